@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Vorlix need.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+  build-essential cmake ninja-build pkg-config \
+  qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev \
+  libpugixml-dev libsecret-1-dev libglib2.0-dev \
+  libgtest-dev libgmock-dev \
+  vsftpd python3 python3-pyftpdlib \
+  clang libclang-rt-14-dev \
+  gnome-keyring dbus dbus-x11 \
+  curl lftp fonts-dejavu-core >/dev/null

@@ -1,0 +1,70 @@
+#pragma once
+// The one record of user preferences, its defaults and the flags that decide
+// the save prompt at exit and the rebuild of the Hotlist menu.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vorlix {
+
+using OptText = std::optional<std::string>;  // unset when empty optional
+
+struct Settings {
+    OptText LocalDir;
+    OptText AnonymousPW;
+    OptText LoginName;
+    OptText DefaultSite;
+    OptText ProxyServer;
+    OptText ViewCommand;
+    OptText HideADTPattern;
+    OptText LogFile;
+    bool Showdotfiles = false;
+    int32_t ProxyPort = 0;
+    bool DefaultProxy = false;
+    bool IgnoreCase = false;
+    int32_t Cookie = 0;
+    uint8_t CacheSize = 0;
+    bool ShowAllADTFiles = false;
+    bool PreserveAminetDir = false;
+    bool DeleteFiles = false;
+    bool DisplayBeep = false;
+    bool ShowMOTD = false;
+    bool GetReadme = false;
+    bool ToolBar = false;
+    bool ToolBarText = false;
+    bool UseDefaultFonts = false;
+    bool OpenOnDefaultScreen = false;
+    bool Log = false;
+    int32_t LogLines = 0;
+    bool SavePrefsSilently = false;
+    uint32_t BufferSize = 0;
+    int32_t SortMode = 0;
+    uint32_t LastAminetDate = 0;
+    uint32_t LastAMOTD = 0;
+    int16_t LeftEdge = 0, TopEdge = 0, Width = 0, Height = 0;
+    int16_t SLLeftEdge = 0, SLTopEdge = 0, SLWidth = 0, SLHeight = 0;
+    OptText FontName;
+    uint16_t FontSize = 0;
+    OptText ListFontName;
+    uint16_t ListFontSize = 0;
+    OptText PubScreen;
+};
+
+extern Settings settings;
+extern std::string settingsPath;
+extern bool settingsChanged;
+extern bool hotlistStale;
+extern OptText anonymousDefault;  // generated "user@host", or unset
+
+// Fresh defaults: used when no settings file exists. `toolbarImagesPresent`
+// is the default of ToolBar.
+void SetDefaultSettings(bool toolbarImagesPresent);
+// The values a settings file yields for keys it lacks.
+Settings MissingKeySettings();
+// Invariants after any read: CacheSize never 0, BufferSize at least 8192.
+void NormaliseSettings(Settings& s);
+// Frees LocalDir, AnonymousPW, LoginName, DefaultSite, ProxyServer and
+// ViewCommand.
+void ReleaseSettingsStrings(Settings& s);
+
+}  // namespace vorlix

@@ -1,0 +1,54 @@
+#pragma once
+// One entry of the site list: a site, a group heading or a separator bar.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "settings/Settings.h"
+
+namespace vorlix {
+
+enum SiteKind : uint8_t {
+    SITE_KIND_SITE = 0,    // top level
+    SITE_KIND_GROUP = 1,   // group heading
+    SITE_KIND_MEMBER = 2,  // inside the group above it
+};
+
+struct SiteNode {
+    OptText SiteName;
+    int32_t Flags = 0;
+    uint8_t VMSDIR = 0;  // 0 UNIX, 1 VMS, 2 DOS
+    int32_t Port = 0;
+    bool Proxy = false;
+    bool HotList = false;
+    bool Anonymous = false;
+    uint8_t MenuType = SITE_KIND_SITE;
+    bool ShowChildren = false;
+    bool BarLabel = false;
+    bool ADT = false;
+    bool SaveRemDir = false;
+    OptText RemoteDir;
+    OptText LocalDir;
+    OptText DirString;
+    OptText LoginName;
+    OptText SiteAddress;
+    OptText Password;  // kept in the keyring, never in the settings file
+};
+
+// A row of the site list: the node plus what the tree view shows of it.
+struct SiteRow {
+    std::unique_ptr<SiteNode> node;
+    int generation = 1;            // 1 top level, 2 member
+    bool hasChildren = false;      // a group heading
+    bool showingChildren = false;  // an expanded group heading
+    bool hidden = false;           // a member of a collapsed group
+};
+
+struct SiteList {
+    std::vector<SiteRow> rows;
+    int selected = -1;  // index into rows, -1 when none
+};
+
+extern SiteList siteList;
+
+}  // namespace vorlix

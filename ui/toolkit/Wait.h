@@ -1,0 +1,50 @@
+#pragma once
+// The one wait of the program. Everything that sleeps (the main loop, a
+// transfer, a reply being read, a modal window) sleeps here, so window
+// input, breaks, the timer and the scripting port are always noticed.
+#include <cstdint>
+#include <span>
+
+namespace vorlix::toolkit {
+
+enum WaitSignal : uint32_t {
+    SIG_WINDOW = 1u << 0,   // toolkit input events are queued
+    SIG_BREAK_C = 1u << 1,  // SIGINT / SIGTERM
+    SIG_BREAK_D = 1u << 2,  // SIGQUIT
+    SIG_TIMER = 1u << 3,    // the one-second timer ticked
+    SIG_SCRIPT = 1u << 4,   // a scripting-port descriptor is readable
+    SIG_APP = 1u << 5,      // application messages (later)
+    SIG_HELP = 1u << 6,     // help viewer messages (later)
+};
+
+struct WaitFd {
+    int fd = -1;
+    bool wantRead = false;
+    bool wantWrite = false;
+    bool wantExcept = false;
+    // Filled by Wait.
+    bool readable = false;
+    bool writable = false;
+    bool exceptional = false;  // error or hang-up reported for the descriptor
+};
+
+struct WaitResult {
+    uint32_t signals = 0;  // the signals among the mask that fired (and were taken)
+    bool fdReady = false;  // at least one WaitFd has a result flag set
+    bool timedOut = false;
+};
+
+// Sleeps until a signal in `mask` is pending, one of `fds` is ready, or
+// `timeoutMs` passes (-1 waits without limit). Signals returned are cleared;
+// signals outside `mask` stay pending for a later wait.
+WaitResult Wait(uint32_t mask, std::span<WaitFd> fds = {}, int timeoutMs = -1);
+
+// Descriptors whose readability raises a signal (the scripting port's
+// listening socket and its clients register under SIG_SCRIPT).
+void AddSignalSource(int fd, uint32_t signal);
+void RemoveSignalSource(int fd);
+
+// The one-second timer; while on, SIG_TIMER fires once a second.
+void SetTimerRunning(bool on);
+
+}  // namespace vorlix::toolkit
