@@ -1,0 +1,17 @@
+#pragma once
+// The log list: copies of logged lines, oldest first, bounded by LogLines.
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+extern std::deque<std::string> logList;
+
+// Appends one row; when the list already holds LogLines rows or more, the
+// oldest is removed first. The log view is refreshed and scrolled to the end.
+void AppendLogRow(std::string_view line);
+// Empties the log list and the view.
+void ClearLog();
+
+}  // namespace vorlix
