@@ -1,0 +1,57 @@
+#include "arexx/ScriptPortPath.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace vorlix {
+
+std::string ScriptPortDirectory() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/vorlix";
+    return "/tmp/vorlix-" + std::to_string(getuid());
+}
+
+bool ScriptDirectoryIsSafe(const struct stat& st, uid_t uid) {
+    return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0;
+}
+
+bool PrepareScriptPortDirectory(const std::string& dir) {
+    if (mkdir(dir.c_str(), 0700) == 0) {
+        // A restrictive umask may have taken our own access away.
+        if (chmod(dir.c_str(), 0700) != 0) return false;
+    } else if (errno != EEXIST) {
+        return false;
+    }
+    return ScriptPortDirectoryUsable(dir);
+}
+
+bool ScriptPortDirectoryUsable(const std::string& dir) {
+    struct stat st {};
+    if (lstat(dir.c_str(), &st) != 0) return false;
+    return ScriptDirectoryIsSafe(st, getuid());
+}
+
+bool IsSafeScriptPortName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+std::optional<std::string> ScriptPortSocketPath(const std::string& dir, std::string_view name) {
+    std::string path = dir + "/" + std::string(name);
+    // sun_path needs room for the terminating NUL.
+    if (path.size() >= sizeof(sockaddr_un::sun_path)) return std::nullopt;
+    return path;
+}
+
+bool ScriptPeerIsUser(int fd, uid_t uid) {
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred) return false;
+    return cred.uid == uid;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,100 @@
+#pragma once
+// The wire protocol of the scripting channel, shared by the port and by
+// vorlixctl.
+//
+// A client connects to the port's socket and sends requests. A request is
+// one command line ended by "\n"; the line itself holds no "\n" and no NUL
+// and is at most kMaxRequestLine bytes long. A connection may carry several
+// requests in turn; each is answered before the next one is run.
+//
+// An answer is a series of lines, each ended by "\n", in this order:
+//
+//   VAR NAME=VALUE   zero or more: the variables the command set, in the
+//                    order set. NAME is not empty and holds no "=", CR, LF
+//                    or NUL.
+//   RC2 VALUE        when the command set its secondary result.
+//   ERR MESSAGE      why the command line was refused (with RC 10).
+//   RC N             always, and last. N is decimal, 0 to 255.
+//
+// VALUE and MESSAGE are escaped so that any text fits on one line: a
+// backslash is sent as "\\", a carriage return as "\r", a line feed as
+// "\n". No other escape exists.
+//
+// A request line that is too long is answered with RC 10 and the
+// connection is closed.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlix {
+
+inline constexpr size_t kMaxRequestLine = 64 * 1024;
+
+struct ScriptVariable {
+    std::string name;
+    std::string value;
+};
+
+struct ScriptAnswer {
+    std::vector<ScriptVariable> variables;  // in the order set
+    std::optional<std::string> rc2;
+    std::optional<std::string> error;
+    int rc = 0;
+};
+
+std::string EscapeScriptValue(std::string_view text);
+// Undoes EscapeScriptValue; none for an unknown escape, a lone trailing
+// backslash or a raw CR/LF.
+std::optional<std::string> UnescapeScriptValue(std::string_view text);
+
+bool IsValidScriptVariableName(std::string_view name);
+
+// The request as sent; none when the line cannot be one request (it holds
+// a line feed or NUL, or is longer than kMaxRequestLine).
+std::optional<std::string> EncodeScriptRequest(std::string_view line);
+
+// The answer as sent. Variables with invalid names must not be in it (the
+// context that collects them refuses such names).
+std::string EncodeScriptAnswer(const ScriptAnswer& answer);
+
+// Collects the bytes of one answer as they arrive.
+class ScriptAnswerReader {
+public:
+    enum class State { NeedMore, Done, Malformed };
+
+    // Takes further bytes; once Done or Malformed, further bytes are ignored.
+    State Feed(std::string_view bytes);
+    State Current() const { return state_; }
+    // Complete once Feed returned Done.
+    const ScriptAnswer& Answer() const { return answer_; }
+
+private:
+    enum class Stage { Variables, AfterRc2, AfterError };
+
+    State TakeLine(std::string_view line);
+
+    std::string pending_;
+    ScriptAnswer answer_;
+    Stage stage_ = Stage::Variables;
+    State state_ = State::NeedMore;
+};
+
+// Splits the bytes a client sends into request lines.
+class ScriptRequestReader {
+public:
+    enum class Result { None, Line, TooLong };
+
+    void Append(std::string_view bytes);
+    // Line: `line` holds the next request. None: no complete line yet.
+    // TooLong: the next line exceeds kMaxRequestLine; the reader is spent.
+    Result Next(std::string& line);
+
+private:
+    std::string buffer_;
+    size_t start_ = 0;  // first byte not yet handed out
+    bool tooLong_ = false;
+};
+
+}  // namespace vorlix

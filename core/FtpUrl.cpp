@@ -1,0 +1,41 @@
+#include "core/FtpUrl.h"
+
+namespace vorlix {
+
+namespace {
+std::string Bounded(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
+}  // namespace
+
+FtpUrl ParseFtpUrl(std::string_view text) {
+    FtpUrl url;
+    constexpr std::string_view scheme = "ftp://";
+    if (text.starts_with(scheme)) text.remove_prefix(scheme.size());
+
+    // There is no password part: a ":" before the "@" stays in the user.
+    if (const size_t at = text.find('@'); at != std::string_view::npos) {
+        url.user = Bounded(text.substr(0, at), kUrlUserMax);
+        text.remove_prefix(at + 1);
+    }
+
+    const size_t hostEnd = text.find_first_of(":/");
+    url.host = Bounded(text.substr(0, hostEnd), kUrlHostMax);
+    if (hostEnd == std::string_view::npos) return url;
+
+    std::string_view rest = text.substr(hostEnd + 1);
+    if (text[hostEnd] == ':') {
+        size_t digits = 0;
+        long value = 0;
+        while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') {
+            // Saturate: a port beyond 65535 cannot be meant and must not overflow.
+            if (value <= 65535) value = value * 10 + (rest[digits] - '0');
+            ++digits;
+        }
+        url.port = value > 65535 ? 0 : static_cast<int>(value);
+        // The character after the digits (normally "/") is skipped.
+        rest.remove_prefix(digits < rest.size() ? digits + 1 : digits);
+    }
+    url.path = Bounded(rest, kUrlPathMax);
+    return url;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,22 @@
+#pragma once
+// "ftp://" addresses: [ftp://][user@]host[:port][/path]
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+inline constexpr size_t kUrlUserMax = 29;
+inline constexpr size_t kUrlHostMax = 99;
+inline constexpr size_t kUrlPathMax = 254;
+
+struct FtpUrl {
+    std::string user;  // at most 29 characters, empty when none
+    std::string host;  // at most 99 characters
+    std::string path;  // at most 254 characters, empty when none
+    int port = 0;      // 0 when the address has none
+};
+
+// Longer parts are cut to their bounds.
+FtpUrl ParseFtpUrl(std::string_view text);
+
+}  // namespace vorlix

@@ -1,0 +1,85 @@
+#include "core/MainLoop.h"
+
+#include <cstdio>
+
+#include "arexx/ScriptPort.h"
+#include "core/ServicePort.h"
+#include "core/Session.h"
+#include "core/SiteArgument.h"
+#include "core/StartupOptions.h"
+#include "ftp/FtpConnection.h"
+#include "listing/SortMode.h"
+#include "settings/Settings.h"
+#include "ui/MainWindow.h"
+#include "ui/toolkit/Wait.h"
+
+namespace vorlix {
+
+namespace {
+
+// The site named on the command line, kept alive for the session it starts.
+ResolvedSite startupSite;
+
+void ConnectToStartupSite() {
+    if (!startupOptions.site) return;
+    BusyPointerOn();
+    startupSite = ResolveSiteArgument(*startupOptions.site, ftpServicePort);
+    BusyPointerOff();
+}
+
+void StoreWindowGeometry() {
+    WindowGeometry g;
+    if (!MainWindowGeometry(g)) return;
+    BusyPointerOn();
+    settings.LeftEdge = static_cast<int16_t>(g.left);
+    settings.TopEdge = static_cast<int16_t>(g.top);
+    settings.Width = static_cast<int16_t>(g.width);
+    settings.Height = static_cast<int16_t>(g.height);
+    settings.SortMode = sortMode;
+    BusyPointerOff();
+}
+
+}  // namespace
+
+void MainLoop() {
+    if (OpenMainWindow(startupOptions.iconified) == 0) {
+        std::fputs(startupOptions.iconified ? "failed\n" : "failed to open window\n", stdout);
+        return;
+    }
+    ConnectToStartupSite();
+
+    using namespace toolkit;
+    bool running = true;
+    while (running) {
+        WaitFd control;
+        const bool watchControl = ftpConnection.controlSocket != -1;
+        if (watchControl) {
+            control.fd = ftpConnection.controlSocket;
+            control.wantRead = true;
+        }
+        const WaitResult woke = Wait(SIG_WINDOW | SIG_SCRIPT | SIG_BREAK_C | SIG_APP | SIG_HELP,
+                                     watchControl ? std::span<WaitFd>(&control, 1) : std::span<WaitFd>());
+
+        if (woke.signals == 0 && watchControl && (control.readable || control.exceptional)) {
+            // Data on an idle control connection: the server is leaving.
+            BusyPointerOn();
+            LostConnection();
+            BusyPointerOff();
+            continue;
+        }
+        if (woke.signals & SIG_BREAK_C) break;
+        if (woke.signals & SIG_WINDOW) {
+            if (HandleMainWindowInput(true)) running = false;
+        }
+        if (woke.signals & SIG_SCRIPT) {
+            HandleScriptPort();
+            if (ScriptQuitRequested()) running = false;
+        }
+    }
+
+    if (ftpConnection.connected) Disconnect();
+    StoreWindowGeometry();
+    CloseMainWindow();
+}
+
+}  // namespace vorlix

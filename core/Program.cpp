@@ -1,0 +1,95 @@
+#include "core/Program.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "arexx/ScriptPort.h"
+#include "core/AnonymousPassword.h"
+#include "core/MainLoop.h"
+#include "core/ServicePort.h"
+#include "core/Shutdown.h"
+#include "core/StartupOptions.h"
+#include "core/StartupSettings.h"
+#include "core/Version.h"
+#include "ftp/FtpConnection.h"
+#include "platform/BreakSignals.h"
+#include "platform/Catalog.h"
+#include "ui/MenuTemplate.h"
+#include "ui/toolkit/Backend.h"
+
+namespace vorlix {
+
+namespace {
+
+// Releases what start-up acquired; safe after a partial start.
+void CloseResources() {
+    CloseScriptPort();
+    ShutdownToolkit();
+    CloseCatalog();
+}
+
+bool OpenResources(int& argc, char** argv) {
+    InstallBreakHandlers();
+    OpenCatalog();
+    LocalizeMenus();
+    if (!InitToolkit(argc, argv)) {
+        std::fputs("Could not open required libraries!\n", stderr);
+        std::fputs("(No window system answered; set VORLIX_UI=headless to run without windows.)\n",
+                   stderr);
+        CloseResources();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunVorlix(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::string error;
+    StartupOptions parsed;
+    switch (ParseStartupArgs(args, parsed, error)) {
+        case ArgsOutcome::ShowHelp:
+            std::fputs(StartupUsage().c_str(), stdout);
+            return kExitOk;
+        case ArgsOutcome::ShowVersion:
+            std::printf("%s\n", VersionLine().c_str());
+            return kExitOk;
+        case ArgsOutcome::Error:
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return kExitBadArguments;
+        case ArgsOutcome::Run:
+            break;
+    }
+    startupOptions = std::move(parsed);
+
+    const bool toolbarImagesPresent = false;  // the toolbar arrives with the menu work
+    if (!OpenResources(argc, argv)) return kExitOk;
+
+    if (startupOptions.portName.empty()) startupOptions.portName = "VORLIX";
+    if (!CreateScriptPort(startupOptions.portName)) {
+        CloseResources();
+        return kExitNoPort;
+    }
+
+    ResetConnectionState();
+    LookUpStartupValues();
+
+    if (TakeBreaks(BREAK_C)) {
+        CloseResources();
+        return kExitBadArguments;
+    }
+
+    anonymousDefault = MakeDefaultAnonymousPassword();
+    LoadStartupSettings(startupOptions.settingsPath, toolbarImagesPresent);
+    ApplyStartupFixups(startupOptions.pubScreen);
+
+    MainLoop();
+
+    ShutDown();
+    CloseResources();
+    return kExitOk;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,5 @@
+#include "core/QuietMode.h"
+
+namespace vorlix {
+bool quiet = false;
+}  // namespace vorlix

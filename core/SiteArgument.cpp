@@ -1,0 +1,28 @@
+#include "core/SiteArgument.h"
+
+#include "core/FtpUrl.h"
+#include "settings/Settings.h"
+#include "settings/SiteList.h"
+
+namespace vorlix {
+
+ResolvedSite ResolveSiteArgument(std::string_view argument, int ftpServicePort) {
+    ResolvedSite resolved;
+    if (SiteNode* entry = FindSiteByName(siteList, argument)) {
+        resolved.listEntry = entry;
+        return resolved;
+    }
+    const FtpUrl url = ParseFtpUrl(argument);
+    auto site = std::make_unique<SiteNode>();
+    site->SiteName = url.host;
+    site->SiteAddress = url.host;
+    if (!url.path.empty()) site->RemoteDir = url.path;
+    if (!url.user.empty()) site->LoginName = url.user;
+    site->Anonymous = url.user.empty();
+    site->Proxy = settings.DefaultProxy;
+    site->Port = url.port != 0 ? url.port : ftpServicePort;
+    resolved.temporary = std::move(site);
+    return resolved;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,20 @@
+#pragma once
+// The SITE start-up argument: a site-list entry or an address.
+#include <memory>
+#include <string_view>
+
+#include "settings/SiteNode.h"
+
+namespace vorlix {
+
+struct ResolvedSite {
+    SiteNode* listEntry = nullptr;          // a row of the site list, or
+    std::unique_ptr<SiteNode> temporary;    // a site built from an address
+    SiteNode* site() const { return listEntry ? listEntry : temporary.get(); }
+};
+
+// Looks the argument up in the site list (letter case ignored); when no row
+// has that name, it is parsed as an address into a temporary site.
+ResolvedSite ResolveSiteArgument(std::string_view argument, int ftpServicePort);
+
+}  // namespace vorlix

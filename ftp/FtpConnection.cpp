@@ -1,0 +1,9 @@
+#include "ftp/FtpConnection.h"
+
+namespace vorlix {
+
+FtpConnection ftpConnection;
+
+void ResetConnectionState() { ftpConnection = FtpConnection{}; }
+
+}  // namespace vorlix

@@ -1,0 +1,98 @@
+#include "ftp/SocketReader.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <unordered_map>
+
+#include "ui/toolkit/Wait.h"
+
+namespace vorlix {
+
+namespace {
+
+// Large enough that a whole multi-line reply or a run of listing lines
+// arrives with one recv.
+constexpr size_t kReadBufferSize = 8192;
+
+struct ReadBuffer {
+    std::array<unsigned char, kReadBufferSize> bytes;
+    size_t next = 0;  // first byte not yet handed out
+    size_t end = 0;   // one past the last byte received
+};
+
+// Keyed by descriptor; element addresses stay valid while others come and go.
+std::unordered_map<int, ReadBuffer> readBuffers;
+int replyTimeoutMs = kReplyTimeoutMs;
+
+enum class Fill { Data, Again, End };
+
+// One recv into the empty buffer once the wait says the socket is readable.
+Fill Refill(int fd, ReadBuffer& buffer) {
+    for (;;) {
+        const ssize_t n = recv(fd, buffer.bytes.data(), buffer.bytes.size(), MSG_DONTWAIT);
+        if (n > 0) {
+            buffer.next = 0;
+            buffer.end = static_cast<size_t>(n);
+            return Fill::Data;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // Readiness reported for data that is gone again (or not yet
+        // complete): wait once more instead of calling it the end.
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Fill::Again;
+        return Fill::End;
+    }
+}
+
+}  // namespace
+
+int ReadByte(int fd) {
+    if (fd < 0) return -1;
+    if (const auto it = readBuffers.find(fd); it != readBuffers.end()) {
+        ReadBuffer& buffer = it->second;
+        if (buffer.next < buffer.end) return buffer.bytes[buffer.next++];
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(replyTimeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return -1;
+        toolkit::WaitFd wait{.fd = fd, .wantRead = true, .wantExcept = true};
+        const toolkit::WaitResult result =
+            toolkit::Wait(toolkit::SIG_BREAK_D, std::span(&wait, 1), static_cast<int>(left.count()));
+        if (result.signals & toolkit::SIG_BREAK_D) return -1;
+        if (!wait.readable) return -1;  // time-out, or exceptional without data
+        ReadBuffer& buffer = readBuffers[fd];
+        switch (Refill(fd, buffer)) {
+            case Fill::Data:
+                return buffer.bytes[buffer.next++];
+            case Fill::Again:
+                continue;
+            case Fill::End:
+                return -1;
+        }
+    }
+}
+
+bool HasBufferedInput(int fd) {
+    const auto it = readBuffers.find(fd);
+    return it != readBuffers.end() && it->second.next < it->second.end;
+}
+
+void CloseSocket(int& fd) {
+    if (fd < 0) return;
+    readBuffers.erase(fd);
+    close(fd);
+    fd = -1;
+}
+
+int ReplyTimeoutMs() { return replyTimeoutMs; }
+
+void SetReplyTimeoutMs(int ms) { replyTimeoutMs = ms; }
+
+}  // namespace vorlix

@@ -1,0 +1,98 @@
+"""Start-up, port naming, shutdown and exit statuses of the real program."""
+import os
+import signal
+import unittest
+
+from harness import VorlixCase
+
+
+class StartupAndShutdown(VorlixCase):
+    def test_quit_through_port_ends_with_status_zero(self):
+        p = self.start("PORTNAME=X")
+        self.wait_for_port("X", p)
+        r = self.ctl("X", "QUIT")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        status, _, err = self.finish(p)
+        self.assertEqual(status, 0, err)
+        self.assertFalse(os.path.exists(self.port_path("X")), "socket left behind")
+
+    def test_second_instance_takes_numbered_port(self):
+        first = self.start("PORTNAME=X")
+        self.wait_for_port("X", first)
+        second = self.start("PORTNAME", "X")
+        self.wait_for_port("X.1", second)
+        self.assertEqual(self.ctl("X.1", "QUIT").returncode, 0)
+        self.assertEqual(self.finish(second)[0], 0)
+        self.assertEqual(self.ctl("X", "QUIT").returncode, 0)
+        self.assertEqual(self.finish(first)[0], 0)
+
+    def test_all_port_names_taken_exits_10(self):
+        self.occupy_port("X")
+        for n in range(1, 100):
+            self.occupy_port(f"X.{n}")
+        status, _, _ = self.finish(self.start("PORTNAME=X"))
+        self.assertEqual(status, 10)
+
+    def test_stale_socket_is_replaced(self):
+        self.occupy_port("X")
+        self.listeners.pop().close()  # the file stays, nobody answers
+        p = self.start("PORTNAME=X")
+        self.wait_for_port("X", p)
+        self.assertEqual(self.ctl("X", "QUIT").returncode, 0)
+        self.assertEqual(self.finish(p)[0], 0)
+
+    def test_arguments_that_do_not_fit_exit_1(self):
+        for args in (["a", "b"], ["PORTNAME"], ["ICONIFIED=yes", "x", "y"]):
+            with self.subTest(args=args):
+                status, _, err = self.finish(self.start(*args))
+                self.assertEqual(status, 1)
+                self.assertNotEqual(err.strip(), "")
+
+    def test_break_c_while_idle_ends_normally(self):
+        for sig in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(sig=sig):
+                p = self.start("PORTNAME=B")
+                self.wait_for_port("B", p)
+                p.send_signal(sig)
+                status, _, err = self.finish(p)
+                self.assertEqual(status, 0, err)
+                self.assertFalse(os.path.exists(self.port_path("B")))
+
+    def test_version_and_help(self):
+        status, out, _ = self.finish(self.start("--version"))
+        self.assertEqual(status, 0)
+        self.assertRegex(out, r"^Vorlix \d+\.\d+\.\d+ \(\d+\.\d+\.\d+\)\n$")
+        status, out, _ = self.finish(self.start("--help"))
+        self.assertEqual(status, 0)
+        self.assertIn("PORTNAME/K", out)
+
+    def test_vorlixctl_without_program_exits_20(self):
+        r = self.ctl("NOBODY", "QUIT")
+        self.assertEqual(r.returncode, 20)
+        self.assertNotEqual(r.stderr.strip(), "")
+
+    def test_unknown_command_and_bad_arguments_give_10(self):
+        p = self.start("PORTNAME=C")
+        self.wait_for_port("C", p)
+        for words in (["FROBNICATE"], ["GET"], ["QUIT", "now"]):
+            with self.subTest(words=words):
+                r = self.ctl("C", *words)
+                self.assertEqual(r.returncode, 10)
+                self.assertNotEqual(r.stderr.strip(), "")
+        self.assertEqual(self.ctl("C", "QUIT").returncode, 0)
+        self.assertEqual(self.finish(p)[0], 0)
+
+
+class SettingsAtStartup(VorlixCase):
+    def test_named_settings_file_that_does_not_exist_is_not_created_unasked(self):
+        target = os.path.join(self.root, "mine.xml")
+        p = self.start("PORTNAME=S", f"SETTINGS={target}")
+        self.wait_for_port("S", p)
+        self.assertEqual(self.ctl("S", "QUIT").returncode, 0)
+        self.assertEqual(self.finish(p)[0], 0)
+        # Nothing changed, so nothing is asked and nothing is written.
+        self.assertFalse(os.path.exists(target))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "core/FtpUrl.h"
+
+using vorlix::FtpUrl;
+using vorlix::ParseFtpUrl;
+
+struct UrlCase {
+    const char* text;
+    const char* user;
+    const char* host;
+    const char* path;
+    int port;
+};
+
+TEST(ParseFtpUrl, SplitsAddresses) {
+    const UrlCase cases[] = {
+        {"ftp://anonymous@ftp.example.org:2121/pub", "anonymous", "ftp.example.org", "pub", 2121},
+        {"ftp.example.org", "", "ftp.example.org", "", 0},
+        {"ftp://ftp.example.org/pub/misc", "", "ftp.example.org", "pub/misc", 0},
+        {"ftp://host:21", "", "host", "", 21},
+        {"ftp://host:", "", "host", "", 0},
+        {"ftp://host/", "", "host", "", 0},
+        {"user:secret@host", "user:secret", "host", "", 0},  // no password part
+        {"host:2121x/pub", "", "host", "/pub", 2121},         // one character after the digits skipped
+        {"ftp://", "", "", "", 0},
+        {"", "", "", "", 0},
+        {"a@b@host", "a", "b@host", "", 0},
+        {"host:99999999999999999999/x", "", "host", "x", 0},  // no overflow, no port
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const FtpUrl url = ParseFtpUrl(c.text);
+        EXPECT_EQ(url.user, c.user);
+        EXPECT_EQ(url.host, c.host);
+        EXPECT_EQ(url.path, c.path);
+        EXPECT_EQ(url.port, c.port);
+    }
+}
+
+TEST(ParseFtpUrl, CutsPartsToTheirBounds) {
+    const std::string user(40, 'u'), host(150, 'h'), path(400, 'p');
+    const FtpUrl url = ParseFtpUrl("ftp://" + user + "@" + host + "/" + path);
+    EXPECT_EQ(url.user, std::string(29, 'u'));
+    EXPECT_EQ(url.host, std::string(99, 'h'));
+    EXPECT_EQ(url.path, std::string(254, 'p'));
+}
