@@ -12,7 +12,7 @@ namespace vorlix {
 std::string ScriptPortDirectory() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/vorlix";
-    return "/tmp/vorlix-" + std::to_string(getuid());
+    return "/tmp/vorlix-" + std::to_string(geteuid());
 }
 
 bool ScriptDirectoryIsSafe(const struct stat& st, uid_t uid) {
@@ -32,7 +32,7 @@ bool PrepareScriptPortDirectory(const std::string& dir) {
 bool ScriptPortDirectoryUsable(const std::string& dir) {
     struct stat st {};
     if (lstat(dir.c_str(), &st) != 0) return false;
-    return ScriptDirectoryIsSafe(st, getuid());
+    return ScriptDirectoryIsSafe(st, geteuid());
 }
 
 bool IsSafeScriptPortName(std::string_view name) {

@@ -4,14 +4,21 @@
 #include <string>
 #include <string_view>
 
+#include "ui/toolkit/Types.h"
+
 namespace vorlix {
 
 extern std::deque<std::string> logList;
 
 // Appends one row; when the list already holds LogLines rows or more, the
-// oldest is removed first. The log view is refreshed and scrolled to the end.
+// oldest is removed first (so lowering LogLines does not shrink the list
+// at once). The log view is refreshed and scrolled to the end.
 void AppendLogRow(std::string_view line);
 // Empties the log list and the view.
 void ClearLog();
+
+// The main window's log view shows the list from Attach until Detach.
+void AttachLogView(toolkit::WindowId window, toolkit::GadgetId view);
+void DetachLogView();
 
 }  // namespace vorlix

@@ -1,8 +1,20 @@
 #pragma once
 // The main window: opened by the main loop, the program's only permanent
 // window. (The full window with toolbar and file actions grows here.)
+#include "ui/toolkit/Types.h"
 
 namespace vorlix {
+
+// Gadget ids of the main window, as its input events report them.
+enum MainGadget : int {
+    GID_FILELIST = 0,
+    GID_LOG = 1,
+    GID_SITE = 2,
+    GID_DRAWER = 3,
+    GID_DIRCHOOSER = 4,
+    GID_TOOLBAR = 5,
+    GID_LOCALDRAWER = 6,
+};
 
 // Returns 2 when the window is open, 1 when it was created iconified,
 // 0 on failure.
@@ -10,11 +22,18 @@ int OpenMainWindow(bool iconified);
 void CloseMainWindow();
 // True while the window is open (not closed, not iconified).
 bool MainWindowOpen();
+// The window object, also while iconified; kNoWindow when closed.
+toolkit::WindowId MainWindowId();
 // Handles every pending input event; returns the quit request.
 bool HandleMainWindowInput(bool allowIconify);
 void UpdateMainTitle();
 void BusyPointerOn();
 void BusyPointerOff();
+
+// 0 not connected, 1 connected with nothing tagged, 2 connected with rows
+// tagged; -1 before the first SetMainWindowState of a newly built window.
+void SetMainWindowState(int state);
+int MainWindowState();
 
 struct WindowGeometry {
     int left = 0, top = 0, width = 0, height = 0;

@@ -25,8 +25,12 @@ bool StringRequest(std::string& buffer, size_t size, std::string_view title, std
 // Error requester with the single button "OK"; shown only while the main
 // window is open and quiet mode is off.
 void ErrorRequest(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same with a text that is already formed (a catalog text with its
+// arguments, see FormatText.h).
+void ErrorRequestText(std::string_view text);
 
-// "Enter password for user:\n%s"; at most 23 characters, typing hidden.
+// "Enter password for user:\n%s" (cut at 255 characters); at most 23
+// characters, typing hidden. None after "Cancel".
 std::optional<std::string> PasswordRequest(std::string_view user);
 
 struct FileRequestOptions {

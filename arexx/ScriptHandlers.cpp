@@ -1,0 +1,14 @@
+#include "arexx/ScriptHandlers.h"
+
+#include "arexx/ScriptPort.h"
+
+namespace vorlix {
+
+void HandleQuitCommand(ScriptContext& context) {
+    RequestScriptQuit();
+    context.SetRc(0);
+}
+
+void HandleCommandNotBuiltYet(ScriptContext& context) { context.SetRc(5); }
+
+}  // namespace vorlix

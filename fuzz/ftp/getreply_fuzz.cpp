@@ -1,0 +1,65 @@
+// Server bytes through a real socket into the reply reader. The first input
+// byte picks the session state: bit 0 connected, bit 1 expecting the end of
+// data (QUIT). The rest is what the server sends before it closes.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ftp/FtpConnection.h"
+#include "ftp/GetReply.h"
+#include "ftp/SocketReader.h"
+#include "settings/Settings.h"
+#include "ui/LogList.h"
+
+using namespace vorlix;
+
+namespace {
+
+// Whole input and every Telnet answer fit the socket buffers, so neither
+// side ever blocks.
+constexpr size_t kMaxInput = 32768;
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || size > kMaxInput) return 0;
+    settings.Log = true;
+    settings.LogLines = 50;
+
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return 0;
+    int server = fds[1];
+    for (size_t at = 1; at < size;) {
+        const ssize_t n = write(server, data + at, size - at);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+    }
+    shutdown(server, SHUT_WR);
+
+    ResetConnectionState();
+    ftpConnection.controlSocket = fds[0];
+    ftpConnection.connected = (data[0] & 1) != 0;
+    const bool expectEOF = (data[0] & 2) != 0;
+
+    // Every call consumes at least one line or ends at the end of data.
+    for (size_t replies = 0; replies <= size; ++replies) {
+        const int replyClass = GetReply(expectEOF);
+        Check(ftpConnection.replyText.size() <= kReplyTextMax);
+        Check(ftpConnection.replyText.find('\n') == std::string::npos);
+        Check(logList.size() <= 50);
+        if (replyClass == 0 || replyClass == 4) break;
+    }
+    if (ftpConnection.replyCode == 421 && ftpConnection.connected) Check(false);
+
+    CloseSocket(ftpConnection.controlSocket);
+    CloseSocket(server);
+    ResetConnectionState();
+    logList.clear();
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "listing/SortMode.h"
+
+namespace vorlix {
+int sortMode = 0;
+}  // namespace vorlix

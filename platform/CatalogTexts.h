@@ -1,0 +1,255 @@
+#pragma once
+// The program's texts: one entry per text, ids 0, 1, 2, ... in table order.
+// Ids are what translations refer to, so an entry never changes its id:
+// new texts are appended at the end with the next free id, and the table in
+// CatalogTexts.cpp lists every entry in id order.
+#include "platform/Catalog.h"
+
+namespace vorlix {
+
+// Start-up, shutdown and the general requesters.
+inline constexpr CatalogEntry MSG_VORLIX_TITLE{0, "Vorlix"};
+inline constexpr CatalogEntry MSG_SAVE_PREFS_PROMPT{1, "Your prefs has changed and are not saved.\nSave them now?"};
+inline constexpr CatalogEntry MSG_YES_NO{2, "Yes|No"};
+inline constexpr CatalogEntry MSG_YES{3, "Yes"};
+inline constexpr CatalogEntry MSG_NO{4, "No"};
+inline constexpr CatalogEntry MSG_OK{5, "OK"};
+inline constexpr CatalogEntry MSG_CANCEL{6, "Cancel"};
+inline constexpr CatalogEntry MSG_REQUEST_TITLE{7, "Vorlix Request"};
+inline constexpr CatalogEntry MSG_PATTERN_REQUEST_TITLE{8, "Vorlix request"};
+inline constexpr CatalogEntry MSG_PASSWORD_REQUEST_TITLE{9, "Vorlix Password request"};
+inline constexpr CatalogEntry MSG_PASSWORD_PROMPT{10, "Enter password for user:\n%s"};
+inline constexpr CatalogEntry MSG_ABOUT_TITLE{11, "About Vorlix..."};
+inline constexpr CatalogEntry MSG_ABOUT_TEXT{12, "%s (%s)\nA graphical FTP client.\n\nDependencies:\nAISS: %s\n\nARexx - port: %s"};
+
+// Session and connect window.
+inline constexpr CatalogEntry MSG_CONNECTING{13, "Connecting..."};
+inline constexpr CatalogEntry MSG_CHANGING_DRAWER{14, "Changing drawer..."};
+inline constexpr CatalogEntry MSG_READING_DRAWER{15, "Reading drawer..."};
+inline constexpr CatalogEntry MSG_CONNECTION_TIMED_OUT{16, "Connection timed out"};
+inline constexpr CatalogEntry MSG_DISCONNECTED{17, "Disconnected..."};
+inline constexpr CatalogEntry MSG_DISCONNECTED_TIMEOUT{18, "Disconnected (timeout)."};
+inline constexpr CatalogEntry MSG_CONNECT_WINDOW_TITLE{19, "Vorlix Connect window"};
+inline constexpr CatalogEntry MSG_CONNECT_SITE_LABEL{20, "Site:"};
+inline constexpr CatalogEntry MSG_CONNECT_STATUS_LABEL{21, "Status:"};
+inline constexpr CatalogEntry MSG_ABORT{22, "Abort"};
+
+// Host lookup and login.
+inline constexpr CatalogEntry MSG_SERVICE_UNKNOWN{23, "%s service unknown. Using %d."};
+inline constexpr CatalogEntry MSG_GETTING_IPA{24, "Getting IPA for hostname."};
+inline constexpr CatalogEntry MSG_IPA_OBTAINED{25, "IPA obtained."};
+inline constexpr CatalogEntry MSG_UNKNOWN_HOST{26, "Unknown host"};
+inline constexpr CatalogEntry MSG_CONNECTION_REFUSED{27, "Connection refused"};
+inline constexpr CatalogEntry MSG_SERVICE_NOT_AVAILABLE{28, "Service not available."};
+inline constexpr CatalogEntry MSG_SENDING_LOGIN{29, "Sending login..."};
+inline constexpr CatalogEntry MSG_CONNECT_FAILED{30, "Connect failed."};
+inline constexpr CatalogEntry MSG_CONNECT_FAILED_LOGIN_UNKNOWN{31, "Connect failed, login unknown."};
+inline constexpr CatalogEntry MSG_PROXY_REFUSED{32, "Connect failed. This host is directly reachable."};
+inline constexpr CatalogEntry MSG_SENDING_PASSWORD{33, "Sending password..."};
+
+// Data connections.
+inline constexpr CatalogEntry MSG_RESUME_FAILED{34, "Resume command failed."};
+inline constexpr CatalogEntry MSG_ERROR_OPENING{35, "Error opening %s."};
+inline constexpr CatalogEntry MSG_WRITE_FAILED{36, "Write failed (remote file system full?)."};
+
+// Remote directory and file commands.
+inline constexpr CatalogEntry MSG_PWD_BAD_RESPONSE{37, "pwd or xpwd returned bad response."};
+inline constexpr CatalogEntry MSG_DELETE_FAILED{38, "Delete failed!"};
+inline constexpr CatalogEntry MSG_DELETE_CONFIRM{39, "Are you sure you want to\ndelete these files?"};
+inline constexpr CatalogEntry MSG_DELETE_CANCEL{40, "Delete|Cancel"};
+inline constexpr CatalogEntry MSG_RENAME_PROMPT{41, "Old name %s:\nEnter new name:"};
+inline constexpr CatalogEntry MSG_RENAME_FAILED{42, "Couldn't rename file."};
+inline constexpr CatalogEntry MSG_MAKEDIR_PROMPT{43, "Enter name of directory"};
+inline constexpr CatalogEntry MSG_MAKEDIR_FAILED{44, "Couldn't create directory!"};
+inline constexpr CatalogEntry MSG_FTP_COMMAND_PROMPT{45, "Enter FTP-Command:"};
+inline constexpr CatalogEntry MSG_COMMAND_ERROR{46, "Command returned an error!"};
+inline constexpr CatalogEntry MSG_REMOTE_CD_TIMEOUT{47, "Remote CD failed:\nConnection timed out"};
+inline constexpr CatalogEntry MSG_REMOTE_CD_FAILED{48, "Remote CD failed."};
+inline constexpr CatalogEntry MSG_CD_SOMEWHERE_FIRST{49, "cd somewhere first or invalid directory"};
+inline constexpr CatalogEntry MSG_NO_FILES_FOUND{50, "No files found."};
+inline constexpr CatalogEntry MSG_NO_SUCH_FILE{51, "%s: No such file or directory."};
+
+// Listings and the file list.
+inline constexpr CatalogEntry MSG_OUT_OF_MEMORY{52, "Out of memory"};
+inline constexpr CatalogEntry MSG_ERROR_BUILDING_FILELIST{53, "Error building filelist."};
+inline constexpr CatalogEntry MSG_ROW_DIR{54, "(dir)"};
+inline constexpr CatalogEntry MSG_ROW_LINK{55, "(link)"};
+
+// Downloads and uploads.
+inline constexpr CatalogEntry MSG_DOWNLOAD_TREE_PROMPT{56, "You are about to download a directory tree.\nAre you sure you want to do this?"};
+inline constexpr CatalogEntry MSG_DOWNLOAD_TREE_BUTTONS{57, "Yes, download it!|Skip this entry"};
+inline constexpr CatalogEntry MSG_FILE_EXISTS{58, "File '%s' already exists.\nOld filesize is: %ld bytes (new %ld bytes).\n"};
+inline constexpr CatalogEntry MSG_FILE_EXISTS_REPLACE{59, "File '%s' already exists.\nOld filesize is: %ld bytes (new %ld bytes).\n\nDo you want to replace it?"};
+inline constexpr CatalogEntry MSG_OVERWRITE{60, "Overwrite"};
+inline constexpr CatalogEntry MSG_OVERWRITE_ALL{61, "Overwrite all"};
+inline constexpr CatalogEntry MSG_RESUME_TRANSFER{62, "Resume transfer"};
+inline constexpr CatalogEntry MSG_CANCEL_TRANSFER{63, "Cancel transfer"};
+inline constexpr CatalogEntry MSG_SELECT_UPLOAD{64, "Select file(s) to upload"};
+
+// Transfer window.
+inline constexpr CatalogEntry MSG_REMOTE_FILE{65, "Remote file"};
+inline constexpr CatalogEntry MSG_LOCAL_FILE{66, "Local file"};
+inline constexpr CatalogEntry MSG_TIME_LEFT{67, "Time left"};
+inline constexpr CatalogEntry MSG_CPS{68, "CPS"};
+inline constexpr CatalogEntry MSG_DATA_TRANSFERRED{69, "Data transferred"};
+inline constexpr CatalogEntry MSG_ABORT_TRANSFER{70, "Abort transfer"};
+inline constexpr CatalogEntry MSG_TRANSFER_TITLE{71, "Vorlix - %ld file(s) left (%ld %s)"};
+inline constexpr CatalogEntry MSG_UNIT_MB{72, "MB"};
+inline constexpr CatalogEntry MSG_UNIT_KB{73, "kB"};
+
+// Viewing.
+inline constexpr CatalogEntry MSG_CANNOT_DOWNLOAD_DIRS{74, "Cannot download entire directories!\n"};
+
+// Settings file and site list.
+inline constexpr CatalogEntry MSG_SELECT_SETTINGS_FILE{75, "Select settings file..."};
+inline constexpr CatalogEntry MSG_SITE_NAME_NONE{76, "(none)"};
+inline constexpr CatalogEntry MSG_SITE_NAME_NEW{77, "(New)"};
+
+// Site list window.
+inline constexpr CatalogEntry MSG_SITELIST_TITLE{78, "Vorlix Sitelist"};
+inline constexpr CatalogEntry MSG_SITELIST_SITES{79, "FTP Sites"};
+inline constexpr CatalogEntry MSG_SITELIST_NEW_SITE{80, "_New site"};
+inline constexpr CatalogEntry MSG_SITELIST_NEW_GROUP{81, "New _group"};
+inline constexpr CatalogEntry MSG_SITELIST_EDIT{82, "_Edit"};
+inline constexpr CatalogEntry MSG_SITELIST_REMOVE{83, "_Remove"};
+inline constexpr CatalogEntry MSG_SITELIST_CONNECT{84, "_Connect"};
+// Closing buttons shared by the site list and the global preferences.
+inline constexpr CatalogEntry MSG_CANCEL_KEYED{85, "C_ancel"};
+inline constexpr CatalogEntry MSG_SITELIST_TOP{86, "Top"};
+inline constexpr CatalogEntry MSG_SITELIST_UP{87, "Up"};
+inline constexpr CatalogEntry MSG_SITELIST_DOWN{88, "Down"};
+inline constexpr CatalogEntry MSG_SITELIST_BOTTOM{89, "Bottom"};
+inline constexpr CatalogEntry MSG_SITELIST_ADD_BAR{90, "Add bar"};
+
+// Site configuration window.
+inline constexpr CatalogEntry MSG_SITECONFIG_TITLE{91, "Vorlix Site Configuration"};
+inline constexpr CatalogEntry MSG_SITECONFIG_NAME{92, "Na_me"};
+// Also the main window's site field.
+inline constexpr CatalogEntry MSG_SITE_KEYED{93, "_Site"};
+inline constexpr CatalogEntry MSG_SITECONFIG_PORT{94, "_Port"};
+inline constexpr CatalogEntry MSG_SITECONFIG_REMOTE_DIR{95, "_Auto-cd to drawer"};
+inline constexpr CatalogEntry MSG_SITECONFIG_SAVE_DIR{96, "Save last dir visited"};
+inline constexpr CatalogEntry MSG_SITECONFIG_DOWNLOAD_PATH{97, "_Download path"};
+inline constexpr CatalogEntry MSG_SELECT_DOWNLOAD_PATH{98, "Select download path"};
+inline constexpr CatalogEntry MSG_SITECONFIG_ANONYMOUS{99, "Anonymous lo_gin"};
+inline constexpr CatalogEntry MSG_SITECONFIG_LOGIN_NAME{100, "_Login name"};
+inline constexpr CatalogEntry MSG_SITECONFIG_PASSWORD{101, "Pass_word"};
+inline constexpr CatalogEntry MSG_SITECONFIG_OS{102, "Operating S_ystem"};
+inline constexpr CatalogEntry MSG_OS_UNIX{103, "UNIX"};
+inline constexpr CatalogEntry MSG_OS_VMS{104, "VMS"};
+inline constexpr CatalogEntry MSG_OS_DOS{105, "DOS"};
+inline constexpr CatalogEntry MSG_SITECONFIG_PROXY{106, "Pro_xy"};
+inline constexpr CatalogEntry MSG_SITECONFIG_HOTLIST{107, "_HotList"};
+inline constexpr CatalogEntry MSG_SITECONFIG_AMINET{108, "Aminet-mode"};
+// Also the global preferences' OK button.
+inline constexpr CatalogEntry MSG_OK_KEYED{109, "_OK"};
+inline constexpr CatalogEntry MSG_SITECONFIG_CANCEL{110, "Ca_ncel"};
+
+// Global preferences window.
+inline constexpr CatalogEntry MSG_PREFS_TITLE{111, "Vorlix Global Preferences"};
+inline constexpr CatalogEntry MSG_PREFS_TAB_GENERAL{112, "General"};
+inline constexpr CatalogEntry MSG_PREFS_TAB_AMINET{113, "Aminet"};
+inline constexpr CatalogEntry MSG_PREFS_TAB_DISPLAY{114, "Display"};
+inline constexpr CatalogEntry MSG_PREFS_TAB_PROXY{115, "Proxy"};
+inline constexpr CatalogEntry MSG_PREFS_TAB_LOG{116, "Log"};
+inline constexpr CatalogEntry MSG_PREFS_ANONYMOUS_PW{117, "_Anonymous password"};
+inline constexpr CatalogEntry MSG_PREFS_VIEW_COMMAND{118, "_View command"};
+inline constexpr CatalogEntry MSG_PREFS_LOCAL_DIR{119, "Default local drawer"};
+inline constexpr CatalogEntry MSG_PREFS_BUFFER_SIZE{120, "Buffer size"};
+inline constexpr CatalogEntry MSG_PREFS_CACHE_SIZE{121, "Directory cache size"};
+inline constexpr CatalogEntry MSG_PREFS_DELETE_FILES{122, "Delete viewed files"};
+inline constexpr CatalogEntry MSG_PREFS_NO_PREFS_WARNING{123, "Disable Prefs warning"};
+inline constexpr CatalogEntry MSG_PREFS_IGNORE_CASE{124, "_Ignore case"};
+inline constexpr CatalogEntry MSG_PREFS_BEEP{125, "Beep after transfer"};
+inline constexpr CatalogEntry MSG_PREFS_HIDE_DRAWERS{126, "Hide drawers"};
+inline constexpr CatalogEntry MSG_PREFS_PRESERVE_PATH{127, "Preserve filepath"};
+inline constexpr CatalogEntry MSG_PREFS_SHOW_MOTD{128, "Show MOTD-file"};
+inline constexpr CatalogEntry MSG_PREFS_GET_README{129, "Download readme"};
+inline constexpr CatalogEntry MSG_PREFS_DEFAULT_SCREEN{130, "Open on default public screen"};
+inline constexpr CatalogEntry MSG_PREFS_PUBSCREEN{131, "Public screen"};
+inline constexpr CatalogEntry MSG_PREFS_SYSTEM_FONTS{132, "Use system fonts"};
+inline constexpr CatalogEntry MSG_PREFS_INTERFACE_FONT{133, "Interface font"};
+inline constexpr CatalogEntry MSG_PREFS_LIST_FONT{134, "Filelist font"};
+inline constexpr CatalogEntry MSG_PREFS_TOOLBAR_GRAPHICS{135, "Show toolbar graphics"};
+inline constexpr CatalogEntry MSG_PREFS_TOOLBAR_TEXT{136, "Show toolbar text"};
+inline constexpr CatalogEntry MSG_PREFS_PROXY_HOST{137, "Proxy _host"};
+inline constexpr CatalogEntry MSG_PREFS_PROXY_PORT{138, "Proxy _port"};
+inline constexpr CatalogEntry MSG_PREFS_DEFAULT_PROXY{139, "Use pro_xy per default"};
+inline constexpr CatalogEntry MSG_PREFS_SHOW_LOG{140, "Show Log"};
+inline constexpr CatalogEntry MSG_PREFS_LOG_LINES{141, "Number of lines in log"};
+
+// Aminet mode.
+inline constexpr CatalogEntry MSG_NO_NEW_FILES{142, "No new files since last Aminet visit"};
+
+// Main window (its site field is MSG_SITE_KEYED).
+inline constexpr CatalogEntry MSG_MAIN_DRAWER{143, "Drawer"};
+inline constexpr CatalogEntry MSG_MAIN_LOCAL_DRAWER{144, "L_ocal drawer"};
+inline constexpr CatalogEntry MSG_MAIN_TITLE{145, "Vorlix - %ld files selected (%lld %s) %lld %s free on disk"};
+inline constexpr CatalogEntry MSG_ERROR_READING_DRAWER{146, "Error reading drawer!\n"};
+inline constexpr CatalogEntry MSG_PATTERN_PROMPT{147, "Enter AmigaDOS pattern:"};
+
+// Menus, in the order LocalizeMenus takes them. A text "K\0Label" carries
+// the shortcut key K.
+inline constexpr CatalogEntry MSG_MENU_PROJECT{148, "Project"};
+inline constexpr CatalogEntry MSG_MENU_CONNECT{149, "C\0Connect..."};
+inline constexpr CatalogEntry MSG_MENU_DISCONNECT{150, "Disconnect"};
+inline constexpr CatalogEntry MSG_MENU_RECONNECT{151, "Reconnect"};
+inline constexpr CatalogEntry MSG_MENU_SEND_FTP_COMMAND{152, "Send FTP command"};
+inline constexpr CatalogEntry MSG_MENU_ADD_TO_SITELIST{153, "Add current to sitelist"};
+inline constexpr CatalogEntry MSG_MENU_RESET_AMINET_DATE{154, "Reset Aminet-date"};
+inline constexpr CatalogEntry MSG_MENU_ICONIFY{155, "I\0Iconify"};
+inline constexpr CatalogEntry MSG_MENU_ABOUT{156, "?\0About..."};
+inline constexpr CatalogEntry MSG_MENU_QUIT{157, "Q\0Quit"};
+inline constexpr CatalogEntry MSG_MENU_FILES{158, "Files"};
+inline constexpr CatalogEntry MSG_MENU_TAG_ALL{159, "A\0Tag all"};
+inline constexpr CatalogEntry MSG_MENU_UNTAG_ALL{160, "U\0Untag all"};
+inline constexpr CatalogEntry MSG_MENU_SELECT_PATTERN{161, "Select by pattern..."};
+inline constexpr CatalogEntry MSG_MENU_TRANSFER_MODE{162, "Transfer mode"};
+inline constexpr CatalogEntry MSG_MENU_BINARY{163, "Binary"};
+inline constexpr CatalogEntry MSG_MENU_ASCII{164, "ASCII"};
+inline constexpr CatalogEntry MSG_MENU_CLEAR_CACHE{165, "Clear dir-cache"};
+inline constexpr CatalogEntry MSG_MENU_PARENT{166, "P\0Parent"};
+inline constexpr CatalogEntry MSG_MENU_GET{167, "G\0Get"};
+inline constexpr CatalogEntry MSG_MENU_PUT{168, "U\0Put"};
+inline constexpr CatalogEntry MSG_MENU_VIEW{169, "V\0View"};
+inline constexpr CatalogEntry MSG_MENU_VIEW_README{170, "View readme"};
+inline constexpr CatalogEntry MSG_MENU_CREATE_DIR{171, "Create directory"};
+inline constexpr CatalogEntry MSG_MENU_DELETE{172, "D\0Delete"};
+inline constexpr CatalogEntry MSG_MENU_RENAME{173, "Rename"};
+inline constexpr CatalogEntry MSG_MENU_SORT{174, "Sort"};
+inline constexpr CatalogEntry MSG_MENU_BY_NAME{175, "by name"};
+inline constexpr CatalogEntry MSG_MENU_BY_DATE{176, "by date"};
+inline constexpr CatalogEntry MSG_MENU_SETTINGS{177, "Settings"};
+inline constexpr CatalogEntry MSG_MENU_GLOBAL{178, "1\0Global..."};
+inline constexpr CatalogEntry MSG_MENU_SITELIST{179, "2\0Sitelist..."};
+inline constexpr CatalogEntry MSG_MENU_SHOW_DOTFILES{180, "Show dot-files"};
+inline constexpr CatalogEntry MSG_MENU_SHOW_RECENT{181, "Show entire RECENT"};
+inline constexpr CatalogEntry MSG_MENU_IMPORT_SETTINGS{182, "Import old settings..."};
+inline constexpr CatalogEntry MSG_MENU_LOAD_SETTINGS{183, "Load settings..."};
+inline constexpr CatalogEntry MSG_MENU_SAVE_SETTINGS{184, "Save settings"};
+inline constexpr CatalogEntry MSG_MENU_SAVE_SETTINGS_AS{185, "Save settings as..."};
+inline constexpr CatalogEntry MSG_MENU_HOTLIST{186, "Hotlist"};
+
+// Toolbar.
+inline constexpr CatalogEntry MSG_TB_CONNECT{187, "Connect"};
+inline constexpr CatalogEntry MSG_TB_DISCONNECT{188, "Disconnect"};
+inline constexpr CatalogEntry MSG_TB_PARENT{189, "Parent"};
+inline constexpr CatalogEntry MSG_TB_RELOAD{190, "Reload"};
+inline constexpr CatalogEntry MSG_TB_DOWNLOAD{191, "Download"};
+inline constexpr CatalogEntry MSG_TB_UPLOAD{192, "Upload"};
+inline constexpr CatalogEntry MSG_TB_MAKEDIR{193, "Makedir"};
+inline constexpr CatalogEntry MSG_TB_DELETE{194, "Delete"};
+inline constexpr CatalogEntry MSG_TB_RENAME{195, "Rename"};
+inline constexpr CatalogEntry MSG_TB_SHOW{196, "Show"};
+inline constexpr CatalogEntry MSG_TB_SETTINGS{197, "Settings"};
+
+// Credential storage.
+inline constexpr CatalogEntry MSG_PASSWORDS_NOT_KEPT{198, "Site passwords cannot be kept in the keyring; they are known for this run only."};
+
+// Main window: the notice lines of the welcome list.
+inline constexpr CatalogEntry MSG_WELCOME_NOTICE{199, "A graphical FTP client.\nConnect to a site to see its files here."};
+
+// Number of entries; ids run from 0 to kCatalogEntryCount - 1.
+inline constexpr size_t kCatalogEntryCount = 200;
+
+}  // namespace vorlix

@@ -1,0 +1,160 @@
+#include "arexx/ScriptCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "arexx/ScriptPort.h"
+
+namespace vorlix {
+namespace {
+
+using namespace std::string_literals;
+
+class ScriptCommandsTest : public ::testing::Test {
+protected:
+    void TearDown() override { ClearScriptQuitRequest(); }
+};
+
+TEST_F(ScriptCommandsTest, TableHasEveryCommandUnderItsId) {
+    const char* names[] = {"GET", "MGET", "PUT", "MPUT", "DELETE", "CONNECT", "DISCONNECT", "LCD", "CD",
+                           "SITE", "QUIT", "GETATTR", "SETATTR", "ACTIVATE", "DEACTIVATE", "VIEW", "FTPCOMMAND"};
+    ASSERT_EQ(ScriptCommands().size(), 17u);
+    for (int id = 0; id < 17; ++id) {
+        const ScriptCommand* found = FindScriptCommand(names[id]);
+        ASSERT_NE(found, nullptr) << names[id];
+        EXPECT_EQ(found->id, id) << names[id];
+        EXPECT_EQ(&ScriptCommands()[static_cast<size_t>(id)], found);
+    }
+    EXPECT_EQ(FindScriptCommand("getattr"), FindScriptCommand("GETATTR"));
+    EXPECT_EQ(FindScriptCommand("FtpCommand"), FindScriptCommand("FTPCOMMAND"));
+    EXPECT_EQ(FindScriptCommand("GETATT"), nullptr);
+    EXPECT_EQ(FindScriptCommand(""), nullptr);
+}
+
+// Every command line either fits its command's template (and, until the
+// commands are built, fails with 5) or is refused with 10 and a message.
+TEST_F(ScriptCommandsTest, LinesAreCheckedAgainstTheTemplates) {
+    struct Case {
+        std::string line;
+        int rc;
+    };
+    const Case cases[] = {
+        {"GET FILE=readme", 5},
+        {"GET readme", 5},
+        {"get ASCII BIN readme LOCAL=ram", 5},
+        {"GET", 10},
+        {"GET ASCII", 10},
+        {"GET a b c", 10},
+        {"MGET", 5},
+        {"MGET ASCII a b c", 5},
+        {"PUT file REMOTE=other", 5},
+        {"PUT", 10},
+        {"MPUT a b", 5},
+        {"DELETE a b c", 5},
+        {"DELETE", 5},
+        {"CONNECT", 5},
+        {"CONNECT NOSCAN", 5},
+        {"CONNECT somehost", 10},
+        {"DISCONNECT", 5},
+        {"DISCONNECT now", 10},
+        {"LCD PARENT", 5},
+        {"LCD DIR=work", 5},
+        {"LCD a b", 10},
+        {"CD NOSCAN PARENT DIR=x", 5},
+        {"CD pub", 5},
+        {"SITE My Site", 5},
+        {"SITE", 10},
+        {"GETATTR STEM=info HOTLIST FILELIST", 5},
+        {"GETATTR info", 5},
+        {"GETATTR", 10},
+        {"SETATTR HOST=h PORT=2121 USERNAME=u PASSWORD=p QUIET=TRUE USEPROXY ANONYMOUS", 5},
+        {"SETATTR PROXYHOST=p PROXYPORT=8021 REMOTEDIR=/pub LOCALDIR=/tmp", 5},
+        {"SETATTR somehost", 10},
+        {"SETATTR HOST", 10},
+        {"ACTIVATE", 5},
+        {"ACTIVATE now", 10},
+        {"DEACTIVATE", 5},
+        {"VIEW ASCII readme", 5},
+        {"VIEW", 10},
+        {"FTPCOMMAND SITE CHMOD 644 file", 5},
+        {"QUIT now", 10},
+        {"", 10},
+        {"   ", 10},
+        {"NOSUCH", 10},
+        {"GETATTRSTEM=x", 10},
+        {"GET a\0b"s, 10},
+    };
+    for (const auto& c : cases) {
+        const ScriptAnswer answer = RunScriptCommand(c.line);
+        EXPECT_EQ(answer.rc, c.rc) << '"' << c.line << '"';
+        EXPECT_EQ(answer.error.has_value(), c.rc == 10) << '"' << c.line << '"';
+        if (answer.error) {
+            EXPECT_FALSE(answer.error->empty()) << '"' << c.line << '"';
+        }
+        EXPECT_TRUE(answer.variables.empty());
+        EXPECT_FALSE(ScriptQuitRequested()) << '"' << c.line << '"';
+    }
+}
+
+TEST_F(ScriptCommandsTest, UnknownCommandIsNamedInTheMessage) {
+    const ScriptAnswer answer = RunScriptCommand("  FETCH file");
+    EXPECT_EQ(answer.rc, 10);
+    ASSERT_TRUE(answer.error);
+    EXPECT_NE(answer.error->find("FETCH"), std::string::npos) << *answer.error;
+}
+
+TEST_F(ScriptCommandsTest, QuitRequestsTheEnd) {
+    const ScriptAnswer answer = RunScriptCommand("Quit");
+    EXPECT_EQ(answer.rc, 0);
+    EXPECT_FALSE(answer.error);
+    EXPECT_TRUE(ScriptQuitRequested());
+}
+
+TEST_F(ScriptCommandsTest, ArgumentsReachTheHandler) {
+    ParsedScriptCommand get = ParseScriptCommandLine("GET ASCII \"my file\" LOCAL=dl");
+    ASSERT_NE(get.command, nullptr) << get.error;
+    EXPECT_EQ(get.command->id, SCRIPT_GET);
+    EXPECT_TRUE(get.args.Switch("ASCII"));
+    EXPECT_FALSE(get.args.Switch("BIN"));
+    EXPECT_EQ(get.args.Text("FILE"), "my file");
+    EXPECT_EQ(get.args.Text("LOCAL"), "dl");
+
+    ParsedScriptCommand raw = ParseScriptCommandLine("ftpcommand SITE CHMOD 644 file");
+    ASSERT_NE(raw.command, nullptr) << raw.error;
+    EXPECT_EQ(raw.command->id, SCRIPT_FTPCOMMAND);
+    EXPECT_EQ(raw.args.Text("COMMAND"), "SITE CHMOD 644 file");
+}
+
+TEST(ScriptContextTest, StemVariablesAreNamedFromTheFormat) {
+    const ReadArgsResult none;
+    ScriptContext context(none);
+    EXPECT_EQ(context.SetStemVariable("INFO", "%s.VERSION", 0, "Vorlix"), 0);
+    EXPECT_EQ(context.SetStemVariable("INFO", "%s.HOTLIST.%d.NAME", 12, "Aminet"), 0);
+    // The stem is the script's text: inserted, never read as a format.
+    EXPECT_EQ(context.SetStemVariable("A%d%s", "%s.HOTLIST.COUNT", 3, "3"), 0);
+    ASSERT_EQ(context.answer.variables.size(), 3u);
+    EXPECT_EQ(context.answer.variables[0].name, "INFO.VERSION");
+    EXPECT_EQ(context.answer.variables[1].name, "INFO.HOTLIST.12.NAME");
+    EXPECT_EQ(context.answer.variables[1].value, "Aminet");
+    EXPECT_EQ(context.answer.variables[2].name, "A%d%s.HOTLIST.COUNT");
+}
+
+TEST(ScriptContextTest, BadNamesAreRefusedAndRepeatsReplace) {
+    const ReadArgsResult none;
+    ScriptContext context(none);
+    EXPECT_EQ(context.SetStemVariable("A=B", "%s.HOST", 0, "x"), kScriptInvalidVariableName);
+    EXPECT_EQ(context.SetStemVariable("A\nB", "%s.HOST", 0, "x"), kScriptInvalidVariableName);
+    EXPECT_EQ(context.SetVariable("", "x"), kScriptInvalidVariableName);
+    EXPECT_TRUE(context.answer.variables.empty());
+
+    EXPECT_EQ(context.SetVariable("S.HOST", "one"), 0);
+    EXPECT_EQ(context.SetVariable("S.PORT", "21"), 0);
+    EXPECT_EQ(context.SetVariable("S.HOST", "two"), 0);
+    ASSERT_EQ(context.answer.variables.size(), 2u);
+    EXPECT_EQ(context.answer.variables[0].name, "S.HOST");
+    EXPECT_EQ(context.answer.variables[0].value, "two");
+}
+
+}  // namespace
+}  // namespace vorlix

@@ -1,0 +1,55 @@
+#pragma once
+// Fixture for tests that talk to a scripted server over a real loopback
+// connection stored as the control socket.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScriptedServer.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/SocketReader.h"
+#include "settings/Settings.h"
+#include "ui/LogList.h"
+
+namespace vorlix::test {
+
+class ControlConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetConnectionState();
+        settings.Log = true;
+        settings.LogLines = 200;
+        logList.clear();
+    }
+
+    void TearDown() override {
+        CloseSocket(ftpConnection.controlSocket);
+        CloseSocket(ftpConnection.dataSocket);
+        server_.reset();
+        ResetConnectionState();
+        SetReplyTimeoutMs(kReplyTimeoutMs);
+    }
+
+    // Starts a server playing `script` and makes the connection to it the
+    // control socket.
+    void Serve(std::vector<ScriptStep> script) {
+        server_ = std::make_unique<ScriptedServer>(std::move(script));
+        ftpConnection.controlSocket = server_->ConnectClient();
+        ASSERT_GE(ftpConnection.controlSocket, 0);
+    }
+
+    // Closes the client end and returns every byte the server received.
+    std::string ClientSent() {
+        CloseSocket(ftpConnection.controlSocket);
+        return server_->Received();
+    }
+
+    static std::vector<std::string> Logged() { return {logList.begin(), logList.end()}; }
+
+private:
+    std::unique_ptr<ScriptedServer> server_;
+};
+
+}  // namespace vorlix::test

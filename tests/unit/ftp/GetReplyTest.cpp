@@ -1,0 +1,197 @@
+// Reading replies: multi-line rules, Telnet refusals, the end of the
+// connection, 421, the time limit and break D.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "ControlConnectionTest.h"
+#include "ftp/GetReply.h"
+#include "platform/BreakSignals.h"
+
+namespace vorlix::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct ReplyCase {
+    const char* name;
+    Strings chunks;  // sent as separate segments
+    int replyClass;
+    int replyCode;
+    std::string replyText;
+    Strings logged;
+    bool stillPending;
+};
+
+const std::string kLongLine = "200 " + std::string(1496, 'x');
+
+const ReplyCase kReplyCases[] = {
+    {"ThreeLines220", {"220-Welcome\r\n220-Second\r\n220 Ready\r\n"}, 2, 220, "220 Ready\r",
+     {"220-Welcome", "220-Second", "220 Ready"}, false},
+    {"IndentedAndDashLinesDoNotEndIt", {"230-Hello\r\n   230 not the end\r\n230-more\r\n230 Done\r\n"}, 2, 230,
+     "230 Done\r", {"230-Hello", "   230 not the end", "230-more", "230 Done"}, false},
+    {"OtherCodeInsideDoesNotEndIt", {"220-a\r\n221 b\r\n220 c\r\n"}, 2, 220, "220 c\r", {"220-a", "221 b", "220 c"},
+     false},
+    {"EmptyLineInsideIsNotLogged", {"220-a\r\n\r\n220 b\r\n"}, 2, 220, "220 b\r", {"220-a", "220 b"}, false},
+    {"PreliminaryKeepsCommandPending", {"150 Opening\r\n"}, 1, 150, "150 Opening\r", {"150 Opening"}, true},
+    {"PermanentFailure", {"550 No such file\r\n"}, 5, 550, "550 No such file\r", {"550 No such file"}, false},
+    {"SplitAcrossSegments", {"22", "0-a\r", "\n220", " b\r\n"}, 2, 220, "220 b\r", {"220-a", "220 b"}, false},
+    {"LineFeedOnly", {"200 OK\n"}, 2, 200, "200 OK", {"200 OK"}, false},
+    {"LongLineIsCut", {kLongLine + "\r\n"}, 2, 200, kLongLine.substr(0, 1023), {kLongLine.substr(0, 1023)},
+     false},
+};
+
+class ReplyTable : public ControlConnectionTest, public ::testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(ReplyTable, ReadsTheWholeReply) {
+    const ReplyCase& c = GetParam();
+    std::vector<ScriptStep> script;
+    for (const std::string& chunk : c.chunks) {
+        script.push_back(Say(chunk));
+        script.push_back(Pause(20));
+    }
+    Serve(script);
+    ftpConnection.commandPending = true;
+
+    EXPECT_EQ(GetReply(false), c.replyClass);
+    EXPECT_EQ(ftpConnection.replyCode, c.replyCode);
+    EXPECT_EQ(ftpConnection.replyText, c.replyText);
+    EXPECT_EQ(Logged(), c.logged);
+    EXPECT_EQ(ftpConnection.commandPending, c.stillPending);
+    EXPECT_EQ(ClientSent(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(GetReply, ReplyTable, ::testing::ValuesIn(kReplyCases),
+                         CaseName());
+
+using GetReplyTest = ControlConnectionTest;
+
+// Byte values kept apart from the text so no hex escape runs into a letter.
+std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s.push_back(static_cast<char>(v));
+    return s;
+}
+
+TEST_F(GetReplyTest, RefusesTelnetOptionsAndKeepsThemOutOfTheReply) {
+    const std::string iac_will_1 = Bytes({255, 251, 1});
+    const std::string iac_do_24 = Bytes({255, 253, 24});
+    const std::string iac_nop = Bytes({255, 241});
+    const std::string iac_wont_5 = Bytes({255, 252, 5});
+    Serve({Say(iac_will_1 + iac_do_24), Pause(20), Say("2" + iac_nop + "20 Re" + iac_wont_5 + "ady\r\n")});
+
+    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_EQ(ftpConnection.replyCode, 220);
+    EXPECT_EQ(ftpConnection.replyText, "220 Ready\r");
+    EXPECT_EQ(Logged(), Strings{"220 Ready"});
+    EXPECT_EQ(ClientSent(), Bytes({255, 254, 1}) + Bytes({255, 252, 24}) + Bytes({255, 254, 5}));
+}
+
+TEST_F(GetReplyTest, RepliesArrivingTogetherAreReadOneByOne) {
+    Serve({Say("220-a\r\n220 b\r\n200 one\r\n200 two\r\n331 three\r\n")});
+
+    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_EQ(ftpConnection.replyText, "220 b\r");
+    // The rest sits in the read buffer, where a wait on the socket cannot
+    // see it.
+    EXPECT_TRUE(HasBufferedInput(ftpConnection.controlSocket));
+    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_EQ(ftpConnection.replyText, "200 one\r");
+    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_EQ(ftpConnection.replyText, "200 two\r");
+    EXPECT_EQ(GetReply(false), 3);
+    EXPECT_EQ(ftpConnection.replyCode, 331);
+    EXPECT_EQ(ftpConnection.replyText, "331 three\r");
+    EXPECT_FALSE(HasBufferedInput(ftpConnection.controlSocket));
+    EXPECT_EQ(Logged(), (Strings{"220-a", "220 b", "200 one", "200 two", "331 three"}));
+}
+
+struct Refusal421Case {
+    const char* name;
+    std::string reply;
+    bool connected;
+};
+
+class Refusal421 : public ControlConnectionTest, public ::testing::WithParamInterface<Refusal421Case> {};
+
+TEST_P(Refusal421, LosesThePeerOnlyWhenConnected) {
+    const Refusal421Case& c = GetParam();
+    Serve({Say(c.reply)});
+    ftpConnection.connected = c.connected;
+    ftpConnection.dataSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(ftpConnection.dataSocket, 0);
+
+    EXPECT_EQ(GetReply(false), 4);
+    EXPECT_EQ(ftpConnection.replyCode, 421);
+    EXPECT_EQ(Logged().back(), "421 Service closing");
+    EXPECT_FALSE(ftpConnection.connected);
+    if (c.connected) {
+        EXPECT_EQ(ftpConnection.controlSocket, -1);
+        EXPECT_EQ(ftpConnection.dataSocket, -1);
+    } else {
+        EXPECT_GE(ftpConnection.controlSocket, 0);
+        EXPECT_GE(ftpConnection.dataSocket, 0);
+    }
+    EXPECT_EQ(ClientSent(), "");
+}
+
+const Refusal421Case kRefusal421Cases[] = {
+    {"WhileConnected", "421 Service closing\r\n", true},
+    {"DuringLogin", "421 Service closing\r\n", false},
+    {"MultiLineWhileConnected", "421-Going down\r\n421 Service closing\r\n", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(GetReply, Refusal421, ::testing::ValuesIn(kRefusal421Cases),
+                         CaseName());
+
+TEST_F(GetReplyTest, ServerClosingMidReplyLosesThePeer) {
+    Serve({Say("220-partial\r\n220 no end"), Hangup()});
+    ftpConnection.connected = true;
+
+    EXPECT_EQ(GetReply(false), 4);
+    EXPECT_EQ(ftpConnection.replyCode, 421);
+    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(Logged(), Strings{"220-partial"});
+}
+
+TEST_F(GetReplyTest, ExpectedEndOfDataKeepsTheConnection) {
+    Serve({Say("220-partial\r\n"), Hangup()});
+    ftpConnection.connected = true;
+
+    EXPECT_EQ(GetReply(true), 0);
+    EXPECT_EQ(ftpConnection.replyCode, 221);
+    EXPECT_GE(ftpConnection.controlSocket, 0);
+    EXPECT_TRUE(ftpConnection.connected);
+}
+
+TEST_F(GetReplyTest, SilentServerTimesOut) {
+    SetReplyTimeoutMs(300);
+    Serve({Say("220-first line only\r\n")});
+    ftpConnection.connected = true;
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(GetReply(false), 4);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_EQ(ftpConnection.replyCode, 421);
+    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.connected);
+}
+
+TEST_F(GetReplyTest, BreakDEndsTheWait) {
+    Serve({});
+    ftpConnection.connected = true;
+    RaiseBreaks(BREAK_D);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(GetReply(false), 4);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(ftpConnection.replyCode, 421);
+    EXPECT_EQ(PeekBreaks(BREAK_D), 0u);
+}
+
+}  // namespace
+}  // namespace vorlix::test

@@ -1,0 +1,107 @@
+// How the settings file uses the credential store: what it files, fetches
+// and clears, and what it says when passwords cannot be kept.
+#include <algorithm>
+#include <chrono>
+
+#include "platform/CatalogTexts.h"
+#include "settings_file_fixture.h"
+#include "ui/LogList.h"
+
+namespace vorlix::test {
+namespace {
+
+bool Contains(const std::vector<CredentialKey>& keys, const CredentialKey& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+TEST_F(SettingsFileTest, RemovedPasswordIsClearedOnSave) {
+    SiteNode& site = AppendSite("site");
+    site.SiteAddress = "ftp.example.org";
+    site.Password = "first";
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+    site.Password.reset();
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+    const CredentialKey key{"site", "ftp.example.org", ""};
+    EXPECT_TRUE(Contains(store_->cleared, key));
+    FreeSiteList(siteList);
+    ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+    EXPECT_FALSE(siteList.rows[0].node->Password);
+}
+
+TEST_F(SettingsFileTest, ClearingSparesKeysStillInUseAndKeysNeverRead) {
+    // Two rows under the same name, address and login: the one with a
+    // password wins over the one without, whatever their order.
+    AppendSite("twin").SiteAddress = "host";
+    SiteNode& withPassword = AppendSite("twin");
+    withPassword.SiteAddress = "host";
+    withPassword.Password = "kept";
+    // A site whose lookup failed (a locked keyring) still has its password
+    // in the store; saving must not remove it.
+    AppendSite("locked").SiteAddress = "host";
+    AppendSite("===============").BarLabel = true;
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+    const CredentialKey locked{"locked", "host", ""};
+    store_->passwords[locked] = "still there";
+    store_->failingLookups.insert(locked);
+    FreeSiteList(siteList);
+    ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+    EXPECT_FALSE(siteList.rows[2].node->Password);
+    store_->cleared.clear();
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+
+    EXPECT_EQ(store_->passwords.at(CredentialKey{"twin", "host", ""}), "kept");
+    ASSERT_TRUE(store_->passwords.contains(locked));
+    EXPECT_EQ(store_->passwords.at(locked), "still there");
+    EXPECT_FALSE(Contains(store_->cleared, locked));
+    // Bars have no password: never looked up, never cleared.
+    const CredentialKey bar{"===============", "", ""};
+    EXPECT_FALSE(Contains(store_->looked, bar));
+    EXPECT_FALSE(Contains(store_->cleared, bar));
+
+    // Once the lookup works again, the same site behaves as any other.
+    store_->failingLookups.clear();
+    FreeSiteList(siteList);
+    ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+    EXPECT_EQ(siteList.rows[2].node->Password, "still there");
+}
+
+TEST_F(SettingsFileTest, RunOnlyStoreKeepsPasswordsForTheRunAndSaysSoOnce) {
+    SetSiteCredentials(std::make_unique<RunOnlyCredentialStore>());
+    ClearLog();
+    SiteNode& site = AppendSite("site");
+    site.LoginName = "joe";
+    site.Password = "run-only";
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+    EXPECT_EQ(ReadText(Path("Vorlix.xml")).find("run-only"), std::string::npos);
+
+    // "Load settings..." later in the same run still knows the password.
+    FreeSiteList(siteList);
+    ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+    EXPECT_EQ(siteList.rows[0].node->Password, "run-only");
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+
+    const std::string notice = GetString(MSG_PASSWORDS_NOT_KEPT);
+    EXPECT_EQ(std::count(logList.begin(), logList.end(), notice), 1);
+}
+
+TEST(CredentialsWithoutService, NoBusAddressMeansNoService) {
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_FALSE(SecretServiceAnswers());
+    setenv("DBUS_SESSION_BUS_ADDRESS", "", 1);
+    EXPECT_FALSE(SecretServiceAnswers());
+}
+
+TEST(CredentialsWithoutService, ABusThatIsNotThereIsDetectedQuickly) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vorlix-test-bus", 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SecretServiceAnswers());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+    SetSiteCredentials(nullptr);
+    EXPECT_FALSE(SiteCredentials().Persistent());
+    SetSiteCredentials(nullptr);
+}
+
+}  // namespace
+}  // namespace vorlix::test

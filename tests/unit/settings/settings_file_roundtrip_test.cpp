@@ -1,0 +1,284 @@
+// Save, then load again: every field, every row, and nothing secret in the
+// file.
+#include "settings_file_fixture.h"
+
+namespace vorlix::test {
+namespace {
+
+// Distinct values in every field, each far from its default, so that a key
+// written under the wrong name or read into the wrong field shows.
+Settings EveryFieldSet() {
+    Settings s;
+    s.LocalDir = "Work:downloads";
+    s.AnonymousPW = "me@example.org";
+    s.LoginName = "login-name";
+    s.DefaultSite = "default-site";
+    s.ProxyServer = "proxy.example.org";
+    s.ViewCommand = "viewer %F";
+    s.HideADTPattern = "#?.(jpg|gif)";
+    s.LogFile = "T:log";
+    s.Showdotfiles = true;
+    s.ProxyPort = 3128;
+    s.DefaultProxy = true;
+    s.IgnoreCase = true;
+    s.Cookie = -123456;
+    s.CacheSize = 200;
+    s.ShowAllADTFiles = true;
+    s.PreserveAminetDir = true;
+    s.DeleteFiles = true;
+    s.DisplayBeep = true;
+    s.ShowMOTD = true;
+    s.GetReadme = true;
+    s.ToolBar = false;
+    s.ToolBarText = false;
+    s.UseDefaultFonts = false;
+    s.OpenOnDefaultScreen = false;
+    s.Log = false;
+    s.LogLines = 777;
+    s.SavePrefsSilently = true;
+    s.BufferSize = 0xFFFFFFF0u;  // above 2^31: stored as a negative 32-bit integer
+    s.SortMode = 1;
+    s.LastAminetDate = 0x80000001u;
+    s.LastAMOTD = 1234567890u;
+    s.LeftEdge = -10;
+    s.TopEdge = 32767;
+    s.Width = 1025;
+    s.Height = -32768;
+    s.SLLeftEdge = 11;
+    s.SLTopEdge = 12;
+    s.SLWidth = 13;
+    s.SLHeight = 14;
+    s.FontName = "Noto Sans.font";
+    s.FontSize = 255;
+    s.ListFontName = "Mono.font";
+    s.ListFontSize = 9;
+    s.PubScreen = "Second";
+    return s;
+}
+
+void ExpectSameSettings(const Settings& a, const Settings& b) {
+    EXPECT_EQ(a.LocalDir, b.LocalDir);
+    EXPECT_EQ(a.AnonymousPW, b.AnonymousPW);
+    EXPECT_EQ(a.LoginName, b.LoginName);
+    EXPECT_EQ(a.DefaultSite, b.DefaultSite);
+    EXPECT_EQ(a.ProxyServer, b.ProxyServer);
+    EXPECT_EQ(a.ViewCommand, b.ViewCommand);
+    EXPECT_EQ(a.HideADTPattern, b.HideADTPattern);
+    EXPECT_EQ(a.LogFile, b.LogFile);
+    EXPECT_EQ(a.Showdotfiles, b.Showdotfiles);
+    EXPECT_EQ(a.ProxyPort, b.ProxyPort);
+    EXPECT_EQ(a.DefaultProxy, b.DefaultProxy);
+    EXPECT_EQ(a.IgnoreCase, b.IgnoreCase);
+    EXPECT_EQ(a.Cookie, b.Cookie);
+    EXPECT_EQ(a.CacheSize, b.CacheSize);
+    EXPECT_EQ(a.ShowAllADTFiles, b.ShowAllADTFiles);
+    EXPECT_EQ(a.PreserveAminetDir, b.PreserveAminetDir);
+    EXPECT_EQ(a.DeleteFiles, b.DeleteFiles);
+    EXPECT_EQ(a.DisplayBeep, b.DisplayBeep);
+    EXPECT_EQ(a.ShowMOTD, b.ShowMOTD);
+    EXPECT_EQ(a.GetReadme, b.GetReadme);
+    EXPECT_EQ(a.ToolBar, b.ToolBar);
+    EXPECT_EQ(a.ToolBarText, b.ToolBarText);
+    EXPECT_EQ(a.UseDefaultFonts, b.UseDefaultFonts);
+    EXPECT_EQ(a.OpenOnDefaultScreen, b.OpenOnDefaultScreen);
+    EXPECT_EQ(a.Log, b.Log);
+    EXPECT_EQ(a.LogLines, b.LogLines);
+    EXPECT_EQ(a.SavePrefsSilently, b.SavePrefsSilently);
+    EXPECT_EQ(a.BufferSize, b.BufferSize);
+    EXPECT_EQ(a.SortMode, b.SortMode);
+    EXPECT_EQ(a.LastAminetDate, b.LastAminetDate);
+    EXPECT_EQ(a.LastAMOTD, b.LastAMOTD);
+    EXPECT_EQ(a.LeftEdge, b.LeftEdge);
+    EXPECT_EQ(a.TopEdge, b.TopEdge);
+    EXPECT_EQ(a.Width, b.Width);
+    EXPECT_EQ(a.Height, b.Height);
+    EXPECT_EQ(a.SLLeftEdge, b.SLLeftEdge);
+    EXPECT_EQ(a.SLTopEdge, b.SLTopEdge);
+    EXPECT_EQ(a.SLWidth, b.SLWidth);
+    EXPECT_EQ(a.SLHeight, b.SLHeight);
+    EXPECT_EQ(a.FontName, b.FontName);
+    EXPECT_EQ(a.FontSize, b.FontSize);
+    EXPECT_EQ(a.ListFontName, b.ListFontName);
+    EXPECT_EQ(a.ListFontSize, b.ListFontSize);
+    EXPECT_EQ(a.PubScreen, b.PubScreen);
+}
+
+TEST_F(SettingsFileTest, EverySettingsFieldSurvivesSaveAndLoad) {
+    const Settings saved = EveryFieldSet();
+    settings = saved;
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+    settings = MissingKeySettings();
+    ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+    ExpectSameSettings(settings, saved);
+}
+
+TEST_F(SettingsFileTest, UnsetTextsStayUnsetAndEmptyTextsStayEmpty) {
+    settings = EveryFieldSet();
+    settings.LocalDir.reset();
+    settings.ViewCommand.reset();
+    settings.FontName.reset();
+    settings.ProxyServer = "";
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+    const std::string text = ReadText(Path("Vorlix.xml"));
+    EXPECT_EQ(text.find("\"LocalDir\""), std::string::npos);
+    EXPECT_EQ(text.find("\"FontName\""), std::string::npos);
+    // A missing key reads as its default, which for these texts is set.
+    ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+    EXPECT_EQ(settings.LocalDir, "RAM:");
+    EXPECT_EQ(settings.ViewCommand, "SYS:Utilities/MultiView %F");
+    EXPECT_EQ(settings.FontName, "DejaVu Sans.font");
+    EXPECT_EQ(settings.ProxyServer, "");
+    EXPECT_EQ(settings.LogFile, "T:log");
+}
+
+// Texts are kept byte for byte, whatever XML would make of them.
+TEST_F(SettingsFileTest, AwkwardTextsSurviveSaveAndLoad) {
+    const std::vector<std::string> texts = {
+        "<&>\"'",       " leading and trailing ", "   ",        "line\nfeed", "carriage\rreturn\r\n",
+        "tab\there",    std::string("\x01\x1f", 2), "Gr\xc3\xbc\xc3\x9f" "e", "not utf-8 \xff\xfe", "]]>",
+        "&amp; as text"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        FreeSiteList(siteList);
+        settings = EveryFieldSet();
+        settings.HideADTPattern = text;
+        SiteNode& site = AppendSite(text);
+        site.RemoteDir = text;
+        ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+        settings = Settings{};
+        ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+        EXPECT_EQ(settings.HideADTPattern, text);
+        ASSERT_EQ(siteList.rows.size(), 1u);
+        EXPECT_EQ(siteList.rows[0].node->SiteName, text);
+        EXPECT_EQ(siteList.rows[0].node->RemoteDir, text);
+    }
+}
+
+struct RowShape {
+    std::string name;
+    uint8_t kind;
+    bool bar;
+    int generation;
+    bool hidden;
+    bool showing;
+};
+
+TEST_F(SettingsFileTest, SiteListKeepsOrderKindsExpandedStateAndFields) {
+    SiteNode& plain = AppendSite("plain");
+    plain.Flags = -7;
+    plain.VMSDIR = 2;
+    plain.Port = 2121;
+    plain.Proxy = true;
+    plain.HotList = true;
+    plain.Anonymous = false;
+    plain.ADT = true;
+    plain.SaveRemDir = true;
+    plain.RemoteDir = "/pub";
+    plain.LocalDir = "Work:in";
+    plain.DirString = "dirstring";
+    plain.LoginName = "bob";
+    plain.SiteAddress = "ftp.example.org 2121";
+    AppendSite("open group", SITE_KIND_GROUP, true);
+    AppendSite("member one", SITE_KIND_MEMBER);
+    AppendSite("member two", SITE_KIND_MEMBER);
+    AppendSite("===============").BarLabel = true;
+    AppendSite("closed group", SITE_KIND_GROUP);
+    AppendSite("hidden member", SITE_KIND_MEMBER);
+    AppendSite("---", SITE_KIND_MEMBER).BarLabel = true;
+    AppendSite("last");
+    UpdateGroupVisibility(siteList);
+    // The expanded state is taken from the rows, not from the nodes: the
+    // user may have toggled the tree since the list was built.
+    ASSERT_TRUE(siteList.rows[1].showingChildren);
+    ASSERT_FALSE(siteList.rows[5].showingChildren);
+    siteList.rows[1].node->ShowChildren = false;
+    siteList.rows[5].node->ShowChildren = true;
+
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+    FreeSiteList(siteList);
+    ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+
+    const std::vector<RowShape> expected = {
+        {"plain", SITE_KIND_SITE, false, 1, false, false},
+        {"open group", SITE_KIND_GROUP, false, 1, false, true},
+        {"member one", SITE_KIND_MEMBER, false, 2, false, false},
+        {"member two", SITE_KIND_MEMBER, false, 2, false, false},
+        {"===============", SITE_KIND_SITE, true, 1, false, false},
+        {"closed group", SITE_KIND_GROUP, false, 1, false, false},
+        {"hidden member", SITE_KIND_MEMBER, false, 2, true, false},
+        {"---", SITE_KIND_MEMBER, true, 2, true, false},
+        {"last", SITE_KIND_SITE, false, 1, false, false},
+    };
+    ASSERT_EQ(siteList.rows.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const SiteRow& row = siteList.rows[i];
+        EXPECT_EQ(row.node->SiteName, expected[i].name);
+        EXPECT_EQ(row.node->MenuType, expected[i].kind);
+        EXPECT_EQ(row.node->BarLabel, expected[i].bar);
+        EXPECT_EQ(row.generation, expected[i].generation);
+        EXPECT_EQ(row.hidden, expected[i].hidden);
+        EXPECT_EQ(row.showingChildren, expected[i].showing);
+    }
+    const SiteNode& back = *siteList.rows[0].node;
+    EXPECT_EQ(back.Flags, -7);
+    EXPECT_EQ(back.VMSDIR, 2);
+    EXPECT_EQ(back.Port, 2121);
+    EXPECT_TRUE(back.Proxy);
+    EXPECT_TRUE(back.HotList);
+    EXPECT_FALSE(back.Anonymous);
+    EXPECT_TRUE(back.ADT);
+    EXPECT_TRUE(back.SaveRemDir);
+    EXPECT_EQ(back.RemoteDir, "/pub");
+    EXPECT_EQ(back.LocalDir, "Work:in");
+    EXPECT_EQ(back.DirString, "dirstring");
+    EXPECT_EQ(back.LoginName, "bob");
+    EXPECT_EQ(back.SiteAddress, "ftp.example.org 2121");
+    // Unset site texts are not written and read back unset (LocalDir
+    // excepted: its missing-key value is "RAM:").
+    const SiteNode& last = *siteList.rows[8].node;
+    EXPECT_FALSE(last.RemoteDir);
+    EXPECT_FALSE(last.SiteAddress);
+    EXPECT_EQ(last.LocalDir, "RAM:");
+}
+
+TEST_F(SettingsFileTest, PasswordsGoToTheStoreNeverIntoTheFile) {
+    SiteNode& a = AppendSite("alpha");
+    a.SiteAddress = "ftp.alpha.example";
+    a.LoginName = "ann";
+    a.Password = "s3cret-alpha";
+    SiteNode& b = AppendSite("beta");
+    b.SiteAddress = "ftp.beta.example";
+    b.Password = "s3cret-beta";
+    AppendSite("anonymous");
+
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+    const std::string text = ReadText(Path("Vorlix.xml"));
+    EXPECT_EQ(text.find("Password"), std::string::npos);
+    EXPECT_EQ(text.find("s3cret"), std::string::npos);
+    EXPECT_EQ(store_->passwords.size(), 2u);
+    EXPECT_EQ(store_->passwords[(CredentialKey{"alpha", "ftp.alpha.example", "ann"})], "s3cret-alpha");
+    EXPECT_EQ(store_->passwords[(CredentialKey{"beta", "ftp.beta.example", ""})], "s3cret-beta");
+
+    FreeSiteList(siteList);
+    ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+    ASSERT_EQ(siteList.rows.size(), 3u);
+    EXPECT_EQ(siteList.rows[0].node->Password, "s3cret-alpha");
+    EXPECT_EQ(siteList.rows[1].node->Password, "s3cret-beta");
+    EXPECT_FALSE(siteList.rows[2].node->Password);
+}
+
+TEST_F(SettingsFileTest, SavedFileIsPrivateToTheUser) {
+    const mode_t old = umask(0);
+    WriteText(Path("Vorlix.xml"), "old");
+    chmod(Path("Vorlix.xml").c_str(), 0644);
+    const bool saved = SaveSettings(Path("Vorlix.xml"));
+    umask(old);
+    ASSERT_TRUE(saved);
+    struct stat st {};
+    ASSERT_EQ(stat(Path("Vorlix.xml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+}  // namespace
+}  // namespace vorlix::test

@@ -1,0 +1,70 @@
+#!/bin/sh
+# Runs a command inside a private D-Bus session bus with its own unlocked
+# gnome-keyring-daemon, in a throw-away home directory, and stops both
+# afterwards. The user's own session and keyring are never touched.
+set -u
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-keyring.XXXXXX") || exit 1
+bus_pid=""
+keyring_pid=""
+
+stop() {
+    [ -n "$keyring_pid" ] && kill "$keyring_pid" 2>/dev/null
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+    [ -n "$keyring_pid" ] && wait "$keyring_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap stop EXIT
+trap 'exit 130' INT TERM
+
+export HOME="$work/home"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_CONFIG_HOME="$HOME/.config"
+export XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset GNOME_KEYRING_CONTROL SSH_AUTH_SOCK DISPLAY WAYLAND_DISPLAY
+
+# A session bus without service activation: only the daemon started below
+# can answer as the Secret Service.
+cat >"$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$work</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+bus_info=$(dbus-daemon --config-file="$work/bus.conf" --fork --print-address=1 --print-pid=1) || exit 1
+DBUS_SESSION_BUS_ADDRESS=$(printf '%s\n' "$bus_info" | sed -n 1p)
+bus_pid=$(printf '%s\n' "$bus_info" | sed -n 2p)
+export DBUS_SESSION_BUS_ADDRESS
+
+# --unlock reads the login keyring's password from standard input and
+# creates that keyring when there is none, so no prompt is ever needed.
+printf '%s' "vorlix-test-keyring" >"$work/password"
+gnome-keyring-daemon --foreground --unlock --components=secrets <"$work/password" >"$work/keyring.log" 2>&1 &
+keyring_pid=$!
+
+tries=0
+until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ] || ! kill -0 "$keyring_pid" 2>/dev/null; then
+        echo "gnome-keyring-daemon did not start:" >&2
+        cat "$work/keyring.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+
+VORLIX_TEST_PRIVATE_KEYRING=1 "$@"
+status=$?
+exit "$status"

@@ -1,0 +1,38 @@
+#include "ui/MainTitle.h"
+
+#include <sys/statvfs.h>
+
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "ui/FormatText.h"
+
+namespace vorlix {
+
+namespace {
+
+struct SizeDisplay {
+    long long amount;
+    const char* unit;
+};
+
+SizeDisplay ShowSize(int64_t bytes) {
+    if (bytes > 999999) return {static_cast<long long>(bytes >> 20), GetString(MSG_UNIT_MB)};
+    return {static_cast<long long>(bytes / 1024), GetString(MSG_UNIT_KB)};
+}
+
+}  // namespace
+
+int64_t FreeBytesAt(const std::string& path) {
+    struct statvfs volume {};
+    if (path.empty() || statvfs(path.c_str(), &volume) != 0) return 0;
+    // The blocks an unprivileged user may still fill, as `df` reports them.
+    return static_cast<int64_t>(volume.f_bavail) * static_cast<int64_t>(volume.f_frsize);
+}
+
+std::string FormatMainTitle(long taggedFiles, int64_t taggedBytes, int64_t freeBytes) {
+    const SizeDisplay tagged = ShowSize(taggedBytes);
+    const SizeDisplay free = ShowSize(freeBytes);
+    return FormatText(GetString(MSG_MAIN_TITLE), taggedFiles, tagged.amount, tagged.unit, free.amount, free.unit);
+}
+
+}  // namespace vorlix

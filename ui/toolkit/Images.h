@@ -1,0 +1,15 @@
+#pragma once
+// Bitmap images loaded from PNG files (with transparency), for list cells,
+// toolbar buttons, requesters and image gadgets.
+#include <string>
+
+#include "ui/toolkit/Types.h"
+
+namespace vorlix::toolkit {
+
+// `path` is a Linux path. kNoImage when the file cannot be loaded.
+ImageId LoadImage(const std::string& path);
+// Images in use by a window must stay loaded until the window is closed.
+void FreeImage(ImageId image);
+
+}  // namespace vorlix::toolkit

@@ -1,0 +1,63 @@
+#pragma once
+// List views show a row list that the program owns. The view keeps a
+// pointer to the attached list and reads it on demand (so 100,000 rows cost
+// no widget per row); the program detaches the list before it changes rows
+// and attaches it again afterwards, or uses AppendRow/RemoveRow, which keep
+// the view in step. The view writes the `tagged` flag of rows as the user
+// selects them.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "ui/toolkit/Types.h"
+
+namespace vorlix::toolkit {
+
+struct ListCell {
+    std::string text;
+    ImageId image = kNoImage;  // shown before the text (or alone)
+    bool centred = false;
+};
+
+struct ListRow {
+    std::vector<ListCell> cells;  // one per column; missing cells are empty
+    bool tagged = false;          // selected ("tagged") by the user or the program
+    bool hidden = false;          // kept in the list, not shown
+    bool readOnly = false;        // cannot be selected
+    void* userData = nullptr;     // the program's own pointer (a directory entry)
+};
+
+using RowList = std::vector<ListRow>;
+
+struct ListColumn {
+    int width = 0;          // pixels; 0 fits the column to its contents
+    bool sortable = false;  // shown as such; sorting stays the program's job
+};
+
+struct AttachOptions {
+    int selectedRow = -1;   // row to select (tag) on attach; -1 keeps the rows' flags
+    int showRow = -1;       // row to bring into view; -1: the top
+    bool showLast = false;  // scroll to the last row instead (the log)
+};
+
+enum class ScrollStep { LineUp, LineDown, PageUp, PageDown, Top, Bottom };
+
+// `rows` must stay valid until DetachList() or another AttachList().
+// `columns` replaces the view's column set (several columns, or the
+// one-column set of a welcome list).
+void AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector<ListColumn>& columns,
+                const AttachOptions& options = {});
+void DetachList(WindowId window, GadgetId list);
+// The attached list, or none.
+RowList* AttachedRows(WindowId window, GadgetId list);
+
+// Change the attached list and the view together.
+void AppendRow(WindowId window, GadgetId list, ListRow row);
+void RemoveRow(WindowId window, GadgetId list, size_t index);
+// Tag (or untag) every row that is neither hidden nor read-only.
+void TagAllRows(WindowId window, GadgetId list, bool tagged);
+
+void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count = 1);
+void ShowListRow(WindowId window, GadgetId list, size_t index);
+
+}  // namespace vorlix::toolkit

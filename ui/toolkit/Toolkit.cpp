@@ -1,0 +1,51 @@
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ui/toolkit/Backend.h"
+#include "ui/toolkit/headless/HeadlessBackend.h"
+
+namespace vorlix::toolkit {
+
+namespace {
+
+std::unique_ptr<Backend> running;
+
+std::map<std::string, BackendFactory, std::less<>>& Factories() {
+    static std::map<std::string, BackendFactory, std::less<>> factories;
+    return factories;
+}
+
+bool HeadlessRequested() {
+    const char* ui = std::getenv("VORLIX_UI");
+    return ui != nullptr && std::string_view(ui) == "headless";
+}
+
+}  // namespace
+
+void RegisterBackendFactory(std::string_view name, BackendFactory factory) {
+    Factories()[std::string(name)] = factory;
+}
+
+bool InitToolkit(int& argc, char** argv) {
+    if (running) return true;
+    if (HeadlessRequested()) {
+        running = CreateHeadlessBackend();
+        return true;
+    }
+    const auto found = Factories().find("qt");
+    if (found == Factories().end()) return false;
+    running = found->second(argc, argv);
+    return running != nullptr;
+}
+
+void ShutdownToolkit() { running.reset(); }
+
+Backend& CurrentBackend() { return *running; }
+
+bool ToolkitRunning() { return running != nullptr; }
+
+bool IsHeadless() { return running && std::string_view(running->Name()) == "headless"; }
+
+}  // namespace vorlix::toolkit

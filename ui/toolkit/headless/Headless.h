@@ -1,0 +1,82 @@
+#pragma once
+// The headless backend's test interface: queued requester answers, injected
+// user input and read-back of what windows show.
+//
+// A requester never blocks: its text goes to standard error, then it takes
+// the oldest queued answer of its kind, or, when none is queued, answers
+// with the last button (0, "Cancel") / no file / no font.
+//
+// Integration tests that drive the real program queue answers through the
+// environment variable VORLIX_HEADLESS_ANSWERS, read when the headless
+// backend starts: a comma-separated list of
+//   N            a requester answered with button number N ("1", "0")
+//   text:VALUE   a text requester answered "OK" with VALUE (up to the next comma)
+//   file:PATH    a file requester answered with PATH's drawer and name
+//   drawer:PATH  a file or drawer requester answered with the drawer PATH
+//   nofile       a file or drawer requester cancelled
+// e.g. VORLIX_HEADLESS_ANSWERS="1,0,text:abc". Items that fit none of these
+// are reported on standard error and skipped.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/toolkit/Events.h"
+#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/Menus.h"
+#include "ui/toolkit/Types.h"
+
+namespace vorlix::toolkit::headless {
+
+// Answers wait in queues that live apart from the backend, so they may be
+// queued before InitToolkit().
+// For a text requester, `text` replaces the field's contents (cut at its
+// maximum length); without it the starting text is kept.
+void QueueRequesterAnswer(int button, std::optional<std::string> text = std::nullopt);
+void QueueFileRequestAnswer(std::string drawer, std::vector<std::string> files);
+void QueueFileRequestCancel();
+void QueueFontRequestAnswer(FontSpec font);
+void ClearQueuedAnswers();
+// Parses a VORLIX_HEADLESS_ANSWERS text and queues its answers; returns the
+// number of items that were skipped.
+int QueueAnswersFromText(std::string_view text);
+
+// What a requester showed and what it answered, oldest first.
+struct ShownRequester {
+    enum class Kind { Choice, Text, File, Font } kind = Kind::Choice;
+    std::string title;
+    std::string body;
+    std::string buttons;
+    std::string initial;  // text requester: the field's starting text
+    int maxChars = -1;
+    bool hiddenTyping = false;
+    int answer = 0;  // button number; file and font: 1 picked, 0 cancelled
+};
+std::vector<ShownRequester> TakeShownRequesters();
+
+// Everything below needs the headless backend running.
+std::vector<WindowId> OpenWindows();
+bool HasGadget(WindowId window, GadgetId gadget);
+bool BusyPointer(WindowId window);
+// Index of the first visible row of a list view (its scroll position).
+int ListTopRow(WindowId window, GadgetId list);
+std::vector<ListColumn> ListColumns(WindowId window, GadgetId list);
+int VisibleListRows(WindowId window, GadgetId list);
+
+// User input, queued as the real toolkits would report it.
+void InjectEvent(WindowId window, InputEvent event);
+void PressCloseGadget(WindowId window);
+// Types `text` into a text or integer field (cut at its maximum length)
+// and presses Return.
+void TypeText(WindowId window, GadgetId field, std::string_view text);
+void ClickGadget(WindowId window, GadgetId gadget, int code = 0);
+// A click on row `row` of a list view: without `extend` only that row is
+// tagged afterwards; with it the row's tag flips (Ctrl-click).
+void ClickRow(WindowId window, GadgetId list, int row, bool doubleClick = false, bool extend = false);
+// Applies the check-mark rules of the strip and queues the pick.
+void PickMenu(WindowId window, MenuNumber number);
+// Hands raw input to the window's hook; returns the hook's answer.
+bool InjectRawInput(WindowId window, const RawInput& input);
+void DropFiles(WindowId window, std::vector<std::string> files);
+
+}  // namespace vorlix::toolkit::headless
