@@ -51,7 +51,7 @@ def one_run(vorlix, root, n):
 
 
 def main():
-    vorlix = sys.argv[1]
+    vorlix = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
     with tempfile.TemporaryDirectory() as root:
         os.chmod(root, 0o700)

@@ -8,6 +8,7 @@
 #include "core/SiteArgument.h"
 #include "core/StartupOptions.h"
 #include "ftp/FtpConnection.h"
+#include "ftp/LostConnection.h"
 #include "listing/SortMode.h"
 #include "settings/Settings.h"
 #include "ui/MainWindow.h"

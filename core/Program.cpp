@@ -15,6 +15,7 @@
 #include "ftp/FtpConnection.h"
 #include "platform/BreakSignals.h"
 #include "platform/Catalog.h"
+#include "settings/Settings.h"
 #include "ui/MenuTemplate.h"
 #include "ui/toolkit/Backend.h"
 
@@ -25,7 +26,7 @@ namespace {
 // Releases what start-up acquired; safe after a partial start.
 void CloseResources() {
     CloseScriptPort();
-    ShutdownToolkit();
+    toolkit::ShutdownToolkit();
     CloseCatalog();
 }
 
@@ -33,7 +34,7 @@ bool OpenResources(int& argc, char** argv) {
     InstallBreakHandlers();
     OpenCatalog();
     LocalizeMenus();
-    if (!InitToolkit(argc, argv)) {
+    if (!toolkit::InitToolkit(argc, argv)) {
         std::fputs("Could not open required libraries!\n", stderr);
         std::fputs("(No window system answered; set VORLIX_UI=headless to run without windows.)\n",
                    stderr);

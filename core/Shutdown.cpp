@@ -15,7 +15,7 @@ namespace {
 
 bool UserWantsSave() {
     if (settings.SavePrefsSilently) return true;
-    return ChoiceRequest(GetString(MSG_VORLIX), GetString(MSG_SAVE_PREFS_PROMPT), GetString(MSG_YES_NO)) == 1;
+    return ChoiceRequest(GetString(MSG_VORLIX_TITLE), GetString(MSG_SAVE_PREFS_PROMPT), GetString(MSG_YES_NO)) == 1;
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ bool FileExists(const std::string& path) {
 }
 
 std::string Resolve(const std::string& path) {
-    if (auto resolved = ResolveAssignPath(path)) return *resolved;
+    if (auto resolved = ResolveSettingsPath(path)) return *resolved;
     return path;
 }
 

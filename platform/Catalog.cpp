@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/Assign.h"
 #include "platform/CatalogTexts.h"

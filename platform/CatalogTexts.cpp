@@ -1,6 +1,8 @@
 // The table of all catalog entries, index == id (checked by the tests).
 #include "platform/CatalogTexts.h"
 
+#include <iterator>
+
 namespace vorlix {
 
 namespace {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -243,6 +245,30 @@ TEST_F(ScriptPortRoundTrip, ClientsThatHangUpAreDropped) {
     client_ = test::ConnectTo(dir_.portPath("RT"));
     ASSERT_GE(client_, 0);
     EXPECT_EQ(Ask("ACTIVATE").rc, 5);
+}
+
+TEST_F(ScriptPortRoundTrip, ClientThatNeverReadsIsDroppedInBoundedTime) {
+    // Each refusal names the unknown command, so every request below comes
+    // back as a long answer that the client never reads.
+    const std::string request = std::string(60000, 'Z') + "\n";
+    std::string unsent;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto longestServe = Clock::duration::zero();
+    bool dropped = false;
+    while (!dropped && Clock::now() - start < std::chrono::seconds(30)) {
+        if (unsent.empty()) unsent = request;
+        const ssize_t n = send(client_, unsent.data(), unsent.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) unsent.erase(0, static_cast<size_t>(n));
+        if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) dropped = true;
+        if (toolkit::Wait(toolkit::SIG_SCRIPT, {}, 20).signals & toolkit::SIG_SCRIPT) {
+            const auto before = Clock::now();
+            HandleScriptPort();
+            longestServe = std::max(longestServe, Clock::now() - before);
+        }
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_LT(longestServe, std::chrono::seconds(8));
 }
 
 }  // namespace

@@ -137,8 +137,8 @@ TEST_F(VorlixctlTest, CommandsThroughTheRealPort) {
 
     // Arguments are joined with blanks: quoting for the command line keeps
     // a name with a blank as one argument.
-    EXPECT_EQ(Run({"--port=CTL", "GET", "my file", "local"}, serve).status, 10);
-    EXPECT_EQ(Run({"--port=CTL", "GET", "\"my file\"", "local"}, serve).status, 5);
+    EXPECT_EQ(Run({"--port=CTL", "GET", "my name", "dl"}, serve).status, 10);
+    EXPECT_EQ(Run({"--port=CTL", "GET", "\"my name\"", "dl"}, serve).status, 5);
 
     EXPECT_FALSE(ScriptQuitRequested());
     const RunResult quit = Run({"--port", "CTL", "QUIT"}, serve);

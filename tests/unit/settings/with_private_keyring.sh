@@ -12,6 +12,7 @@ stop() {
     [ -n "$keyring_pid" ] && kill "$keyring_pid" 2>/dev/null
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
     [ -n "$keyring_pid" ] && wait "$keyring_pid" 2>/dev/null
+    [ -n "$bus_pid" ] && wait "$bus_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap stop EXIT
@@ -42,9 +43,19 @@ cat >"$work/bus.conf" <<CONF
   </policy>
 </busconfig>
 CONF
-bus_info=$(dbus-daemon --config-file="$work/bus.conf" --fork --print-address=1 --print-pid=1) || exit 1
-DBUS_SESSION_BUS_ADDRESS=$(printf '%s\n' "$bus_info" | sed -n 1p)
-bus_pid=$(printf '%s\n' "$bus_info" | sed -n 2p)
+# Started as our own child, so that it is reaped when stopped.
+dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=3 3>"$work/address" 2>"$work/bus.log" &
+bus_pid=$!
+tries=0
+until [ -s "$work/address" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ] || ! kill -0 "$bus_pid" 2>/dev/null; then
+        echo "dbus-daemon did not start" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$work/address")
 export DBUS_SESSION_BUS_ADDRESS
 
 # --unlock reads the login keyring's password from standard input and

@@ -56,6 +56,8 @@ public:
     bool Uniconify();
     bool Iconified() const { return iconified_; }
 
+    void DetachLists();
+
     bool SetMenuStrip(const std::vector<MenuEntry>& entries);
     void ClearMenuStrip();
     void SetMenuChecked(MenuNumber number, bool checked);
@@ -91,5 +93,10 @@ private:
 };
 
 QFont ToQFont(const FontSpec& font, const QFont& fallback);
+// "DejaVu Sans 16", as a font chooser shows its font.
+QString FontLabel(const FontSpec& font);
+
+// A gauge shows int64 levels through the int range of QProgressBar.
+inline constexpr int kGaugeSteps = 10000;
 
 }  // namespace vorlix::toolkit::qt

@@ -1,0 +1,101 @@
+#pragma once
+// The Qt 6 Widgets backend. It never runs QApplication::exec(): the one
+// wait calls Sleep(), which processes Qt's events until a descriptor is
+// ready, an input event was queued or the time is up.
+#include <QApplication>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "ui/toolkit/Backend.h"
+#include "ui/toolkit/qt/QtListGadget.h"
+#include "ui/toolkit/qt/QtWindow.h"
+
+class QSocketNotifier;
+
+namespace vorlix::toolkit::qt {
+
+class QtBackend final : public Backend, private QObject {
+public:
+    QtBackend(int& argc, char** argv);
+    ~QtBackend() override;
+    const char* Name() const override { return "qt"; }
+
+    void Sleep(std::span<pollfd> fds, int timeoutMs) override;
+    bool HasPendingInput() const override;
+    bool NextEvent(WindowId window, InputEvent& out) override;
+    void SetRawInputHook(WindowId window, RawInputHook hook) override;
+
+    WindowId OpenWindow(const WindowSpec& spec) override;
+    void CloseWindow(WindowId window) override;
+    bool WindowExists(WindowId window) const override;
+    void SetWindowTitle(WindowId window, std::string_view title) override;
+    std::string WindowTitle(WindowId window) const override;
+    bool WindowGeometry(WindowId window, Geometry& out) const override;
+    void SetBusyPointer(WindowId window, bool busy) override;
+    bool IconifyWindow(WindowId window) override;
+    bool UniconifyWindow(WindowId window) override;
+    bool WindowIconified(WindowId window) const override;
+    void WindowToFront(WindowId window) override;
+
+    void SetGadgetDisabled(WindowId window, GadgetId gadget, bool disabled) override;
+    bool GadgetDisabled(WindowId window, GadgetId gadget) const override;
+    void SetGadgetText(WindowId window, GadgetId gadget, std::string_view text) override;
+    std::string GadgetText(WindowId window, GadgetId gadget) const override;
+    void SetGadgetValue(WindowId window, GadgetId gadget, int64_t value) override;
+    int64_t GadgetValue(WindowId window, GadgetId gadget) const override;
+    void SetGaugeMaximum(WindowId window, GadgetId gadget, int64_t maximum) override;
+    void SetChooserChoices(WindowId window, GadgetId gadget, const std::vector<std::string>& choices) override;
+    void SetGadgetFont(WindowId window, GadgetId gadget, const FontSpec& font) override;
+    FontSpec GadgetFont(WindowId window, GadgetId gadget) const override;
+    void SetToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button, bool disabled) override;
+    bool ToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button) const override;
+    bool OpenGadgetRequester(WindowId window, GadgetId gadget) override;
+
+    void AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector<ListColumn>& columns,
+                    const AttachOptions& options) override;
+    void DetachList(WindowId window, GadgetId list) override;
+    RowList* AttachedRows(WindowId window, GadgetId list) const override;
+    void AppendRow(WindowId window, GadgetId list, ListRow row) override;
+    void RemoveRow(WindowId window, GadgetId list, size_t index) override;
+    void TagAllRows(WindowId window, GadgetId list, bool tagged) override;
+    void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count) override;
+    void ShowListRow(WindowId window, GadgetId list, size_t index) override;
+
+    int ShowRequest(WindowId parent, const RequestSpec& spec) override;
+    int TextRequest(WindowId parent, const TextRequestSpec& spec, std::string& text) override;
+    std::optional<FileRequestAnswer> FileRequest(WindowId parent, const FileRequestSpec& spec) override;
+    std::optional<FontSpec> FontRequest(WindowId parent, const std::string& title, const FontSpec& initial) override;
+
+    bool SetMenuStrip(WindowId window, const std::vector<MenuEntry>& entries) override;
+    void ClearMenuStrip(WindowId window) override;
+    void SetMenuChecked(WindowId window, MenuNumber number, bool checked) override;
+    bool MenuChecked(WindowId window, MenuNumber number) const override;
+    void* MenuUserData(WindowId window, MenuNumber number) const override;
+
+    ImageId LoadImage(const std::string& path) override;
+    void FreeImage(ImageId image) override;
+
+    QtWindow* FindWindow(WindowId window) const;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QtGadget* FindGadget(WindowId window, GadgetId gadget) const;
+    QWidget* ParentWidget(WindowId parent) const;
+    void WatchFds(std::span<const pollfd> fds);
+    void UnwatchFds();
+
+    std::unique_ptr<QApplication> app_;
+    std::map<WindowId, std::unique_ptr<QtWindow>> windows_;
+    WindowId nextWindow_ = 1;
+    ImageTable images_;
+    ImageId nextImage_ = 1;
+    // Notifiers only wake Qt's event processing; kept per (fd, kind).
+    std::map<std::pair<int, int>, std::unique_ptr<QSocketNotifier>> notifiers_;
+};
+
+// Whether Qt can reach a display; without one QApplication would abort.
+bool DisplayAvailable();
+
+}  // namespace vorlix::toolkit::qt
