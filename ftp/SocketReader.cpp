@@ -60,7 +60,7 @@ int ReadByte(int fd) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(replyTimeoutMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return -1;
         toolkit::WaitFd wait{.fd = fd, .wantRead = true, .wantExcept = true};
         const toolkit::WaitResult result =

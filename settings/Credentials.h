@@ -65,9 +65,9 @@ public:
     bool Clear(const CredentialKey& key) override;
 };
 
-// Asks the session bus, within about three seconds, whether a Secret Service
-// answers. No session bus address in the environment means no service (the
-// program never starts a bus of its own).
+// Asks the session bus whether a Secret Service answers; connecting and the
+// question get about three seconds each. No session bus address in the
+// environment means no service (the program never starts a bus of its own).
 bool SecretServiceAnswers();
 
 // The store the settings file uses. Chosen on first use: the Secret Service

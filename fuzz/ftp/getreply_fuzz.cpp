@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(logList.size() <= 50);
         if (replyClass == 0 || replyClass == 4) break;
     }
-    if (ftpConnection.replyCode == 421 && ftpConnection.connected) Check(false);
+    Check(!(ftpConnection.replyCode == 421 && ftpConnection.connected));
 
     CloseSocket(ftpConnection.controlSocket);
     CloseSocket(server);

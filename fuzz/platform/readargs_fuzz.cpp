@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +12,24 @@
 
 namespace {
 
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return text;
+}
+
 void CheckResult(const vorlix::ReadArgsResult& result) {
     if (result.ok != result.error.empty()) {
         std::abort();
     }
+    // The accessors answer for the first item that carries a name.
+    std::set<std::string> seen;
     for (const vorlix::ReadArgsItem& item : result.items) {
         for (const std::string& name : item.names) {
+            if (!seen.insert(Lower(name)).second) {
+                continue;
+            }
             bool has = result.Has(name);
             std::vector<std::string> values = result.Multi(name);
             if (result.ok && has && !item.isSwitch && values.empty()) {

@@ -27,7 +27,9 @@ public:
     virtual const char* Name() const = 0;
 
     // Blocks until one of `fds` is ready (revents filled), an input event is
-    // queued, or `timeoutMs` passes (-1: no limit). Entries with fd -1 are
+    // queued during the sleep, or `timeoutMs` passes (-1: no limit). Events
+    // already waiting do not end it: a wait that does not take window input
+    // (a reply being read) must not spin on them. Entries with fd -1 are
     // skipped.
     virtual void Sleep(std::span<pollfd> fds, int timeoutMs) = 0;
     // True while input events wait to be fetched.

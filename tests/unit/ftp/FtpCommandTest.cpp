@@ -107,6 +107,8 @@ struct TypeCase {
     int typeAfter;
 };
 
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+
 class TransferTypeTable : public ControlConnectionTest, public ::testing::WithParamInterface<TypeCase> {};
 
 TEST_P(TransferTypeTable, SetsTheTypeTheServerAccepts) {

@@ -24,6 +24,8 @@ struct ReplyCase {
     bool stillPending;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
 const std::string kLongLine = "200 " + std::string(1496, 'x');
 
 const ReplyCase kReplyCases[] = {
@@ -112,6 +114,8 @@ struct Refusal421Case {
     std::string reply;
     bool connected;
 };
+
+void PrintTo(const Refusal421Case& c, std::ostream* os) { *os << c.name; }
 
 class Refusal421 : public ControlConnectionTest, public ::testing::WithParamInterface<Refusal421Case> {};
 

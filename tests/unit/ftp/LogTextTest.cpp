@@ -23,6 +23,8 @@ struct LogCase {
     std::vector<std::string> rows;
 };
 
+void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
+
 class LogLineTable : public ::testing::TestWithParam<LogCase> {};
 
 TEST_P(LogLineTable, AppendsWhatTheSettingAllows) {
@@ -56,6 +58,8 @@ struct AfterCase {
     char c;
     std::string expected;
 };
+
+void PrintTo(const AfterCase& c, std::ostream* os) { *os << c.name; }
 
 class ReplyTextAfterTable : public ::testing::TestWithParam<AfterCase> {};
 

@@ -4,6 +4,7 @@
 
 #include "listing/SortMode.h"
 #include "platform/CatalogTexts.h"
+#include "iff_test_builder.h"
 #include "settings/SettingsCommands.h"
 #include "settings_file_fixture.h"
 #include "ui/MainWindow.h"
@@ -147,15 +148,28 @@ TEST_F(SettingsCommandsTest, SaveAsWritesTheChosenFileAndKeepsThePath) {
 }
 
 TEST_F(SettingsCommandsTest, ImportAsksWithoutAFileNameAndRaisesTheFlags) {
-    WriteText(Path("old.prefs"), "not an IFF file");
-    headless::QueueFileRequestAnswer(dir_, {"old.prefs"});
+    // An old file with one site record holding only its name.
+    Bytes site;
+    Put32(site, 0x40);  // presence mask: SiteName
+    Put32(site, 0);
+    Put32(site, 0);
+    site.resize(28, 0);
+    const Bytes name = TextBytes("imported");
+    site.insert(site.end(), name.begin(), name.end());
+    site.push_back(0);
+    const Bytes file = Form("PREF", {Chunk("PRHD", Bytes(6, 0)), Chunk("FWSO", site)});
+    WriteText(Path("old.prefs"), std::string(file.begin(), file.end()));
     AppendSite("mine");
+
+    headless::QueueFileRequestAnswer(dir_, {"old.prefs"});
     ImportOldSettingsCommand();
-    EXPECT_EQ(siteList.rows.size(), 1u);  // not recognised: nothing changed
+    ASSERT_EQ(siteList.rows.size(), 1u);
+    EXPECT_EQ(siteList.rows[0].node->SiteName, "imported");
     EXPECT_TRUE(settingsChanged);
     EXPECT_TRUE(hotlistStale);
     const auto shown = headless::TakeShownRequesters();
     ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, GetString(MSG_SELECT_SETTINGS_FILE));
     EXPECT_EQ(shown[0].initial, "");
 }
 

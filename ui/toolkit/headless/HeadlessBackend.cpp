@@ -86,7 +86,7 @@ HeadlessBackend::HeadlessBackend() {
 }
 
 void HeadlessBackend::Sleep(std::span<pollfd> fds, int timeoutMs) {
-    if (HasPendingInput()) timeoutMs = 0;
+    // Input only arrives from the test interface, never during a sleep.
     // EINTR (a break signal) returns early; the wait looks again.
     poll(fds.data(), fds.size(), timeoutMs);
 }

@@ -78,6 +78,12 @@ bool QtBackend::HasPendingInput() const {
     return std::any_of(windows_.begin(), windows_.end(), [](const auto& w) { return w.second->HasEvents(); });
 }
 
+size_t QtBackend::QueuedEventCount() const {
+    size_t count = 0;
+    for (const auto& [id, w] : windows_) count += w->EventCount();
+    return count;
+}
+
 bool QtBackend::NextEvent(WindowId window, InputEvent& out) {
     QtWindow* w = FindWindow(window);
     return w && w->TakeEvent(out);

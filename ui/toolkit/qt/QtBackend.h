@@ -3,6 +3,7 @@
 // wait calls Sleep(), which processes Qt's events until a descriptor is
 // ready, an input event was queued or the time is up.
 #include <QApplication>
+#include <QSocketNotifier>
 
 #include <map>
 #include <memory>
@@ -12,7 +13,7 @@
 #include "ui/toolkit/qt/QtListGadget.h"
 #include "ui/toolkit/qt/QtWindow.h"
 
-class QSocketNotifier;
+
 
 namespace vorlix::toolkit::qt {
 
@@ -80,6 +81,7 @@ public:
     QtWindow* FindWindow(WindowId window) const;
 
 private:
+    size_t QueuedEventCount() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QtGadget* FindGadget(WindowId window, GadgetId gadget) const;
     QWidget* ParentWidget(WindowId parent) const;

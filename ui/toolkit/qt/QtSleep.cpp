@@ -40,12 +40,14 @@ void QtBackend::Sleep(std::span<pollfd> fds, int timeoutMs) {
         wake.setSingleShot(true);
         wake.start(timeoutMs);
     }
+    // Only events queued from now on end the sleep (see Backend::Sleep).
+    const size_t queuedBefore = QueuedEventCount();
     // Whatever Qt has pending is handled on every wait, even when a
     // descriptor is ready at once (a transfer keeps its window painted).
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (;;) {
-        if (poll(fds.data(), fds.size(), 0) > 0 || HasPendingInput() || deadline.hasExpired()) break;
+        if (poll(fds.data(), fds.size(), 0) > 0 || QueuedEventCount() > queuedBefore || deadline.hasExpired()) break;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -28,6 +28,6 @@ inline QString MnemonicLabel(std::string_view label) {
 }
 
 // A label shown as given (menu texts, buttons): "&" stays a character.
-inline QString PlainLabel(std::string_view label) { return ToQt(label).replace(u'&', u"&&"); }
+inline QString PlainLabel(std::string_view label) { return ToQt(label).replace(QStringLiteral("&"), QStringLiteral("&&")); }
 
 }  // namespace vorlix::toolkit::qt

@@ -51,6 +51,7 @@ public:
     void Queue(InputEvent event);
     bool TakeEvent(InputEvent& out);
     bool HasEvents() const { return !queue_.empty(); }
+    size_t EventCount() const { return queue_.size(); }
 
     bool Iconify();
     bool Uniconify();

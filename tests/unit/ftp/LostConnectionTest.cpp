@@ -1,0 +1,68 @@
+// The server leaving an idle connection: the log line only with the main
+// window open, then the session ends (QUIT unless the connection timed out).
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "ControlConnectionTest.h"
+#include "ftp/LostConnection.h"
+#include "ui/MainWindow.h"
+#include "ui/toolkit/Backend.h"
+
+namespace vorlix::test {
+namespace {
+
+struct LostCase {
+    const char* name;
+    bool windowOpen;
+    int timedOut;
+    std::vector<ScriptStep> script;
+    std::string sent;
+    std::vector<std::string> logged;
+};
+
+void PrintTo(const LostCase& c, std::ostream* os) { *os << c.name; }
+
+class LostConnectionTable : public ControlConnectionTest, public ::testing::WithParamInterface<LostCase> {
+protected:
+    void SetUp() override {
+        ControlConnectionTest::SetUp();
+        setenv("VORLIX_UI", "headless", 1);
+        int argc = 1;
+        char name[] = "ftp_unit_tests";
+        char* argv[] = {name, nullptr};
+        ASSERT_TRUE(toolkit::InitToolkit(argc, argv));
+    }
+    void TearDown() override {
+        CloseMainWindow();
+        toolkit::ShutdownToolkit();
+        ControlConnectionTest::TearDown();
+    }
+};
+
+TEST_P(LostConnectionTable, EndsTheSession) {
+    const LostCase& c = GetParam();
+    if (c.windowOpen) {
+        ASSERT_EQ(OpenMainWindow(false), 2);
+    }
+    Serve(c.script);
+    ftpConnection.connected = true;
+    ftpConnection.timedOut = c.timedOut;
+
+    LostConnection();
+    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_EQ(Logged(), c.logged);
+    EXPECT_EQ(ClientSent(), c.sent);
+}
+
+const LostCase kLostCases[] = {
+    {"WindowOpen", true, 0, {Hear(), Say("221 Goodbye\r\n")}, "QUIT\r\n", {"Disconnected (timeout).", "221 Goodbye"}},
+    {"NoWindowAndTimedOut", false, 1, {}, "", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(LostConnection, LostConnectionTable, ::testing::ValuesIn(kLostCases), CaseName());
+
+}  // namespace
+}  // namespace vorlix::test

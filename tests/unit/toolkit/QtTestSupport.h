@@ -1,0 +1,46 @@
+#pragma once
+// Shared set-up of the Qt backend tests: one toolkit per test process,
+// started on first use (ctest runs every test in a process of its own).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+#include "platform/BreakSignals.h"
+#include "ui/toolkit/Backend.h"
+#include "ui/toolkit/qt/QtBackend.h"
+#include "ui/toolkit/qt/RegisterQt.h"
+
+namespace vorlix::toolkit::qt {
+
+class QtToolkitTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (ToolkitRunning()) return;
+        static int argc = 1;
+        static char name[] = "toolkit_qt_tests";
+        static char* argv[] = {name, nullptr};
+        InstallBreakHandlers();
+        RegisterQtBackend();
+        ASSERT_TRUE(InitToolkit(argc, argv));
+    }
+    void SetUp() override { ASSERT_STREQ(CurrentBackend().Name(), "qt"); }
+
+    static QtBackend& Qt() { return dynamic_cast<QtBackend&>(CurrentBackend()); }
+
+    // Runs `action` from inside Qt's event processing once `ms` have passed,
+    // i.e. while the program sits in a wait or a modal requester.
+    static void Later(int ms, std::function<void()> action) { QTimer::singleShot(ms, qApp, std::move(action)); }
+
+    static long long MillisSince(std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    }
+};
+
+}  // namespace vorlix::toolkit::qt

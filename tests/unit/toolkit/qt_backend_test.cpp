@@ -1,0 +1,366 @@
+// The Qt backend under the offscreen platform: the wait serving Qt, list
+// views over large row lists, requesters without exec(), menus, gadgets.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "QtTestSupport.h"
+#include "ui/MenuTemplate.h"
+#include "ui/ToolkitMenu.h"
+#include "ui/toolkit/Wait.h"
+
+namespace vorlix::toolkit::qt {
+namespace {
+
+// Ends the toolkit before static destruction, while Qt is still whole.
+class ShutdownAtEnd : public ::testing::Environment {
+public:
+    void TearDown() override { ShutdownToolkit(); }
+};
+[[maybe_unused]] const auto* const shutdownAtEnd = ::testing::AddGlobalTestEnvironment(new ShutdownAtEnd);
+
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) saved_ = v;
+    }
+    ~ScopedEnv() {
+        if (saved_) {
+            setenv(name_, saved_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+// First in the file: it needs a process in which Qt has not started yet.
+TEST(QtDisplayCheck, NoDisplayFailsWithoutEndingTheProcess) {
+    if (QCoreApplication::instance()) GTEST_SKIP() << "Qt already runs in this process";
+    ScopedEnv platform("QT_QPA_PLATFORM"), display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("DISPLAY");
+    EXPECT_FALSE(DisplayAvailable());
+    setenv("DISPLAY", ":9999", 1);  // no such local X server
+    EXPECT_FALSE(DisplayAvailable());
+    RegisterQtBackend();
+    int argc = 0;
+    EXPECT_FALSE(InitToolkit(argc, nullptr));
+    EXPECT_FALSE(ToolkitRunning());
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    EXPECT_TRUE(DisplayAvailable());
+}
+
+class QtWaitTest : public QtToolkitTest {
+protected:
+    void SetUp() override {
+        QtToolkitTest::SetUp();
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair_), 0);
+    }
+    void TearDown() override {
+        close(pair_[0]);
+        close(pair_[1]);
+    }
+    int pair_[2] = {-1, -1};
+};
+
+TEST_F(QtWaitTest, SleepWakesWhenASocketBecomesReadable) {
+    const int writer = pair_[1];
+    Later(100, [writer] { ASSERT_EQ(write(writer, "x", 1), 1); });
+    WaitFd fd{.fd = pair_[0], .wantRead = true};
+    const auto start = std::chrono::steady_clock::now();
+    const WaitResult r = Wait(SIG_BREAK_C, std::span(&fd, 1), 10000);
+    EXPECT_TRUE(r.fdReady);
+    EXPECT_TRUE(fd.readable);
+    EXPECT_GE(MillisSince(start), 90);
+    EXPECT_LT(MillisSince(start), 3000);
+    // A descriptor that is ready at once ends the wait at once.
+    EXPECT_TRUE(Wait(SIG_BREAK_C, std::span(&fd, 1), 10000).fdReady);
+}
+
+TEST_F(QtWaitTest, SleepTimesOutAndWakesOnBreaks) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Wait(SIG_BREAK_C, {}, 150).timedOut);
+    EXPECT_GE(MillisSince(start), 140);
+    Later(50, [] { RaiseBreaks(BREAK_C); });
+    EXPECT_EQ(Wait(SIG_BREAK_C, {}, 10000).signals, SIG_BREAK_C);
+}
+
+TEST_F(QtWaitTest, CloseGadgetBecomesTheWindowSignal) {
+    const WindowId w = OpenWindow({});
+    QtWindow* window = Qt().FindWindow(w);
+    ASSERT_NE(window, nullptr);
+    Later(50, [window] { window->close(); });
+    EXPECT_EQ(Wait(SIG_WINDOW, {}, 10000).signals, SIG_WINDOW);
+    InputEvent e;
+    ASSERT_TRUE(NextEvent(w, e));
+    EXPECT_EQ(e.cls, EventClass::Close);
+    EXPECT_TRUE(WindowExists(w));  // the program decides
+    CloseWindow(w);
+    EXPECT_FALSE(WindowExists(w));
+}
+
+TEST_F(QtWaitTest, InputLeftWaitingDoesNotWakeAWaitThatIgnoresIt) {
+    const WindowId w = OpenWindow({});
+    QtWindow* window = Qt().FindWindow(w);
+    window->close();  // queued; a reply being read does not take it
+    const int writer = pair_[1];
+    Later(200, [writer] { ASSERT_EQ(write(writer, "x", 1), 1); });
+    WaitFd fd{.fd = pair_[0], .wantRead = true};
+    const std::clock_t cpuBefore = std::clock();
+    const WaitResult r = Wait(SIG_BREAK_D, std::span(&fd, 1), 10000);
+    EXPECT_TRUE(r.fdReady);
+    EXPECT_LT(std::clock() - cpuBefore, CLOCKS_PER_SEC / 10);
+    EXPECT_EQ(Wait(SIG_WINDOW, {}, 0).signals, SIG_WINDOW);
+    CloseWindow(w);
+}
+
+class QtListTest : public QtToolkitTest {
+protected:
+    WindowId OpenList(int columns, bool multiSelect) {
+        WindowSpec spec;
+        spec.geometry = {0, 0, 600, 400};
+        GadgetSpec list = ListView(9, std::vector<ListColumn>(columns));
+        list.multiSelect = multiSelect;
+        spec.layout.children.push_back(Child(list, {}, 1, 6));
+        const WindowId w = OpenWindow(spec);
+        table_ = Qt().FindWindow(w)->FindGadget(9)->list;
+        return w;
+    }
+    static RowList Rows(int count, int columns) {
+        RowList rows(count);
+        for (int i = 0; i < count; ++i) {
+            rows[i].cells.reserve(columns);
+            for (int c = 0; c < columns; ++c) {
+                rows[i].cells.emplace_back();
+                rows[i].cells.back().text = "row " + std::to_string(i) + " col " + std::to_string(c);
+            }
+        }
+        return rows;
+    }
+    ListTable* table_ = nullptr;
+};
+
+TEST_F(QtListTest, HundredThousandRowsNeedNoWidgetPerRow) {
+    const WindowId w = OpenList(6, true);
+    RowList rows = Rows(100000, 6);
+    rows[10].hidden = true;
+    const size_t widgetsBefore = table_->findChildren<QWidget*>().size();
+    const auto start = std::chrono::steady_clock::now();
+    AttachList(w, 9, &rows, std::vector<ListColumn>(6));
+    Wait(0, {}, 0);  // let the view lay itself out and paint
+    const long long took = MillisSince(start);
+    EXPECT_EQ(table_->model()->rowCount(), 99999);
+    EXPECT_EQ(table_->model()->columnCount(), 6);
+    EXPECT_EQ(table_->findChildren<QWidget*>().size(), widgetsBefore);
+    EXPECT_EQ(table_->indexWidget(table_->model()->index(500, 3)), nullptr);
+    EXPECT_LT(took, 5000) << "attaching 100,000 rows took " << took << " ms";
+    EXPECT_EQ(table_->model()->index(10, 0).data().toString(), QStringLiteral("row 11 col 0"));
+
+    TagAllRows(w, 9, true);
+    EXPECT_TRUE(rows[99999].tagged);
+    EXPECT_FALSE(rows[10].tagged);
+    EXPECT_TRUE(table_->selectionModel()->isRowSelected(99998, {}));
+    ScrollList(w, 9, ScrollStep::Bottom);
+    EXPECT_EQ(table_->verticalScrollBar()->value(), table_->verticalScrollBar()->maximum());
+    EXPECT_GT(table_->verticalScrollBar()->maximum(), 0);
+    DetachList(w, 9);
+    EXPECT_EQ(table_->model()->rowCount(), 0);
+    CloseWindow(w);
+}
+
+TEST_F(QtListTest, ClicksTagRowsAndReportThem) {
+    const WindowId w = OpenList(1, true);
+    RowList rows = Rows(20, 1);
+    rows[5].readOnly = true;
+    AttachList(w, 9, &rows, {ListColumn{}});
+    Wait(0, {}, 0);
+    const QPoint third = table_->visualRect(table_->model()->index(3, 0)).center();
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, third);
+    InputEvent e;
+    ASSERT_TRUE(NextEvent(w, e));
+    EXPECT_EQ(e.cls, EventClass::GadgetUp);
+    EXPECT_EQ(e.gadget, 9);
+    EXPECT_EQ(e.row, 3);
+    EXPECT_FALSE(e.doubleClick);
+    EXPECT_TRUE(rows[3].tagged);
+    QTest::mouseDClick(table_->viewport(), Qt::LeftButton, {}, third);
+    bool sawDoubleClick = false;
+    while (NextEvent(w, e)) sawDoubleClick = sawDoubleClick || (e.doubleClick && e.row == 3);
+    EXPECT_TRUE(sawDoubleClick);
+    // A read-only row is never tagged.
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      table_->visualRect(table_->model()->index(5, 0)).center());
+    EXPECT_FALSE(rows[5].tagged);
+    CloseWindow(w);
+}
+
+TEST_F(QtListTest, AppendedLinesKeepTheEndInView) {
+    const WindowId w = OpenList(1, false);
+    RowList rows;
+    AttachOptions end;
+    end.showLast = true;
+    AttachList(w, 9, &rows, {ListColumn{}}, end);
+    for (int i = 0; i < 200; ++i) {
+        ListRow row;
+        row.cells.emplace_back();
+        row.cells.back().text = "line " + std::to_string(i);
+        AppendRow(w, 9, std::move(row));
+        ScrollList(w, 9, ScrollStep::Bottom);
+    }
+    RemoveRow(w, 9, 0);
+    EXPECT_EQ(rows.size(), 199u);
+    EXPECT_EQ(table_->model()->rowCount(), 199);
+    EXPECT_EQ(table_->model()->index(0, 0).data().toString(), QStringLiteral("line 1"));
+    EXPECT_GT(table_->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(table_->verticalScrollBar()->value(), table_->verticalScrollBar()->maximum());
+    CloseWindow(w);
+}
+
+class QtRequesterTest : public QtToolkitTest {
+protected:
+    static QWidget* Modal() { return QApplication::activeModalWidget(); }
+    static void PressButton(const QString& label) {
+        QWidget* modal = Modal();
+        ASSERT_NE(modal, nullptr);
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->text() == label) return b->click();
+        FAIL() << "no button " << label.toStdString();
+    }
+};
+
+TEST_F(QtRequesterTest, ButtonsAnswerWithTheirNumbers) {
+    RequestSpec spec;
+    spec.body = "<b>not markup</b>";
+    spec.buttons = "Yes|No|Cancel";
+    for (const auto& [label, number] : {std::pair{"Yes", 1}, std::pair{"No", 2}, std::pair{"Cancel", 0}}) {
+        const QString text = QString::fromLatin1(label);
+        Later(50, [text] {
+            for (QLabel* l : Modal()->findChildren<QLabel*>()) {
+                if (l->text() == QStringLiteral("<b>not markup</b>")) {
+                    EXPECT_EQ(l->textFormat(), Qt::PlainText);
+                }
+            }
+            PressButton(text);
+        });
+        EXPECT_EQ(ShowRequest(kNoWindow, spec), number) << label;
+    }
+}
+
+TEST_F(QtRequesterTest, BreakCCancelsAnOpenRequester) {
+    RequestSpec spec;
+    spec.body = "waiting";
+    spec.buttons = "Yes|No";
+    Later(50, [] { RaiseBreaks(BREAK_C); });
+    EXPECT_EQ(ShowRequest(kNoWindow, spec), 0);
+    // The break stays for the main loop, which ends the program.
+    EXPECT_EQ(TakeBreaks(BREAK_C), BREAK_C);
+}
+
+TEST_F(QtRequesterTest, TextRequesterLimitsAndHidesTyping) {
+    TextRequestSpec spec;
+    spec.body = "Enter password for user:\nanonymous";
+    spec.buttons = "OK|Cancel";
+    spec.maxChars = 23;
+    spec.hiddenTyping = true;
+    bool hidden = false;
+    Later(50, [&hidden] {
+        auto* field = Modal()->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        hidden = field->echoMode() == QLineEdit::Password;
+        QTest::keyClicks(field, QString(40, u'p'));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    std::string text;
+    EXPECT_EQ(TextRequest(kNoWindow, spec, text), 1);
+    EXPECT_EQ(text, std::string(23, 'p'));
+    EXPECT_TRUE(hidden);
+    Later(50, [] { PressButton(QStringLiteral("Cancel")); });
+    text = "kept";
+    EXPECT_EQ(TextRequest(kNoWindow, spec, text), 0);
+    EXPECT_EQ(text, "kept");
+}
+
+TEST_F(QtToolkitTest, MenuPicksAndCheckMarks) {
+    const WindowId w = OpenWindow({});
+    QtWindow* window = Qt().FindWindow(w);
+    auto entries = ToolkitMenuEntries(std::span(menuTemplate));
+    entries[kMenuEntryBinary].checked = true;
+    ASSERT_TRUE(SetMenuStrip(w, entries));
+    auto action = [window](const QString& text) -> QAction* {
+        for (QAction* a : window->menuBar()->findChildren<QAction*>())
+            if (a->text() == text) return a;
+        return nullptr;
+    };
+    ASSERT_NE(action(QStringLiteral("ASCII")), nullptr);
+    action(QStringLiteral("ASCII"))->trigger();
+    EXPECT_TRUE(MenuChecked(w, {1, 4, 1}));
+    EXPECT_FALSE(MenuChecked(w, {1, 4, 0}));
+    action(QStringLiteral("Quit"))->trigger();
+    InputEvent e;
+    ASSERT_TRUE(NextEvent(w, e));
+    EXPECT_EQ((MenuNumber{e.menu, e.item, e.sub}), (MenuNumber{1, 4, 1}));
+    ASSERT_TRUE(NextEvent(w, e));
+    EXPECT_EQ((MenuNumber{e.menu, e.item, e.sub}), (MenuNumber{0, 12, -1}));
+    // "Untag all" and "Put" share U: the first in menu order owns it.
+    EXPECT_EQ(action(QStringLiteral("Untag all"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+U")));
+    EXPECT_TRUE(action(QStringLiteral("Put"))->shortcut().isEmpty());
+    CloseWindow(w);
+}
+
+TEST_F(QtToolkitTest, GadgetsReportOnRelease) {
+    WindowSpec spec;
+    spec.layout.children.push_back(Child(TextField(1, "", 5), "_Name"));
+    spec.layout.children.push_back(Child(Chooser(2, {"UNIX", "VMS", "DOS"}, 0)));
+    spec.layout.children.push_back(Child(Checkbox(3, "_Log", false)));
+    std::vector<ToolbarButton> buttons(2);
+    buttons[0].label = "Connect";
+    buttons[1].label = "Settings";
+    spec.layout.children.push_back(Child(Toolbar(4, buttons)));
+    const WindowId w = OpenWindow(spec);
+    QtWindow* window = Qt().FindWindow(w);
+    QTest::keyClicks(window->FindGadget(1)->line, QStringLiteral("abcdefgh"));
+    QTest::keyClick(window->FindGadget(1)->line, Qt::Key_Return);
+    window->FindGadget(3)->button->click();
+    window->FindGadget(4)->toolButtons[1]->click();
+    SetGadgetValue(w, 2, 2);  // the program's own change is not reported
+    InputEvent e;
+    ASSERT_TRUE(NextEvent(w, e));
+    EXPECT_EQ(e.gadget, 1);
+    EXPECT_EQ(GadgetText(w, 1), "abcde");
+    ASSERT_TRUE(NextEvent(w, e));
+    EXPECT_EQ(e.gadget, 3);
+    EXPECT_EQ(e.code, 1);
+    ASSERT_TRUE(NextEvent(w, e));
+    EXPECT_EQ(e.gadget, 4);
+    EXPECT_EQ(e.code, 1);
+    EXPECT_FALSE(NextEvent(w, e));
+    EXPECT_EQ(GadgetValue(w, 2), 2);
+    SetToolbarButtonDisabled(w, 4, 0, true);
+    EXPECT_FALSE(window->FindGadget(4)->toolButtons[0]->isEnabled());
+    CloseWindow(w);
+}
+
+}  // namespace
+}  // namespace vorlix::toolkit::qt

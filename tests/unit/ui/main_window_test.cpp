@@ -1,0 +1,185 @@
+// The main window over the headless toolkit.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/Version.h"
+#include "settings/Settings.h"
+#include "ui/LogList.h"
+#include "ui/MainWindow.h"
+#include "ui/toolkit/Backend.h"
+#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/Window.h"
+#include "ui/toolkit/headless/Headless.h"
+
+namespace vorlix {
+namespace {
+
+namespace fs = std::filesystem;
+namespace headless = toolkit::headless;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data_ = fs::temp_directory_path() / ("vorlix-ui-test-" + std::to_string(getpid()));
+        fs::create_directories(data_ / "Images");
+        setenv("VORLIX_ASSIGN_PROGDIR", data_.c_str(), 1);
+        int argc = 0;
+        ASSERT_TRUE(toolkit::InitToolkit(argc, nullptr));
+        SetDefaultSettings(false);
+        settings.LocalDir = "/tmp";
+        quitRequested = false;
+    }
+    void TearDown() override {
+        CloseMainWindow();
+        toolkit::ShutdownToolkit();
+        ClearLog();
+        unsetenv("VORLIX_ASSIGN_PROGDIR");
+        fs::remove_all(data_);
+    }
+    void AddLogo() {
+        std::ofstream png(data_ / "Images" / "Vorlix.png", std::ios::binary);
+        png << "\x89PNG\r\n\x1a\n" << std::string(32, '\0');
+    }
+    static std::vector<std::string> FileListTexts() {
+        std::vector<std::string> texts;
+        for (const auto& row : *toolkit::AttachedRows(MainWindowId(), GID_FILELIST))
+            texts.push_back(row.cells.at(0).text);
+        return texts;
+    }
+    fs::path data_;
+};
+
+TEST_F(MainWindowTest, OpensWithTheWelcomeList) {
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    EXPECT_TRUE(MainWindowOpen());
+    EXPECT_EQ(toolkit::WindowTitle(MainWindowId()), "Vorlix");
+    EXPECT_EQ(FileListTexts(), (std::vector<std::string>{VersionLine(), "A graphical FTP client.",
+                                                         "Connect to a site to see its files here."}));
+    for (const auto& row : *toolkit::AttachedRows(MainWindowId(), GID_FILELIST)) {
+        EXPECT_TRUE(row.readOnly);
+        EXPECT_TRUE(row.cells.at(0).centred);
+    }
+    EXPECT_EQ(headless::ListColumns(MainWindowId(), GID_FILELIST).size(), 1u);
+    EXPECT_EQ(MainWindowState(), 0);
+}
+
+TEST_F(MainWindowTest, LogoLeadsTheWelcomeListWhenItLoads) {
+    AddLogo();
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    const auto& rows = *toolkit::AttachedRows(MainWindowId(), GID_FILELIST);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_NE(rows[0].cells.at(0).image, toolkit::kNoImage);
+    EXPECT_EQ(rows[1].cells.at(0).text, VersionLine());
+}
+
+TEST_F(MainWindowTest, GadgetsAsTheWindowIsBuilt) {
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    const toolkit::WindowId w = MainWindowId();
+    EXPECT_FALSE(toolkit::GadgetDisabled(w, GID_SITE));
+    headless::TypeText(w, GID_SITE, std::string(120, 'h'));
+    EXPECT_EQ(toolkit::GadgetText(w, GID_SITE).size(), 98u);
+    EXPECT_TRUE(toolkit::GadgetDisabled(w, GID_DRAWER));
+    EXPECT_TRUE(toolkit::GadgetDisabled(w, GID_DIRCHOOSER));
+    EXPECT_EQ(toolkit::GadgetText(w, GID_LOCALDRAWER), "/tmp");
+    EXPECT_TRUE(headless::HasGadget(w, GID_LOG));
+    toolkit::Geometry g;
+    ASSERT_TRUE(toolkit::WindowGeometry(w, g));
+    EXPECT_EQ(g, (toolkit::Geometry{50, 50, 800, 400}));
+}
+
+TEST_F(MainWindowTest, LocalDrawerShowsTheResolvedAssign) {
+    setenv("VORLIX_ASSIGN_RAM", "/var/tmp", 1);
+    settings.LocalDir = "RAM:";
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    unsetenv("VORLIX_ASSIGN_RAM");
+    EXPECT_EQ(toolkit::GadgetText(MainWindowId(), GID_LOCALDRAWER), "/var/tmp");
+}
+
+TEST_F(MainWindowTest, NoLogViewWithTheLogOff) {
+    settings.Log = false;
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    EXPECT_FALSE(headless::HasGadget(MainWindowId(), GID_LOG));
+    AppendLogRow("230 still kept in the list");
+    EXPECT_EQ(logList.size(), 1u);
+}
+
+TEST_F(MainWindowTest, CloseGadgetAndQuitAskToEnd) {
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    EXPECT_FALSE(HandleMainWindowInput(true));
+    headless::PressCloseGadget(MainWindowId());
+    EXPECT_TRUE(HandleMainWindowInput(true));
+
+    quitRequested = false;
+    headless::PickMenu(MainWindowId(), {0, 0, -1});  // "Connect...": not yet in this strip
+    EXPECT_FALSE(HandleMainWindowInput(true));
+    headless::PickMenu(MainWindowId(), {0, 12, -1});
+    EXPECT_TRUE(HandleMainWindowInput(true));
+}
+
+TEST_F(MainWindowTest, IconifyOnlyWhereAllowed) {
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    toolkit::InputEvent iconify;
+    iconify.cls = toolkit::EventClass::Iconify;
+    headless::InjectEvent(MainWindowId(), iconify);
+    HandleMainWindowInput(false);
+    EXPECT_TRUE(MainWindowOpen());
+    headless::InjectEvent(MainWindowId(), iconify);
+    HandleMainWindowInput(true);
+    EXPECT_FALSE(MainWindowOpen());
+    WindowGeometry g;
+    EXPECT_FALSE(MainWindowGeometry(g));
+    toolkit::InputEvent uniconify;
+    uniconify.cls = toolkit::EventClass::Uniconify;
+    headless::InjectEvent(MainWindowId(), uniconify);
+    HandleMainWindowInput(true);
+    EXPECT_TRUE(MainWindowOpen());
+    EXPECT_TRUE(MainWindowGeometry(g));
+}
+
+TEST_F(MainWindowTest, OpensIconifiedOnRequest) {
+    EXPECT_EQ(OpenMainWindow(true), 1);
+    EXPECT_FALSE(MainWindowOpen());
+    EXPECT_NE(MainWindowId(), toolkit::kNoWindow);
+    EXPECT_EQ(toolkit::WindowTitle(MainWindowId()), "Vorlix");
+}
+
+TEST_F(MainWindowTest, GeometryOfTheLastCloseIsUsedAgain) {
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    CloseMainWindow();
+    EXPECT_EQ(MainWindowId(), toolkit::kNoWindow);
+    EXPECT_FALSE(MainWindowOpen());
+    settings.Width = 1000;  // the geometry this run had wins
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    WindowGeometry g;
+    ASSERT_TRUE(MainWindowGeometry(g));
+    EXPECT_EQ(g.width, 800);
+}
+
+TEST_F(MainWindowTest, BusyPointerFollowsOnAndOff) {
+    BusyPointerOn();  // no window: nothing to do
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    BusyPointerOn();
+    EXPECT_TRUE(headless::BusyPointer(MainWindowId()));
+    BusyPointerOff();
+    EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
+}
+
+TEST_F(MainWindowTest, StatesEnableTheDrawerFields) {
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    SetMainWindowState(1);
+    EXPECT_FALSE(toolkit::GadgetDisabled(MainWindowId(), GID_DRAWER));
+    EXPECT_FALSE(toolkit::GadgetDisabled(MainWindowId(), GID_DIRCHOOSER));
+    toolkit::RowList listing(3);
+    toolkit::AttachList(MainWindowId(), GID_FILELIST, &listing, std::vector<toolkit::ListColumn>(6));
+    SetMainWindowState(0);
+    EXPECT_TRUE(toolkit::GadgetDisabled(MainWindowId(), GID_DRAWER));
+    EXPECT_EQ(FileListTexts().front(), VersionLine());  // the welcome list again
+    EXPECT_EQ(MainWindowState(), 0);
+}
+
+}  // namespace
+}  // namespace vorlix
