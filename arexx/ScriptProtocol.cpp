@@ -1,5 +1,6 @@
 #include "arexx/ScriptProtocol.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace vorlix {
@@ -149,6 +150,7 @@ void ScriptRequestReader::Append(std::string_view bytes) {
     // Drop what was handed out before growing, so the buffer stays bounded.
     if (start_ > 0) {
         buffer_.erase(0, start_);
+        scanned_ -= start_;
         start_ = 0;
     }
     buffer_.append(bytes);
@@ -156,17 +158,20 @@ void ScriptRequestReader::Append(std::string_view bytes) {
 
 ScriptRequestReader::Result ScriptRequestReader::Next(std::string& line) {
     if (tooLong_) return Result::TooLong;
-    const size_t eol = buffer_.find('\n', start_);
-    const size_t length = (eol == std::string::npos ? buffer_.size() : eol) - start_;
+    // Bytes before scanned_ are known to hold no line end: a line that
+    // arrives a byte at a time is still searched only once.
+    const size_t eol = buffer_.find('\n', std::max(start_, scanned_));
+    scanned_ = eol == std::string::npos ? buffer_.size() : eol;
+    const size_t length = scanned_ - start_;
     if (length > kMaxRequestLine) {
         tooLong_ = true;
         buffer_.clear();
-        start_ = 0;
+        start_ = scanned_ = 0;
         return Result::TooLong;
     }
     if (eol == std::string::npos) return Result::None;
     line.assign(buffer_, start_, length);
-    start_ = eol + 1;
+    start_ = scanned_ = eol + 1;
     return Result::Line;
 }
 

@@ -93,7 +93,8 @@ public:
 
 private:
     std::string buffer_;
-    size_t start_ = 0;  // first byte not yet handed out
+    size_t start_ = 0;    // first byte not yet handed out
+    size_t scanned_ = 0;  // searched for a line end up to here
     bool tooLong_ = false;
 };
 
