@@ -2,10 +2,12 @@
 // The wire protocol of the scripting channel, shared by the port and by
 // vorlixctl.
 //
-// A client connects to the port's socket and sends requests. A request is
-// one command line ended by "\n"; the line itself holds no "\n" and no NUL
-// and is at most kMaxRequestLine bytes long. A connection may carry several
-// requests in turn; each is answered before the next one is run.
+// A client connects to the port's socket (its place: ScriptPortPath.h) and
+// sends requests. A request is one command line ended by "\n", at most
+// kMaxRequestLine bytes long without the "\n"; a line holding NUL is
+// refused with RC 10. A connection may carry several requests in turn; each
+// is answered before the next one is run. The answer to a request that
+// arrived just before the client hung up is still sent.
 //
 // An answer is a series of lines, each ended by "\n", in this order:
 //

@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CloseSocket(ftpConnection.controlSocket);
     CloseSocket(server);
     ResetConnectionState();
-    logList.clear();
+    ClearLog();
     return 0;
 }

@@ -21,7 +21,7 @@ protected:
         ResetConnectionState();
         settings.Log = true;
         settings.LogLines = 200;
-        logList.clear();
+        ClearLog();
     }
 
     void TearDown() override {

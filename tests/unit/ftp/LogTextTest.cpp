@@ -31,11 +31,11 @@ TEST_P(LogLineTable, AppendsWhatTheSettingAllows) {
     const LogCase& c = GetParam();
     settings.Log = c.logOn;
     settings.LogLines = 200;
-    logList.clear();
+    ClearLog();
 
     LogLine(c.text);
     EXPECT_EQ(std::vector<std::string>(logList.begin(), logList.end()), c.rows);
-    logList.clear();
+    ClearLog();
 }
 
 const LogCase kLogCases[] = {
