@@ -9,6 +9,7 @@
 #include "core/StartupOptions.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/LostConnection.h"
+#include "ftp/SocketReader.h"
 #include "listing/SortMode.h"
 #include "settings/Settings.h"
 #include "ui/MainWindow.h"
@@ -52,6 +53,13 @@ void MainLoop() {
     using namespace toolkit;
     bool running = true;
     while (running) {
+        // Bytes already read into the reply buffer are invisible to the wait.
+        if (ftpConnection.controlSocket != -1 && HasBufferedInput(ftpConnection.controlSocket)) {
+            BusyPointerOn();
+            LostConnection();
+            BusyPointerOff();
+            continue;
+        }
         WaitFd control;
         const bool watchControl = ftpConnection.controlSocket != -1;
         if (watchControl) {
