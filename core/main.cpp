@@ -1,3 +1,12 @@
 #include "core/Program.h"
 
-int main(int argc, char** argv) { return vorlix::RunVorlix(argc, argv); }
+#ifdef VORLIX_WITH_QT
+#include "ui/toolkit/qt/RegisterQt.h"
+#endif
+
+int main(int argc, char** argv) {
+#ifdef VORLIX_WITH_QT
+    vorlix::toolkit::RegisterQtBackend();
+#endif
+    return vorlix::RunVorlix(argc, argv);
+}
