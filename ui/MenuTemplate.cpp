@@ -26,52 +26,10 @@ constexpr MenuTemplateEntry Toggle(const char* label) {
     return {MenuKind::Item, label, '\0', MENU_CHECKIT | MENU_TOGGLE, 0, nullptr};
 }
 
-const CatalogEntry* const kMenuTexts[] = {
-    &MSG_MENU_PROJECT,
-    &MSG_MENU_CONNECT,
-    &MSG_MENU_DISCONNECT,
-    &MSG_MENU_RECONNECT,
-    &MSG_MENU_SEND_FTP_COMMAND,
-    &MSG_MENU_ADD_TO_SITELIST,
-    &MSG_MENU_RESET_AMINET_DATE,
-    &MSG_MENU_ICONIFY,
-    &MSG_MENU_ABOUT,
-    &MSG_MENU_QUIT,
-
-    &MSG_MENU_FILES,
-    &MSG_MENU_TAG_ALL,
-    &MSG_MENU_UNTAG_ALL,
-    &MSG_MENU_SELECT_PATTERN,
-    &MSG_MENU_TRANSFER_MODE,
-    &MSG_MENU_BINARY,
-    &MSG_MENU_ASCII,
-    &MSG_MENU_CLEAR_CACHE,
-    &MSG_MENU_PARENT,
-    &MSG_MENU_GET,
-    &MSG_MENU_PUT,
-    &MSG_MENU_VIEW,
-    &MSG_MENU_VIEW_README,
-    &MSG_MENU_CREATE_DIR,
-    &MSG_MENU_DELETE,
-    &MSG_MENU_RENAME,
-
-    &MSG_MENU_SORT,
-    &MSG_MENU_BY_NAME,
-    &MSG_MENU_BY_DATE,
-
-    &MSG_MENU_SETTINGS,
-    &MSG_MENU_GLOBAL,
-    &MSG_MENU_SITELIST,
-    &MSG_MENU_SHOW_DOTFILES,
-    &MSG_MENU_SHOW_RECENT,
-    &MSG_MENU_IMPORT_SETTINGS,
-    &MSG_MENU_LOAD_SETTINGS,
-    &MSG_MENU_SAVE_SETTINGS,
-    &MSG_MENU_SAVE_SETTINGS_AS,
-
-    &MSG_MENU_HOTLIST,
-};
-static_assert(std::size(kMenuTexts) == 39);
+// The 39 menu texts stand together in the catalog, in the order the menus
+// consume them.
+constexpr size_t kMenuTextCount = 39;
+static_assert(MSG_MENU_HOTLIST.id == MSG_MENU_PROJECT.id + kMenuTextCount - 1);
 
 }  // namespace
 
@@ -133,7 +91,7 @@ MenuTemplateEntry menuTemplate[kMenuTemplateSize] = {
 };
 
 std::span<const CatalogEntry* const> MenuCatalogEntries() {
-    return kMenuTexts;
+    return AllCatalogEntries().subspan(MSG_MENU_PROJECT.id, kMenuTextCount);
 }
 
 void LocalizeMenus() {
@@ -142,10 +100,10 @@ void LocalizeMenus() {
         if (entry.kind == MenuKind::End) {
             break;
         }
-        if (entry.label == nullptr || next == std::size(kMenuTexts)) {
+        if (entry.label == nullptr || next == kMenuTextCount) {
             continue;  // separator bars take no text
         }
-        const char* text = GetString(*kMenuTexts[next++]);
+        const char* text = GetString(*MenuCatalogEntries()[next++]);
         entry.label = MenuTextLabel(text);
         if (entry.kind != MenuKind::Title) {
             entry.key = MenuTextKey(text).value_or('\0');

@@ -6,6 +6,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "ui/toolkit/qt/QtBackend.h"
 
 namespace vorlix::toolkit::qt {
@@ -34,12 +36,12 @@ void QtBackend::Sleep(std::span<pollfd> fds, int timeoutMs) {
     for (pollfd& p : fds) p.revents = 0;
     WatchFds(fds);
     QDeadlineTimer deadline(QDeadlineTimer::Forever);
+    if (timeoutMs >= 0) deadline.setRemainingTime(timeoutMs, Qt::PreciseTimer);
+    // Only wakes Qt's event processing; the deadline decides. A timer may
+    // fire a little early, so it is armed again for what is left.
     QTimer wake;
-    if (timeoutMs >= 0) {
-        deadline.setRemainingTime(timeoutMs);
-        wake.setSingleShot(true);
-        wake.start(timeoutMs);
-    }
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
     // Only events queued from now on end the sleep (see Backend::Sleep).
     const size_t queuedBefore = QueuedEventCount();
     // Whatever Qt has pending is handled on every wait, even when a
@@ -48,6 +50,7 @@ void QtBackend::Sleep(std::span<pollfd> fds, int timeoutMs) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (;;) {
         if (poll(fds.data(), fds.size(), 0) > 0 || QueuedEventCount() > queuedBefore || deadline.hasExpired()) break;
+        if (timeoutMs >= 0 && !wake.isActive()) wake.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
