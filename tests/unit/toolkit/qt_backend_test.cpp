@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cstdlib>
 #include <ctime>
@@ -300,6 +302,51 @@ TEST_F(QtRequesterTest, TextRequesterLimitsAndHidesTyping) {
     text = "kept";
     EXPECT_EQ(TextRequest(kNoWindow, spec, text), 0);
     EXPECT_EQ(text, "kept");
+}
+
+TEST_F(QtRequesterTest, DrawerRequesterReturnsTheChosenDrawer) {
+    Later(100, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(Modal());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(QStringLiteral("/usr"));  // the user went into /usr
+        static_cast<QDialog*>(dialog)->accept();  // as the "Choose" button does
+    });
+    FileRequestSpec spec;
+    spec.title = "Select download path";
+    spec.drawer = "/";
+    spec.drawersOnly = true;
+    const auto answer = FileRequest(kNoWindow, spec);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->drawer, "/usr");
+    EXPECT_TRUE(answer->files.empty());
+    Later(100, [] { Modal()->close(); });
+    EXPECT_FALSE(FileRequest(kNoWindow, spec));
+}
+
+TEST_F(QtListTest, RawInputHookSeesKeysAndTheWheelFirst) {
+    const WindowId w = OpenList(1, false);
+    RowList rows = Rows(100, 1);
+    AttachList(w, 9, &rows, {ListColumn{}});
+    Wait(0, {}, 0);
+    std::vector<RawInput> seen;
+    SetRawInputHook(w, [&seen](const RawInput& input) {
+        seen.push_back(input);
+        return true;
+    });
+    table_->setFocus();
+    QTest::keyClick(table_, Qt::Key_PageDown);
+    QTest::keyClick(table_, Qt::Key_A);  // not a key the hook is given
+    QWidget* viewport = table_->viewport();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].key, RawKey::PageDown);
+    EXPECT_EQ(seen[1].wheelNotches, 2);  // two notches down
+    EXPECT_EQ(seen[1].underPointer, 9);
+    EXPECT_EQ(table_->verticalScrollBar()->value(), 0);  // the hook took both
+    CloseWindow(w);
 }
 
 TEST_F(QtToolkitTest, MenuPicksAndCheckMarks) {

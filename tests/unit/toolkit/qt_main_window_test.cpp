@@ -28,7 +28,7 @@ protected:
         // PROGDIR: with a logo the welcome list can show.
         QDir(data_.path()).mkpath(QStringLiteral("Images"));
         QImage logo(64, 32, QImage::Format_ARGB32);
-        logo.fill(Qt::transparent);
+        logo.fill(QColor(30, 90, 160));
         ASSERT_TRUE(logo.save(data_.path() + QStringLiteral("/Images/Vorlix.png")));
         setenv("VORLIX_ASSIGN_PROGDIR", data_.path().toUtf8().constData(), 1);
         SetDefaultSettings(false);

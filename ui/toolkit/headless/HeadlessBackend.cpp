@@ -362,7 +362,7 @@ int HeadlessBackend::ShowRequest(WindowId, const RequestSpec& spec) {
     const int answer = queued ? queued->button : 0;
     const char* what = spec.kind == RequestKind::Error ? "error" : spec.kind == RequestKind::Warning ? "warning" : "info";
     Announce(what, spec.title, spec.body, spec.buttons, answer);
-    RecordShown({ShownRequester::Kind::Choice, spec.title, spec.body, spec.buttons, {}, 0, false, answer});
+    RecordShown({ShownRequester::Kind::Choice, spec.title, spec.body, spec.buttons, {}, -1, false, answer});
     return answer;
 }
 
@@ -382,7 +382,7 @@ std::optional<FileRequestAnswer> HeadlessBackend::FileRequest(WindowId, const Fi
     if (answer && spec.drawersOnly) answer->files.clear();
     if (answer && !spec.multiSelect && answer->files.size() > 1) answer->files.resize(1);
     Announce(spec.drawersOnly ? "drawer" : "file", spec.title, spec.drawer, {}, answer ? 1 : 0);
-    RecordShown({ShownRequester::Kind::File, spec.title, spec.drawer, {}, spec.file, 0, false, answer ? 1 : 0});
+    RecordShown({ShownRequester::Kind::File, spec.title, spec.drawer, {}, spec.file, -1, false, answer ? 1 : 0});
     return answer;
 }
 
@@ -390,7 +390,7 @@ std::optional<FontSpec> HeadlessBackend::FontRequest(WindowId, const std::string
     std::optional<FontSpec> answer = TakeFontAnswer();
     const std::string shownFont = initial.family + " " + std::to_string(initial.pointSize);
     Announce("font", title, shownFont, {}, answer ? 1 : 0);
-    RecordShown({ShownRequester::Kind::Font, title, shownFont, {}, {}, 0, false, answer ? 1 : 0});
+    RecordShown({ShownRequester::Kind::Font, title, shownFont, {}, {}, -1, false, answer ? 1 : 0});
     return answer;
 }
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -12,8 +13,26 @@
 namespace vorlix::toolkit::qt {
 
 namespace {
+
 constexpr int kCellPadding = 12;  // room around a cell's text
 constexpr int kRowPadding = 4;
+
+// Centred cells centre their image too (the welcome list's logo); the
+// standard delegate puts images at the left edge.
+class CellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->displayAlignment & Qt::AlignHCenter) {
+            option->decorationAlignment = Qt::AlignCenter;
+            option->decorationPosition = QStyleOptionViewItem::Top;
+        }
+    }
+};
+
 }  // namespace
 
 RowModel::RowModel(const ImageTable& images, bool readOnly, QObject* parent)
@@ -123,6 +142,7 @@ Qt::ItemFlags RowModel::flags(const QModelIndex& index) const {
 ListTable::ListTable(const ImageTable& images, bool readOnly, bool multiSelect, QWidget* parent)
     : QTableView(parent), model_(images, readOnly, this), images_(images) {
     setModel(&model_);
+    setItemDelegate(new CellDelegate(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
