@@ -106,7 +106,7 @@ std::vector<std::string> FormatConversions(std::string_view format) {
         if (i < format.size() && std::strchr("diouxXeEfFgGaAcsp", format[i]) != nullptr) {
             signature += format[i++];
         } else {
-            signature = "!";  // "%n", "%1$s", a '%' at the end, ...
+            signature.assign(1, '!');  // "%n", "%1$s", a trailing "%", ... (assign: GCC 12 -Wrestrict false alarm)
         }
         conversions.push_back(std::move(signature));
     }

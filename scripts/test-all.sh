@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vorlix with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test; then builds the fuzz targets with clang and runs each briefly.
+# every test, then the same tests on the optimised build that users run;
+# then builds the fuzz targets with clang and runs each briefly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORLIX_TEST_BUILD:-$top/build-test}
@@ -14,6 +15,10 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tests/support/lsan.supp:pr
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 (cd "$build" && ctest --output-on-failure -j 2 --timeout 600)
+
+# The optimised build that users run: optimisers find other warnings.
+"$top/scripts/build.sh" "$top/build" >/dev/null
+(cd "$top/build" && ctest --output-on-failure -j 2 --timeout 600)
 
 if [ "${VORLIX_SKIP_FUZZ:-0}" != 1 ]; then
   CC=clang CXX=clang++ cmake -S "$top" -B "$fuzzbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
