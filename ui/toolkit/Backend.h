@@ -61,7 +61,8 @@ public:
     virtual FontSpec GadgetFont(WindowId window, GadgetId gadget) const = 0;
     virtual void SetToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button, bool disabled) = 0;
     virtual bool ToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button) const = 0;
-    virtual bool OpenGadgetRequester(WindowId window, GadgetId gadget) = 0;
+    // A copy of the gadget's description as last set, or none.
+    virtual std::optional<GadgetSpec> GadgetSpecOf(WindowId window, GadgetId gadget) const = 0;
 
     virtual void AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector<ListColumn>& columns,
                             const AttachOptions& options) = 0;

@@ -99,9 +99,30 @@ bool ToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button) {
     Backend* b = B();
     return b && b->ToolbarButtonDisabled(window, toolbar, button);
 }
+// The same for every backend: the chooser's requester, then its new value.
 bool OpenGadgetRequester(WindowId window, GadgetId gadget) {
     Backend* b = B();
-    return b && b->OpenGadgetRequester(window, gadget);
+    if (!b) return false;
+    const std::optional<GadgetSpec> spec = b->GadgetSpecOf(window, gadget);
+    if (!spec) return false;
+    if (spec->kind == GadgetKind::DrawerChooser) {
+        FileRequestSpec request;
+        request.title = spec->requesterTitle;
+        request.drawer = b->GadgetText(window, gadget);
+        request.drawersOnly = true;
+        const auto answer = b->FileRequest(window, request);
+        // The window may have gone while the requester was open.
+        if (!answer || !b->GadgetSpecOf(window, gadget)) return false;
+        b->SetGadgetText(window, gadget, answer->drawer);
+        return true;
+    }
+    if (spec->kind == GadgetKind::FontChooser) {
+        const auto font = b->FontRequest(window, spec->requesterTitle, b->GadgetFont(window, gadget));
+        if (!font || !b->GadgetSpecOf(window, gadget)) return false;
+        b->SetGadgetFont(window, gadget, *font);
+        return true;
+    }
+    return false;
 }
 
 void AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector<ListColumn>& columns,

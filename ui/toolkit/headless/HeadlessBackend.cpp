@@ -262,28 +262,10 @@ bool HeadlessBackend::ToolbarButtonDisabled(WindowId window, GadgetId toolbar, i
     return g->spec.buttons[button].disabled;
 }
 
-bool HeadlessBackend::OpenGadgetRequester(WindowId window, GadgetId gadget) {
-    Gadget* g = FindGadget(window, gadget);
-    if (!g) return false;
-    if (g->spec.kind == GadgetKind::DrawerChooser) {
-        FileRequestSpec spec;
-        spec.title = g->spec.requesterTitle;
-        spec.drawer = g->spec.text;
-        spec.drawersOnly = true;
-        const auto answer = FileRequest(window, spec);
-        if (!answer) return false;
-        g = FindGadget(window, gadget);  // the gadget outlives a requester, but look again
-        if (g) g->spec.text = answer->drawer;
-        return g != nullptr;
-    }
-    if (g->spec.kind == GadgetKind::FontChooser) {
-        const auto font = FontRequest(window, g->spec.requesterTitle, g->spec.fontValue);
-        if (!font) return false;
-        g = FindGadget(window, gadget);
-        if (g) g->spec.fontValue = *font;
-        return g != nullptr;
-    }
-    return false;
+std::optional<GadgetSpec> HeadlessBackend::GadgetSpecOf(WindowId window, GadgetId gadget) const {
+    const Gadget* g = FindGadget(window, gadget);
+    if (!g) return std::nullopt;
+    return g->spec;
 }
 
 void HeadlessBackend::AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector<ListColumn>& columns,

@@ -338,26 +338,10 @@ bool QtBackend::ToolbarButtonDisabled(WindowId window, GadgetId toolbar, int but
     return g->spec.buttons[button].disabled;
 }
 
-bool QtBackend::OpenGadgetRequester(WindowId window, GadgetId gadget) {
-    QtGadget* g = FindGadget(window, gadget);
-    if (!g) return false;
-    if (g->spec.kind == GadgetKind::DrawerChooser) {
-        FileRequestSpec spec;
-        spec.title = g->spec.requesterTitle;
-        spec.drawer = g->spec.text;
-        spec.drawersOnly = true;
-        const auto answer = FileRequest(window, spec);
-        if (!answer) return false;
-        SetGadgetText(window, gadget, answer->drawer);
-        return true;
-    }
-    if (g->spec.kind == GadgetKind::FontChooser) {
-        const auto font = FontRequest(window, g->spec.requesterTitle, g->spec.fontValue);
-        if (!font) return false;
-        SetGadgetFont(window, gadget, *font);
-        return true;
-    }
-    return false;
+std::optional<GadgetSpec> QtBackend::GadgetSpecOf(WindowId window, GadgetId gadget) const {
+    const QtGadget* g = FindGadget(window, gadget);
+    if (!g) return std::nullopt;
+    return g->spec;
 }
 
 void QtBackend::AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector<ListColumn>& columns,

@@ -52,7 +52,7 @@ public:
     FontSpec GadgetFont(WindowId window, GadgetId gadget) const override;
     void SetToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button, bool disabled) override;
     bool ToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button) const override;
-    bool OpenGadgetRequester(WindowId window, GadgetId gadget) override;
+    std::optional<GadgetSpec> GadgetSpecOf(WindowId window, GadgetId gadget) const override;
 
     void AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector<ListColumn>& columns,
                     const AttachOptions& options) override;
