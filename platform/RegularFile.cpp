@@ -1,0 +1,65 @@
+#include "platform/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vorlix {
+
+namespace {
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+}  // namespace
+
+ReadFileResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& contents) {
+    contents.clear();
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return {ReadFileError::CannotOpen, errno};
+    FdCloser closer{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return {ReadFileError::ReadFailed, errno};
+    if (!S_ISREG(st.st_mode)) return {ReadFileError::NotRegularFile, 0};
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return {ReadFileError::TooLarge, 0};
+    contents.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return {ReadFileError::ReadFailed, errno};
+        if (got == 0) break;
+        contents.append(buffer, static_cast<size_t>(got));
+        // The file may grow while it is read.
+        if (contents.size() > maxBytes) {
+            contents.clear();
+            return {ReadFileError::TooLarge, 0};
+        }
+    }
+    return {};
+}
+
+std::string DescribeReadFileError(const std::string& path, const ReadFileResult& result) {
+    switch (result.error) {
+        case ReadFileError::None:
+            return {};
+        case ReadFileError::NotRegularFile:
+            return path + " is not a regular file";
+        case ReadFileError::TooLarge:
+            return path + " is too large";
+        case ReadFileError::CannotOpen:
+        case ReadFileError::ReadFailed:
+            break;
+    }
+    return path + ": " + std::strerror(result.sysError);
+}
+
+}  // namespace vorlix
