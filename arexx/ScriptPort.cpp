@@ -16,7 +16,7 @@
 #include "arexx/ScriptCommands.h"
 #include "arexx/ScriptPortPath.h"
 #include "arexx/ScriptProtocol.h"
-#include "ui/toolkit/Wait.h"
+#include "platform/Wait.h"
 
 namespace vorlix {
 
@@ -131,7 +131,7 @@ bool OpenPortNamed(const std::string& dir, const std::string& name) {
     port.path = *path;
     port.device = st.st_dev;
     port.inode = st.st_ino;
-    toolkit::AddSignalSource(fd, toolkit::SIG_SCRIPT);
+    AddSignalSource(fd, SIG_SCRIPT);
     return true;
 }
 
@@ -145,7 +145,7 @@ void AcceptClients() {
             continue;
         }
         port.clients.push_back(Client{fd, {}});
-        toolkit::AddSignalSource(fd, toolkit::SIG_SCRIPT);
+        AddSignalSource(fd, SIG_SCRIPT);
     }
 }
 
@@ -201,7 +201,7 @@ bool ServeClient(Client& client) {
 
 void DropClient(size_t index) {
     const int fd = port.clients[index].fd;
-    toolkit::RemoveSignalSource(fd);
+    RemoveSignalSource(fd);
     close(fd);
     port.clients.erase(port.clients.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -247,7 +247,7 @@ void HandleScriptPort() {
 void CloseScriptPort() {
     while (!port.clients.empty()) DropClient(port.clients.size() - 1);
     if (port.listenFd >= 0) {
-        toolkit::RemoveSignalSource(port.listenFd);
+        RemoveSignalSource(port.listenFd);
         close(port.listenFd);
         // Another instance may have replaced a socket it found dead; only
         // our own file is removed.

@@ -1,6 +1,12 @@
-# Every target of ours builds with warnings as errors.
+option(VORLIX_WERROR "Treat compiler warnings as errors (development builds and CI)" OFF)
+
+# Every target of ours builds with these warnings; they stop the build only
+# with VORLIX_WERROR, so a packager's compiler with new warnings still builds.
 function(vorlix_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-    -Wnull-dereference -Wformat=2 -Werror)
+    -Wnull-dereference -Wformat=2)
+  if(VORLIX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()

@@ -10,10 +10,10 @@
 #include "ftp/FtpConnection.h"
 #include "ftp/LostConnection.h"
 #include "ftp/SocketReader.h"
-#include "listing/SortMode.h"
+#include "settings/SortMode.h"
 #include "settings/Settings.h"
 #include "ui/MainWindow.h"
-#include "ui/toolkit/Wait.h"
+#include "platform/Wait.h"
 
 namespace vorlix {
 

@@ -8,6 +8,7 @@
 #include "core/AnonymousPassword.h"
 #include "core/MainLoop.h"
 #include "core/ServicePort.h"
+#include "core/SessionHooks.h"
 #include "core/Shutdown.h"
 #include "core/StartupOptions.h"
 #include "core/StartupSettings.h"
@@ -32,6 +33,7 @@ void CloseResources() {
 
 bool OpenResources(int& argc, char** argv) {
     InstallBreakHandlers();
+    InstallSessionHooks();
     OpenCatalog();
     LocalizeMenus();
     if (!toolkit::InitToolkit(argc, argv)) {

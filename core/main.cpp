@@ -1,10 +1,12 @@
 #include "core/Program.h"
+#include "ui/toolkit/headless/HeadlessBackend.h"
 
 #ifdef VORLIX_WITH_QT
 #include "ui/toolkit/qt/RegisterQt.h"
 #endif
 
 int main(int argc, char** argv) {
+    vorlix::toolkit::RegisterHeadlessBackend();
 #ifdef VORLIX_WITH_QT
     vorlix::toolkit::RegisterQtBackend();
 #endif

@@ -1,7 +1,7 @@
 #include "ftp/GetReply.h"
 
 #include "ftp/FtpConnection.h"
-#include "ftp/LogLine.h"
+#include "platform/LogLine.h"
 #include "ftp/LostPeer.h"
 #include "ftp/SocketReader.h"
 #include "ftp/SocketSend.h"

@@ -1,15 +1,25 @@
 #include "ftp/LostConnection.h"
 
-#include "core/Session.h"
-#include "ftp/LogLine.h"
-#include "platform/CatalogTexts.h"
-#include "ui/MainWindow.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/LostPeer.h"
+#include "ftp/SocketReader.h"
 
 namespace vorlix {
 
+namespace {
+LostConnectionHandler handler = nullptr;
+}
+
+void SetLostConnectionHandler(LostConnectionHandler installed) { handler = installed; }
+
 void LostConnection() {
-    if (MainWindowOpen()) LogLine(GetString(MSG_DISCONNECTED_TIMEOUT));
-    Disconnect();
+    if (handler != nullptr) {
+        handler();
+        return;
+    }
+    ftpConnection.connected = false;
+    CloseControl();
+    CloseSocket(ftpConnection.dataSocket);
 }
 
 }  // namespace vorlix

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <unordered_map>
 
-#include "ui/toolkit/Wait.h"
+#include "platform/Wait.h"
 
 namespace vorlix {
 
@@ -62,10 +62,10 @@ int ReadByte(int fd) {
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return -1;
-        toolkit::WaitFd wait{.fd = fd, .wantRead = true, .wantExcept = true};
-        const toolkit::WaitResult result =
-            toolkit::Wait(toolkit::SIG_BREAK_D, std::span(&wait, 1), static_cast<int>(left.count()));
-        if (result.signals & toolkit::SIG_BREAK_D) return -1;
+        WaitFd wait{.fd = fd, .wantRead = true, .wantExcept = true};
+        const WaitResult result =
+            Wait(SIG_BREAK_D, std::span(&wait, 1), static_cast<int>(left.count()));
+        if (result.signals & SIG_BREAK_D) return -1;
         if (!wait.readable) return -1;  // time-out, or exceptional without data
         ReadBuffer& buffer = readBuffers[fd];
         switch (Refill(fd, buffer)) {

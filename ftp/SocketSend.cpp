@@ -5,17 +5,17 @@
 #include <cerrno>
 
 #include "ftp/SocketReader.h"
-#include "ui/toolkit/Wait.h"
+#include "platform/Wait.h"
 
 namespace vorlix {
 
 namespace {
 
 bool WaitWritable(int fd) {
-    toolkit::WaitFd wait{.fd = fd, .wantWrite = true};
-    const toolkit::WaitResult result =
-        toolkit::Wait(toolkit::SIG_BREAK_D, std::span(&wait, 1), ReplyTimeoutMs());
-    return (result.signals & toolkit::SIG_BREAK_D) == 0 && wait.writable;
+    WaitFd wait{.fd = fd, .wantWrite = true};
+    const WaitResult result =
+        Wait(SIG_BREAK_D, std::span(&wait, 1), ReplyTimeoutMs());
+    return (result.signals & SIG_BREAK_D) == 0 && wait.writable;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "listing/SortMode.h"
+#include "settings/SortMode.h"
 #include "platform/CatalogTexts.h"
 #include "settings/IffReader.h"
 #include "settings/Settings.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ftp/LogLine.h"
+#include "platform/LogLine.h"
 #include "platform/CatalogTexts.h"
 #include "settings/Credentials.h"
 #include "settings/PrefsTree.h"

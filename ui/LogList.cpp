@@ -1,5 +1,6 @@
 #include "ui/LogList.h"
 
+#include "platform/LogLine.h"
 #include "settings/Settings.h"
 #include "ui/toolkit/ListView.h"
 
@@ -52,6 +53,12 @@ void AppendLogRow(std::string_view line) {
     } else {
         logRows.push_back(MakeRow(line));
     }
+}
+
+void InstallLogSink() {
+    SetLogSink([](std::string_view line) {
+        if (settings.Log) AppendLogRow(line);
+    });
 }
 
 void ClearLog() {

@@ -14,6 +14,9 @@ extern std::deque<std::string> logList;
 // oldest is removed first (so lowering LogLines does not shrink the list
 // at once). The log view is refreshed and scrolled to the end.
 void AppendLogRow(std::string_view line);
+// Makes this list the destination of LogLine(): lines are appended while
+// the Log setting is on.
+void InstallLogSink();
 // Empties the log list and the view.
 void ClearLog();
 

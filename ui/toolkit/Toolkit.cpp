@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ui/toolkit/Backend.h"
-#include "ui/toolkit/headless/HeadlessBackend.h"
+#include "platform/Wait.h"
 
 namespace vorlix::toolkit {
 
@@ -30,17 +30,20 @@ void RegisterBackendFactory(std::string_view name, BackendFactory factory) {
 
 bool InitToolkit(int& argc, char** argv) {
     if (running) return true;
-    if (HeadlessRequested()) {
-        running = CreateHeadlessBackend();
-        return true;
-    }
-    const auto found = Factories().find("qt");
+    const auto found = Factories().find(HeadlessRequested() ? "headless" : "qt");
     if (found == Factories().end()) return false;
     running = found->second(argc, argv);
-    return running != nullptr;
+    if (!running) return false;
+    // The wait lives below the toolkit; lend it the backend's sleep.
+    SetWaitHooks({.hasPendingInput = [] { return running->HasPendingInput(); },
+                  .sleep = [](std::span<pollfd> fds, int timeoutMs) { running->Sleep(fds, timeoutMs); }});
+    return true;
 }
 
-void ShutdownToolkit() { running.reset(); }
+void ShutdownToolkit() {
+    SetWaitHooks({});
+    running.reset();
+}
 
 Backend& CurrentBackend() { return *running; }
 

@@ -14,7 +14,7 @@
 
 #include "ScriptTestDir.h"
 #include "arexx/ScriptProtocol.h"
-#include "ui/toolkit/Wait.h"
+#include "platform/Wait.h"
 
 namespace vorlix {
 namespace {
@@ -174,8 +174,8 @@ protected:
                 if (reader.Feed(std::string_view(&c, 1)) != ScriptAnswerReader::State::NeedMore)
                     return reader.Current();
             }
-            const auto woke = toolkit::Wait(toolkit::SIG_SCRIPT, {}, 100);
-            if (woke.signals & toolkit::SIG_SCRIPT) HandleScriptPort();
+            const auto woke = Wait(SIG_SCRIPT, {}, 100);
+            if (woke.signals & SIG_SCRIPT) HandleScriptPort();
             char buf[4096];
             const ssize_t n = recv(client_, buf, sizeof buf, MSG_DONTWAIT);
             if (n == 0) return reader.Current();
@@ -231,15 +231,15 @@ TEST_F(ScriptPortRoundTrip, ClientsThatHangUpAreDropped) {
     close(client_);
     client_ = -1;
     for (int i = 0; i < 20 && !ScriptQuitRequested(); ++i) {
-        if (toolkit::Wait(toolkit::SIG_SCRIPT, {}, 100).signals & toolkit::SIG_SCRIPT) HandleScriptPort();
+        if (Wait(SIG_SCRIPT, {}, 100).signals & SIG_SCRIPT) HandleScriptPort();
     }
     EXPECT_TRUE(ScriptQuitRequested());
     ClearScriptQuitRequest();
     // Once dropped, the closed connection no longer wakes the wait.
     for (int i = 0; i < 3; ++i) {
-        if (toolkit::Wait(toolkit::SIG_SCRIPT, {}, 50).signals & toolkit::SIG_SCRIPT) HandleScriptPort();
+        if (Wait(SIG_SCRIPT, {}, 50).signals & SIG_SCRIPT) HandleScriptPort();
     }
-    EXPECT_TRUE(toolkit::Wait(toolkit::SIG_SCRIPT, {}, 100).timedOut);
+    EXPECT_TRUE(Wait(SIG_SCRIPT, {}, 100).timedOut);
 
     // The port goes on serving new clients.
     client_ = test::ConnectTo(dir_.portPath("RT"));
@@ -261,7 +261,7 @@ TEST_F(ScriptPortRoundTrip, ClientThatNeverReadsIsDroppedInBoundedTime) {
         const ssize_t n = send(client_, unsent.data(), unsent.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) unsent.erase(0, static_cast<size_t>(n));
         if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) dropped = true;
-        if (toolkit::Wait(toolkit::SIG_SCRIPT, {}, 20).signals & toolkit::SIG_SCRIPT) {
+        if (Wait(SIG_SCRIPT, {}, 20).signals & SIG_SCRIPT) {
             const auto before = Clock::now();
             HandleScriptPort();
             longestServe = std::max(longestServe, Clock::now() - before);

@@ -19,7 +19,7 @@
 
 #include "ScriptTestDir.h"
 #include "arexx/ScriptPort.h"
-#include "ui/toolkit/Wait.h"
+#include "platform/Wait.h"
 
 extern char** environ;
 
@@ -91,7 +91,7 @@ protected:
 
     // Serves this process's port for a moment.
     static void ServePort() {
-        if (toolkit::Wait(toolkit::SIG_SCRIPT, {}, 10).signals & toolkit::SIG_SCRIPT) HandleScriptPort();
+        if (Wait(SIG_SCRIPT, {}, 10).signals & SIG_SCRIPT) HandleScriptPort();
     }
 
     test::ScriptTestDir dir_;

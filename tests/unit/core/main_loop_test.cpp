@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "core/MainLoop.h"
+#include "core/SessionHooks.h"
+#include "ftp/LostConnection.h"
+#include "platform/LogLine.h"
 #include "ftp/FtpConnection.h"
 #include "platform/BreakSignals.h"
 #include "settings/Settings.h"
@@ -28,12 +31,15 @@ protected:
         static char name[] = "core_tests";
         static char* argv[] = {name, nullptr};
         ASSERT_TRUE(toolkit::InitToolkit(argc, argv));
+        InstallSessionHooks();
         SetDefaultSettings(false);
         ClearLog();
         ResetConnectionState();
     }
     void TearDown() override {
         toolkit::ShutdownToolkit();
+        SetLostConnectionHandler(nullptr);
+        SetLogSink({});
         ClearLog();
     }
 };

@@ -11,7 +11,7 @@
 #include "ftp/FtpConnection.h"
 #include "ftp/SocketReader.h"
 #include "settings/Settings.h"
-#include "ui/LogList.h"
+#include "CapturedLog.h"
 
 namespace vorlix::test {
 
@@ -19,9 +19,7 @@ class ControlConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetConnectionState();
-        settings.Log = true;
-        settings.LogLines = 200;
-        ClearLog();
+        log_.Clear();
     }
 
     void TearDown() override {
@@ -46,9 +44,10 @@ protected:
         return server_->Received();
     }
 
-    static std::vector<std::string> Logged() { return {logList.begin(), logList.end()}; }
+    std::vector<std::string> Logged() const { return log_.Lines(); }
 
 private:
+    CapturedLog log_;
     std::unique_ptr<ScriptedServer> server_;
 };
 

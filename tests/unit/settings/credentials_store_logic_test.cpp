@@ -5,7 +5,7 @@
 
 #include "platform/CatalogTexts.h"
 #include "settings_file_fixture.h"
-#include "ui/LogList.h"
+#include "CapturedLog.h"
 
 namespace vorlix::test {
 namespace {
@@ -67,7 +67,7 @@ TEST_F(SettingsFileTest, ClearingSparesKeysStillInUseAndKeysNeverRead) {
 
 TEST_F(SettingsFileTest, RunOnlyStoreKeepsPasswordsForTheRunAndSaysSoOnce) {
     SetSiteCredentials(std::make_unique<RunOnlyCredentialStore>());
-    ClearLog();
+    CapturedLog log;
     SiteNode& site = AppendSite("site");
     site.LoginName = "joe";
     site.Password = "run-only";
@@ -82,7 +82,7 @@ TEST_F(SettingsFileTest, RunOnlyStoreKeepsPasswordsForTheRunAndSaysSoOnce) {
     ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
 
     const std::string notice = GetString(MSG_PASSWORDS_NOT_KEPT);
-    EXPECT_EQ(std::count(logList.begin(), logList.end(), notice), 1);
+    EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), notice), 1);
 }
 
 TEST(CredentialsWithoutService, NoBusAddressMeansNoService) {

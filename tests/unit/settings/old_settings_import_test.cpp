@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "iff_test_builder.h"
-#include "listing/SortMode.h"
+#include "settings/SortMode.h"
 #include "settings/OldSettingsImport.h"
 #include "settings/Settings.h"
 #include "settings/SiteList.h"

@@ -24,7 +24,7 @@
 #include "QtTestSupport.h"
 #include "ui/MenuTemplate.h"
 #include "ui/ToolkitMenu.h"
-#include "ui/toolkit/Wait.h"
+#include "platform/Wait.h"
 
 namespace vorlix::toolkit::qt {
 namespace {

@@ -15,7 +15,7 @@
 #include "settings/Settings.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
-#include "ui/toolkit/Wait.h"
+#include "platform/Wait.h"
 
 namespace vorlix::toolkit::qt {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/BreakSignals.h"
 #include "ui/toolkit/Backend.h"
-#include "ui/toolkit/Wait.h"
+#include "platform/Wait.h"
 #include "ui/toolkit/headless/Headless.h"
 
 namespace vorlix::toolkit {

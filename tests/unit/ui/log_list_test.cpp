@@ -1,6 +1,12 @@
 // The log list: bounded by LogLines, mirrored by the log view.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "platform/LogLine.h"
+
 #include "settings/Settings.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
@@ -69,6 +75,46 @@ TEST_F(LogListTest, ViewShowsTheListScrolledToTheEnd) {
     EXPECT_TRUE(logList.empty());
     EXPECT_TRUE(toolkit::AttachedRows(MainWindowId(), GID_LOG)->empty());
 }
+
+struct LogCase {
+    const char* name;
+    bool logOn;
+    std::string text;
+    std::vector<std::string> rows;
+};
+
+void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
+
+class LogLineTable : public ::testing::TestWithParam<LogCase> {
+protected:
+    void SetUp() override { InstallLogSink(); }
+    void TearDown() override { SetLogSink({}); }
+};
+
+TEST_P(LogLineTable, AppendsWhatTheSettingAllows) {
+    const LogCase& c = GetParam();
+    settings.Log = c.logOn;
+    settings.LogLines = 200;
+    ClearLog();
+
+    LogLine(c.text);
+    EXPECT_EQ(std::vector<std::string>(logList.begin(), logList.end()), c.rows);
+    ClearLog();
+}
+
+const LogCase kLogCases[] = {
+    {"Plain", true, "230 Login ok", {"230 Login ok"}},
+    {"TrailingCarriageReturn", true, "230 Login ok\r", {"230 Login ok"}},
+    {"OnlyOneCarriageReturnRemoved", true, "x\r\r", {"x\r"}},
+    {"Empty", true, "", {}},
+    {"OnlyCarriageReturn", true, "\r", {}},
+    {"LogOff", false, "230 Login ok", {}},
+    {"LongTextCut", true, std::string(1500, 'y'), {std::string(1023, 'y')}},
+    {"CarriageReturnBeyondTheCutStays", true, std::string(1023, 'y') + "\r", {std::string(1023, 'y')}},
+};
+
+INSTANTIATE_TEST_SUITE_P(LogLine, LogLineTable, ::testing::ValuesIn(kLogCases),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace vorlix

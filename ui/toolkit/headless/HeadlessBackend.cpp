@@ -14,7 +14,11 @@
 
 namespace vorlix::toolkit {
 
-std::unique_ptr<Backend> CreateHeadlessBackend() { return std::make_unique<headless::HeadlessBackend>(); }
+void RegisterHeadlessBackend() {
+    RegisterBackendFactory("headless", [](int&, char**) -> std::unique_ptr<Backend> {
+        return std::make_unique<headless::HeadlessBackend>();
+    });
+}
 
 namespace headless {
 

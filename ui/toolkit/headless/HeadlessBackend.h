@@ -1,12 +1,9 @@
 #pragma once
 // The in-memory backend selected with VORLIX_UI=headless: windows and
 // gadgets exist only as data, requesters never wait (see Headless.h).
-#include <memory>
-
-#include "ui/toolkit/Backend.h"
-
 namespace vorlix::toolkit {
 
-std::unique_ptr<Backend> CreateHeadlessBackend();
+// Makes the backend available to InitToolkit() under VORLIX_UI=headless.
+void RegisterHeadlessBackend();
 
 }  // namespace vorlix::toolkit

@@ -1,4 +1,4 @@
-#include "ui/toolkit/Wait.h"
+#include "platform/Wait.h"
 
 #include <poll.h>
 #include <sys/timerfd.h>
@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "platform/BreakSignals.h"
-#include "ui/toolkit/Backend.h"
 
-namespace vorlix::toolkit {
+namespace vorlix {
 
 namespace {
 
@@ -22,6 +21,9 @@ struct SignalSource {
 
 std::vector<SignalSource> sources;
 int timerFd = -1;
+WaitHooks hooks;
+
+bool WindowInputPending() { return hooks.hasPendingInput != nullptr && hooks.hasPendingInput(); }
 
 uint32_t TakePendingBreaks(uint32_t mask) {
     uint32_t want = 0;
@@ -40,6 +42,8 @@ void DrainTimer() {
 }
 
 }  // namespace
+
+void SetWaitHooks(const WaitHooks& installed) { hooks = installed; }
 
 void AddSignalSource(int fd, uint32_t signal) {
     RemoveSignalSource(fd);
@@ -86,7 +90,7 @@ WaitResult Wait(uint32_t mask, std::span<WaitFd> fds, int timeoutMs) {
 
         // Signals already pending end the wait before sleeping.
         result.signals = TakePendingBreaks(mask);
-        if ((mask & SIG_WINDOW) && ToolkitRunning() && CurrentBackend().HasPendingInput())
+        if ((mask & SIG_WINDOW) && WindowInputPending())
             result.signals |= SIG_WINDOW;
 
         int sleepMs = -1;
@@ -96,14 +100,14 @@ WaitResult Wait(uint32_t mask, std::span<WaitFd> fds, int timeoutMs) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             sleepMs = static_cast<int>(std::max<int64_t>(0, left.count()));
         }
-        if (ToolkitRunning()) {
-            CurrentBackend().Sleep(pfds, sleepMs);
+        if (hooks.sleep != nullptr) {
+            hooks.sleep(pfds, sleepMs);
         } else {
             poll(pfds.data(), pfds.size(), sleepMs);
         }
 
         result.signals |= TakePendingBreaks(mask);
-        if ((mask & SIG_WINDOW) && ToolkitRunning() && CurrentBackend().HasPendingInput())
+        if ((mask & SIG_WINDOW) && WindowInputPending())
             result.signals |= SIG_WINDOW;
         if (pfds[1].fd >= 0 && (pfds[1].revents & POLLIN)) {
             DrainTimer();
@@ -130,4 +134,4 @@ WaitResult Wait(uint32_t mask, std::span<WaitFd> fds, int timeoutMs) {
     }
 }
 
-}  // namespace vorlix::toolkit
+}  // namespace vorlix

@@ -2,10 +2,10 @@
 // requester.
 #include <cstdlib>
 
-#include "listing/SortMode.h"
+#include "settings/SortMode.h"
 #include "platform/CatalogTexts.h"
 #include "iff_test_builder.h"
-#include "settings/SettingsCommands.h"
+#include "ui/SettingsCommands.h"
 #include "settings_file_fixture.h"
 #include "ui/MainWindow.h"
 #include "ui/toolkit/Backend.h"

@@ -1,9 +1,9 @@
-#include "settings/SettingsCommands.h"
+#include "ui/SettingsCommands.h"
 
 #include <optional>
 #include <string>
 
-#include "listing/SortMode.h"
+#include "settings/SortMode.h"
 #include "platform/AmigaPath.h"
 #include "platform/Assign.h"
 #include "platform/CatalogTexts.h"

@@ -6,7 +6,11 @@
 
 #include "CaseName.h"
 #include "ControlConnectionTest.h"
+#include "core/SessionHooks.h"
 #include "ftp/LostConnection.h"
+#include "platform/LogLine.h"
+#include "settings/Settings.h"
+#include "ui/LogList.h"
 #include "ui/MainWindow.h"
 #include "ui/toolkit/Backend.h"
 
@@ -33,12 +37,21 @@ protected:
         char name[] = "ftp_unit_tests";
         char* argv[] = {name, nullptr};
         ASSERT_TRUE(toolkit::InitToolkit(argc, argv));
+        InstallSessionHooks();
+        settings.Log = true;
+        settings.LogLines = 200;
+        ClearLog();
     }
     void TearDown() override {
         CloseMainWindow();
         toolkit::ShutdownToolkit();
+        SetLostConnectionHandler(nullptr);
+        SetLogSink({});
+        ClearLog();
         ControlConnectionTest::TearDown();
     }
+    // What reached the window's log list.
+    static std::vector<std::string> WindowLog() { return {logList.begin(), logList.end()}; }
 };
 
 TEST_P(LostConnectionTable, EndsTheSession) {
@@ -53,7 +66,7 @@ TEST_P(LostConnectionTable, EndsTheSession) {
     LostConnection();
     EXPECT_FALSE(ftpConnection.connected);
     EXPECT_EQ(ftpConnection.controlSocket, -1);
-    EXPECT_EQ(Logged(), c.logged);
+    EXPECT_EQ(WindowLog(), c.logged);
     EXPECT_EQ(ClientSent(), c.sent);
 }
 

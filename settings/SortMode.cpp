@@ -1,4 +1,4 @@
-#include "listing/SortMode.h"
+#include "settings/SortMode.h"
 
 namespace vorlix {
 int sortMode = 0;

@@ -2,10 +2,12 @@
 // The one wait of the program. Everything that sleeps (the main loop, a
 // transfer, a reply being read, a modal window) sleeps here, so window
 // input, breaks, the timer and the scripting port are always noticed.
+#include <poll.h>
+
 #include <cstdint>
 #include <span>
 
-namespace vorlix::toolkit {
+namespace vorlix {
 
 enum WaitSignal : uint32_t {
     SIG_WINDOW = 1u << 0,   // toolkit input events are queued
@@ -47,4 +49,13 @@ void RemoveSignalSource(int fd);
 // The one-second timer; while on, SIG_TIMER fires once a second.
 void SetTimerRunning(bool on);
 
-}  // namespace vorlix::toolkit
+// The window toolkit sits above this layer; while it runs it lends the wait
+// its sleep (which also serves the toolkit's own events) and says whether
+// window input is queued. Without hooks the wait is a plain poll().
+struct WaitHooks {
+    bool (*hasPendingInput)() = nullptr;
+    void (*sleep)(std::span<pollfd> fds, int timeoutMs) = nullptr;
+};
+void SetWaitHooks(const WaitHooks& hooks);
+
+}  // namespace vorlix

@@ -1,0 +1,52 @@
+# Runs the include checker on small files, one case a line:
+cmake_minimum_required(VERSION 3.24)
+#   <layer>|<visible folders>|<include line>|<expect: pass or fail>
+set(cases
+  "vorlix_ftp|ftp,settings,platform|#include \"ftp/GetReply.h\"|pass"
+  "vorlix_ftp|ftp,settings,platform|#include \"platform/Wait.h\"|pass"
+  "vorlix_ftp|ftp,settings,platform|#include \"ui/MainWindow.h\"|fail"
+  "vorlix_ftp|ftp,settings,platform|#include \"core/Session.h\"|fail"
+  "vorlix_ftp|ftp,settings,platform|  #  include \"ui/toolkit/Backend.h\"|fail"
+  "vorlix_ftp|ftp,settings,platform|#include <vector>|pass"
+  "vorlix_ftp|ftp,settings,platform|#include \"ScriptedServer.h\"|pass"
+  "vorlix_toolkit|ui/toolkit,platform|#include \"ui/toolkit/Types.h\"|pass"
+  "vorlix_toolkit|ui/toolkit,platform|#include \"ui/LogList.h\"|fail"
+  "vorlix_toolkit|ui/toolkit,platform|#include \"ui/toolkit/qt/QtBackend.h\"|fail"
+  "vorlix_ui|ui,ui/toolkit,core,platform|#include \"ui/toolkit/Types.h\"|pass"
+  "vorlix_ui|ui,ui/toolkit,core,platform|#include \"arexx/ScriptPort.h\"|fail"
+)
+set(folders "ui/toolkit/headless,ui/toolkit/qt,ui/toolkit,platform,settings,ftp,listing,core,arexx,ui")
+file(MAKE_DIRECTORY ${WORK})
+set(failures "")
+set(index 0)
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 layer)
+  list(GET parts 1 visible)
+  list(GET parts 2 line)
+  list(GET parts 3 expect)
+  math(EXPR index "${index} + 1")
+  set(file ${WORK}/case${index}.cpp)
+  file(WRITE ${file} "// case ${index}\n${line}\nint f();\n")
+  file(REMOVE ${WORK}/case${index}.ok)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} -DVISIBLE=${visible} -DLAYER_FOLDERS=${folders}
+            -DFILES=${file} -DTOP=${WORK} -DSTAMP=${WORK}/case${index}.ok -P ${CHECKER}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(rc EQUAL 0)
+    set(got pass)
+  else()
+    set(got fail)
+    if(NOT err MATCHES "case${index}.cpp")
+      list(APPEND failures "case ${index} (${line}): the refusal does not name the file")
+    endif()
+  endif()
+  if(NOT got STREQUAL expect)
+    list(APPEND failures "case ${index} (${layer}: ${line}): expected ${expect}, got ${got}")
+  endif()
+endforeach()
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
+message(STATUS "${index} include check cases as expected")

@@ -1,0 +1,46 @@
+// The server's wording taken from a reply.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/ReplyTextAfter.h"
+
+namespace vorlix {
+namespace {
+
+using test::CaseName;
+
+struct AfterCase {
+    const char* name;
+    std::string replyText;
+    char c;
+    std::string expected;
+};
+
+void PrintTo(const AfterCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplyTextAfterTable : public ::testing::TestWithParam<AfterCase> {};
+
+TEST_P(ReplyTextAfterTable, TakesTheTextAfterTheCharacter) {
+    const AfterCase& c = GetParam();
+    ftpConnection.replyText = c.replyText;
+    EXPECT_EQ(ReplyTextAfter(c.c, "Connect failed."), c.expected);
+    ftpConnection.replyText.clear();
+}
+
+const AfterCase kAfterCases[] = {
+    {"AfterFirstBlank", "530 Login incorrect.\r", ' ', "Login incorrect.\r"},
+    {"NoBlankGivesFallback", "530\r", ' ', "Connect failed."},
+    {"EmptyReplyGivesFallback", "", ' ', "Connect failed."},
+    {"CutAtLineFeed", "421-first\nsecond", '-', "first"},
+    {"CharacterAtTheEnd", "230 ", ' ', ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(ReplyTextAfter, ReplyTextAfterTable, ::testing::ValuesIn(kAfterCases),
+                         CaseName());
+
+}  // namespace
+}  // namespace vorlix
