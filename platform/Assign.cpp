@@ -1,6 +1,7 @@
 // Assign names to Linux directories.
 #include "platform/Assign.h"
 
+#include <glib.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "platform/AsciiText.h"
 
 #include "BuildInfo.h"
 
@@ -51,14 +52,6 @@ std::string WithoutTrailingSlashes(std::string path) {
         path.pop_back();
     }
     return path;
-}
-
-std::string UpperName(std::string_view name) {
-    std::string upper;
-    for (char c : name) {
-        upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return upper;
 }
 
 // VORLIX_ASSIGN_<NAME>; only names that can be part of a variable name.
@@ -115,61 +108,31 @@ std::string ConfigDirectory() {
     return XdgConfigHome() + "/vorlix";
 }
 
-// Installed means the executable sits in <prefix>/bin, where <prefix> is the
-// install data directory without its "share/vorlix"; anything else (the
-// build tree, the tests) reads the source tree's data.
+// The data sit where the installation put them relative to the executable
+// (<prefix>/bin/vorlix reads <prefix>/share/vorlix, wherever the prefix was
+// moved). Programs run from the build tree, tests among them, read the copy
+// the build stages.
 std::string DataDirectory() {
-    std::string installed = VORLIX_INSTALL_DATA_DIR;
-    std::string prefix = installed;
-    for (int i = 0; i < 2; ++i) {
-        size_t cut = prefix.find_last_of('/');
-        prefix.resize(cut == std::string::npos ? 0 : cut);
+    const std::string executable = RunningExecutable();
+    const size_t slash = executable.find_last_of('/');
+    if (slash != std::string::npos) {
+        const std::string beside = executable.substr(0, slash + 1) + VORLIX_BIN_TO_DATA_DIR;
+        struct stat st {};
+        if (stat(beside.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return beside;
     }
-    std::string executable = RunningExecutable();
-    std::string bin = prefix + "/bin/";
-    bool inBin = executable.compare(0, bin.size(), bin) == 0 &&
-                 executable.find('/', bin.size()) == std::string::npos;
-    return inBin ? installed : std::string(VORLIX_SOURCE_DATA_DIR);
-}
-
-std::optional<std::string> DownloadDirFromUserDirs(std::string_view fileText,
-                                                   std::string_view home) {
-    std::optional<std::string> found;
-    std::istringstream lines{std::string(fileText)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        constexpr std::string_view kKey = "XDG_DOWNLOAD_DIR=\"";
-        if (line.compare(0, kKey.size(), kKey) != 0) {
-            continue;
-        }
-        size_t close = line.find('"', kKey.size());
-        if (close == std::string::npos) {
-            continue;
-        }
-        std::string value = line.substr(kKey.size(), close - kKey.size());
-        if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/')) {
-            found = std::string(home) + value.substr(5);
-        } else if (!value.empty() && value.front() == '/') {
-            found = value;
-        }
-    }
-    return found;
+    return VORLIX_BUILD_DATA_DIR;
 }
 
 std::string DownloadDirectory() {
     if (std::optional<std::string> fromEnvironment = AbsoluteEnvironment("XDG_DOWNLOAD_DIR")) {
         return WithoutTrailingSlashes(*fromEnvironment);
     }
-    std::string home = HomeDirectory();
-    std::ifstream userDirs(XdgConfigHome() + "/user-dirs.dirs");
-    if (userDirs) {
-        std::ostringstream text;
-        text << userDirs.rdbuf();
-        if (std::optional<std::string> fromFile = DownloadDirFromUserDirs(text.str(), home)) {
-            return WithoutTrailingSlashes(*fromFile);
-        }
+    // GLib reads user-dirs.dirs the way the rest of the desktop does.
+    if (const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+        special != nullptr && special[0] == '/') {
+        return WithoutTrailingSlashes(special);
     }
-    return WithoutTrailingSlashes(home + "/Downloads");
+    return WithoutTrailingSlashes(HomeDirectory() + "/Downloads");
 }
 
 std::optional<std::string> EnsurePrivateDirectory(const std::string& path) {
@@ -216,7 +179,7 @@ std::optional<std::string> AssignDirectory(std::string_view name, ProgDirUse use
     if (name.empty()) {
         return std::nullopt;
     }
-    std::string upper = UpperName(name);
+    std::string upper = UpperAscii(name);
     if (std::optional<std::string> overridden = AssignOverride(upper)) {
         if (upper == "T") {
             // Whoever points T: somewhere chose that place; just make it exist.

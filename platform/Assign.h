@@ -62,11 +62,4 @@ std::optional<std::string> EnsurePrivateDirectory(const std::string& path);
 // directory afterwards.
 bool EnsureDirectory(const std::string& path);
 
-// Reads XDG_DOWNLOAD_DIR from the text of a user-dirs.dirs file: the value
-// in double quotes, "$HOME/..." expanded with `home`. None when the file
-// does not set it or sets it to something else than "$HOME/..." or an
-// absolute path.
-std::optional<std::string> DownloadDirFromUserDirs(std::string_view fileText,
-                                                   std::string_view home);
-
 }  // namespace vorlix

@@ -4,29 +4,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/AsciiText.h"
+
 namespace vorlix {
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::optional<long> ParseNumber(std::string_view text) {
     size_t digits = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
@@ -106,7 +88,7 @@ auto FindItem(Items& items, std::string_view name) -> decltype(&items.front()) {
     }
     for (auto& item : items) {
         for (const std::string& itemName : item.names) {
-            if (SameNameIgnoringCase(itemName, name)) {
+            if (EqualsIgnoringAsciiCase(itemName, name)) {
                 return &item;
             }
         }

@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
 # Builds Vorlix with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test, then the same tests on the optimised build that users run;
-# then builds the fuzz targets with clang and runs each briefly.
+# every test; then the same tests on a plain Release build (optimisers find
+# other warnings); then builds the fuzz targets with clang and runs each
+# briefly. Warnings are errors in all three builds.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORLIX_TEST_BUILD:-$top/build-test}
+release=${VORLIX_RELEASE_BUILD:-$top/build-release}
 fuzzbuild=${VORLIX_FUZZ_BUILD:-$top/build-fuzz}
-
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLIX_SANITIZE=ON
-cmake --build "$build" -j "$(nproc)"
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tests/support/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLIX_SANITIZE=ON \
+  -DVORLIX_WERROR=ON "${launcher[@]}"
+cmake --build "$build" -j "$(nproc)"
 (cd "$build" && ctest --output-on-failure -j 2 --timeout 600)
 
-# The optimised build that users run: optimisers find other warnings.
-"$top/scripts/build.sh" "$top/build" >/dev/null
-(cd "$top/build" && ctest --output-on-failure -j 2 --timeout 600)
+cmake -S "$top" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLIX_WERROR=ON "${launcher[@]}"
+cmake --build "$release" -j "$(nproc)"
+(cd "$release" && ctest --output-on-failure -j 2 --timeout 600)
 
 if [ "${VORLIX_SKIP_FUZZ:-0}" != 1 ]; then
   CC=clang CXX=clang++ cmake -S "$top" -B "$fuzzbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DVORLIX_FUZZ=ON -DVORLIX_QT=OFF
+    -DVORLIX_FUZZ=ON -DVORLIX_QT=OFF -DVORLIX_WERROR=ON "${launcher[@]}"
   cmake --build "$fuzzbuild" -j "$(nproc)"
   "$top/fuzz/run-all.sh" "$fuzzbuild" "${VORLIX_FUZZ_SECONDS:-30}"
 fi

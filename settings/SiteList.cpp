@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/AsciiText.h"
 #include "platform/CatalogTexts.h"
 #include "settings/Settings.h"
 
@@ -71,13 +72,6 @@ bool ListChanged() {
 
 bool ValidSelection(const SiteList& list) {
     return list.selected >= 0 && static_cast<size_t>(list.selected) < list.rows.size();
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 SiteRow* AppendAndSelect(SiteList& list, std::unique_ptr<SiteNode> node) {
@@ -295,7 +289,7 @@ bool AddCurrentToSiteList(std::string_view host, std::string_view remoteDir) {
 
 SiteNode* FindSiteByName(const SiteList& list, std::string_view name) {
     for (const SiteRow& row : list.rows) {
-        if (row.node->SiteName && EqualIgnoringCase(*row.node->SiteName, name)) return row.node.get();
+        if (row.node->SiteName && EqualsIgnoringAsciiCase(*row.node->SiteName, name)) return row.node.get();
     }
     return nullptr;
 }

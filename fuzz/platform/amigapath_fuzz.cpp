@@ -1,11 +1,10 @@
-// Remote names turned into local names, path joining and the user-dirs file.
+// Remote names turned into local names, and path joining.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/AmigaPath.h"
-#include "platform/Assign.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -32,6 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)vorlix::FilePart(joined);
     (void)vorlix::PathPart(joined);
-    (void)vorlix::DownloadDirFromUserDirs(input, "/home/user");
     return 0;
 }

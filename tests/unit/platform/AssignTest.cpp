@@ -47,7 +47,7 @@ TEST_F(AssignTest, PathsResolveThroughTheAssigns) {
         {"ENVARC:Vorlix.xml", config + "/Vorlix.xml"},
         {"envarc:Vorlix.xml", config + "/Vorlix.xml"},
         {"ENVARC:", config},
-        {"PROGDIR:Images/Vorlix.png", std::string(VORLIX_SOURCE_DATA_DIR) + "/Images/Vorlix.png"},
+        {"PROGDIR:Images/Vorlix.png", std::string(VORLIX_BUILD_DATA_DIR) + "/Images/Vorlix.png"},
         {"RAM:file", home / "Downloads/file"},
         {"SYS:Utilities/MultiView", "/Utilities/MultiView"},
         {"ENVARC:a//b", config + "/a/../b"},
@@ -84,32 +84,21 @@ TEST_F(AssignTest, ConfigHomeMustBeAbsolute) {
     EXPECT_EQ(ResolvePath("ENVARC:x"), home / ".config/vorlix/x");
 }
 
-TEST_F(AssignTest, DownloadDirectoryFromEnvironmentUserDirsOrDefault) {
+// GLib reads user-dirs.dirs once a process, so each case asks only once
+// (ctest runs every test in a process of its own).
+TEST_F(AssignTest, DownloadDirectoryDefaultsToDownloadsInHome) {
     EXPECT_EQ(DownloadDirectory(), home / "Downloads");
-    home.Write("config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Hämtningar\"\n");
-    EXPECT_EQ(DownloadDirectory(), home / "Hämtningar");
-    environment.Set("XDG_DOWNLOAD_DIR", "/data/dl/");
-    EXPECT_EQ(DownloadDirectory(), "/data/dl");
 }
 
-TEST(UserDirs, DownloadDirLine) {
-    struct Case {
-        const char* text;
-        std::optional<std::string> dir;
-    };
-    const Case cases[] = {
-        {"XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n", "/home/u/Downloads"},
-        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOWNLOAD_DIR=\"/mnt/dl\"", "/mnt/dl"},
-        {"XDG_DOWNLOAD_DIR=\"$HOME\"", "/home/u"},
-        {"XDG_DOWNLOAD_DIR=\"$HOMEWORK/x\"", std::nullopt},
-        {"XDG_DOWNLOAD_DIR=\"relative\"", std::nullopt},
-        {"XDG_DOWNLOAD_DIR=\"$HOME/unterminated", std::nullopt},
-        {"# XDG_DOWNLOAD_DIR=\"/commented\"", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(DownloadDirFromUserDirs(c.text, "/home/u"), c.dir) << c.text;
-    }
+TEST_F(AssignTest, DownloadDirectoryFromUserDirs) {
+    home.Write("config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Hämtningar\"\n");
+    EXPECT_EQ(DownloadDirectory(), home / "Hämtningar");
+}
+
+TEST_F(AssignTest, DownloadDirectoryFromTheEnvironmentComesFirst) {
+    home.Write("config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Hämtningar\"\n");
+    environment.Set("XDG_DOWNLOAD_DIR", "/data/dl/");
+    EXPECT_EQ(DownloadDirectory(), "/data/dl");
 }
 
 TEST_F(AssignTest, TempDirectoryIsPrivateAndCreatedOnDemand) {
