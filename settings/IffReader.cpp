@@ -82,7 +82,9 @@ std::optional<IffChunk> IffReader::NextChunk() {
         if (!Skip(consumed)) formRemaining_ = 0;
         return chunk;
     }
-    chunk.body.resize(chunk.size);
+    // A fresh vector rather than resize(): GCC 12's optimiser reports a null
+    // dereference inside resize() that cannot happen.
+    chunk.body = std::vector<uint8_t>(static_cast<size_t>(chunk.size));
     if (!ReadExactly(chunk.body.data(), chunk.body.size())) {
         // The stream ended inside the chunk.
         chunk.body.clear();
