@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "platform/Catalog.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -100,9 +100,8 @@ int main(int argc, char** argv) {
     const char* path = argv[argc - 1];
     std::string pot = Template();
     if (check) {
-        std::ifstream in(path, std::ios::binary);
-        std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (current != pot) {
+        std::string current;
+        if (!vorlix::ReadRegularFile(path, 2 * pot.size(), current).ok() || current != pot) {
             std::fprintf(stderr, "%s is out of date: build the target update-pot and update the translations\n",
                          path);
             return 1;
