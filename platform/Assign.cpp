@@ -117,8 +117,10 @@ std::string DataDirectory() {
     const size_t slash = executable.find_last_of('/');
     if (slash != std::string::npos) {
         const std::string beside = executable.substr(0, slash + 1) + VORLIX_BIN_TO_DATA_DIR;
+        char resolved[PATH_MAX];
         struct stat st {};
-        if (stat(beside.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return beside;
+        if (realpath(beside.c_str(), resolved) != nullptr && stat(resolved, &st) == 0 && S_ISDIR(st.st_mode))
+            return resolved;
     }
     return VORLIX_BUILD_DATA_DIR;
 }

@@ -1,12 +1,16 @@
 // The open catalog and the lookup behind GetString().
 #include "platform/Catalog.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/Assign.h"
-#include "platform/CatalogTexts.h"
+#include "platform/MoFile.h"
+#include "platform/RegularFile.h"
 
 namespace vorlix {
 
@@ -14,7 +18,6 @@ namespace {
 
 // One slot per table id; a slot is used only when `present` is set.
 struct OpenedCatalog {
-    bool open = false;
     std::vector<std::string> texts;
     std::vector<bool> present;
 };
@@ -25,48 +28,10 @@ OpenedCatalog& Current() {
 }
 
 // A catalog larger than this is not one of ours.
-constexpr std::streamsize kMaxCatalogBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxCatalogBytes = 4 * 1024 * 1024;
 
-std::string_view WholeText(const char* text) {
-    // A keyed menu text hides its label behind a NUL.
-    if (text[0] != '\0' && text[1] == '\0') {
-        return std::string_view(text, 2 + std::strlen(text + 2));
-    }
-    return text;
-}
-
-std::string UnescapeCatalogText(std::string_view raw) {
-    std::string text;
-    text.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\\' || i + 1 == raw.size()) {
-            text += raw[i];
-            continue;
-        }
-        switch (raw[i + 1]) {
-        case 'n': text += '\n'; ++i; break;
-        case 't': text += '\t'; ++i; break;
-        case '0': text += '\0'; ++i; break;
-        case '\\': text += '\\'; ++i; break;
-        default: text += '\\'; break;
-        }
-    }
-    return text;
-}
-
-std::optional<uint32_t> ParseId(std::string_view digits) {
-    if (digits.empty() || digits.size() > 9) {
-        return std::nullopt;
-    }
-    uint32_t id = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        id = id * 10 + static_cast<uint32_t>(c - '0');
-    }
-    return id;
-}
+// gettext joins a message's context and msgid with this byte.
+constexpr char kContextSeparator = '\004';
 
 // The conversions of a printf format, each as its '*' count, length
 // modifier and conversion letter; an unusable conversion becomes "!".
@@ -113,39 +78,45 @@ std::vector<std::string> FormatConversions(std::string_view format) {
     return conversions;
 }
 
+// The locale name of a LANGUAGE item or locale variable without codeset
+// and modifier, when it can serve as a directory name.
+std::optional<std::string_view> PlainLanguageName(std::string_view name) {
+    name = name.substr(0, name.find('@'));
+    name = name.substr(0, name.find('.'));
+    if (name.empty() || name.size() > 64) {
+        return std::nullopt;
+    }
+    for (char c : name) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '_' || c == '-';
+        if (!plain) {
+            return std::nullopt;
+        }
+    }
+    return name;
+}
+
+void AddCandidate(std::vector<std::string>& candidates, std::string_view name) {
+    for (const std::string& known : candidates) {
+        if (known == name) {
+            return;
+        }
+    }
+    candidates.emplace_back(name);
+}
+
 }  // namespace
 
 const char* GetString(const CatalogEntry& entry) {
     const OpenedCatalog& catalog = Current();
-    if (catalog.open && entry.id < catalog.present.size() && catalog.present[entry.id]) {
+    if (entry.id < catalog.present.size() && catalog.present[entry.id]) {
         return catalog.texts[entry.id].c_str();
     }
     return entry.builtIn;
 }
 
-std::vector<CatalogLine> ParseCatalogText(std::string_view text) {
-    std::vector<CatalogLine> lines;
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) {
-            continue;
-        }
-        std::optional<uint32_t> id = ParseId(line.substr(0, tab));
-        if (!id) {
-            continue;
-        }
-        lines.push_back({*id, UnescapeCatalogText(line.substr(tab + 1))});
-    }
-    return lines;
+std::string CatalogContext(const CatalogEntry& entry) {
+    return std::to_string(entry.id);
 }
 
 bool SameFormatConversions(std::string_view builtIn, std::string_view translated) {
@@ -159,43 +130,54 @@ bool SameFormatConversions(std::string_view builtIn, std::string_view translated
     return expected == found;
 }
 
-bool OpenCatalogFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+bool LoadCatalog(std::string_view moFile) {
+    std::optional<std::vector<MoMessage>> messages = ReadMoFile(moFile);
+    if (!messages) {
         return false;
     }
-    std::string content;
-    content.resize(static_cast<size_t>(kMaxCatalogBytes) + 1);
-    file.read(content.data(), kMaxCatalogBytes + 1);
-    std::streamsize got = file.gcount();
-    if (file.bad() || got > kMaxCatalogBytes) {
-        return false;
-    }
-    content.resize(static_cast<size_t>(got));
-
     std::span<const CatalogEntry* const> table = AllCatalogEntries();
+    std::unordered_map<std::string, uint32_t> idOfKey;
+    for (const CatalogEntry* entry : table) {
+        idOfKey.emplace(CatalogContext(*entry) + kContextSeparator + entry->builtIn, entry->id);
+    }
     OpenedCatalog loaded;
-    loaded.open = true;
     loaded.texts.resize(table.size());
     loaded.present.resize(table.size(), false);
-    for (CatalogLine& line : ParseCatalogText(content)) {
-        if (line.id >= table.size()) {
-            continue;  // a newer program's text; nothing asks for it
-        }
-        std::string_view builtIn = WholeText(table[line.id]->builtIn);
-        if (!SameFormatConversions(MenuTextLabel(builtIn.data()),
-                                   MenuTextLabel(line.text.c_str()))) {
+    for (const MoMessage& message : *messages) {
+        auto found = idOfKey.find(std::string(message.original));
+        // Messages of other programs' versions, plural forms and empty
+        // translations have no use here.
+        if (found == idOfKey.end() || message.translation.empty() ||
+            message.translation.find('\0') != std::string_view::npos) {
             continue;
         }
-        if (line.text.size() == 1) {
-            // A one-character text reads as a key with an empty label
-            // (MenuTextLabel looks past the second character).
-            line.text += '\0';
+        uint32_t id = found->second;
+        if (!SameFormatConversions(table[id]->builtIn, message.translation)) {
+            continue;
         }
-        loaded.texts[line.id] = std::move(line.text);
-        loaded.present[line.id] = true;
+        loaded.texts[id] = std::string(message.translation);
+        loaded.present[id] = true;
     }
     Current() = std::move(loaded);
+    return true;
+}
+
+bool OpenCatalogFile(const std::string& path) {
+    std::string content;
+    ReadFileResult read = ReadRegularFile(path, kMaxCatalogBytes, content);
+    if (!read.ok()) {
+        // A language without a catalog is the usual case, not worth a word.
+        bool missing = read.error == ReadFileError::CannotOpen &&
+                       (read.sysError == ENOENT || read.sysError == ENOTDIR);
+        if (!missing) {
+            std::fprintf(stderr, "vorlix: %s; catalog ignored\n", DescribeReadFileError(path, read).c_str());
+        }
+        return false;
+    }
+    if (!LoadCatalog(content)) {
+        std::fprintf(stderr, "vorlix: %s is not a gettext catalog; ignored\n", path.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -203,27 +185,27 @@ void CloseCatalog() {
     Current() = OpenedCatalog();
 }
 
-std::vector<std::string> CatalogLanguageCandidates(std::string_view lcAll,
-                                                   std::string_view lcMessages,
-                                                   std::string_view lang) {
+std::vector<std::string> CatalogLanguageCandidates(std::string_view language, std::string_view lcAll,
+                                                   std::string_view lcMessages, std::string_view lang) {
     std::string_view locale = !lcAll.empty() ? lcAll : !lcMessages.empty() ? lcMessages : lang;
-    locale = locale.substr(0, locale.find('@'));
-    locale = locale.substr(0, locale.find('.'));
-    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.size() > 64) {
+    std::string_view localeName = locale.substr(0, locale.find_first_of(".@"));
+    if (localeName.empty() || localeName == "C" || localeName == "POSIX") {
         return {};
     }
-    // The name becomes a directory name: letters, digits, '_' and '-' only.
-    for (char c : locale) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '_' || c == '-';
-        if (!plain) {
-            return {};
+    std::vector<std::string> candidates;
+    std::string_view names = !language.empty() ? language : locale;
+    while (!names.empty()) {
+        size_t colon = names.find(':');
+        std::optional<std::string_view> name = PlainLanguageName(names.substr(0, colon));
+        names = colon == std::string_view::npos ? std::string_view() : names.substr(colon + 1);
+        if (!name) {
+            continue;
         }
-    }
-    std::vector<std::string> candidates{std::string(locale)};
-    size_t territory = locale.find('_');
-    if (territory != std::string_view::npos && territory > 0) {
-        candidates.emplace_back(locale.substr(0, territory));
+        AddCandidate(candidates, *name);
+        size_t territory = name->find('_');
+        if (territory != std::string_view::npos && territory > 0) {
+            AddCandidate(candidates, name->substr(0, territory));
+        }
     }
     return candidates;
 }
@@ -234,26 +216,14 @@ bool OpenCatalog() {
         const char* value = std::getenv(name);
         return std::string_view(value != nullptr ? value : "");
     };
-    for (const std::string& language :
-         CatalogLanguageCandidates(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"))) {
-        std::optional<std::string> path =
-            ResolvePath("PROGDIR:catalogs/" + language + "/vorlix.catalog");
+    for (const std::string& language : CatalogLanguageCandidates(
+             variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"))) {
+        std::optional<std::string> path = ResolvePath("PROGDIR:locale/" + language + "/LC_MESSAGES/vorlix.mo");
         if (path && OpenCatalogFile(*path)) {
             return true;
         }
     }
     return false;
-}
-
-std::optional<char> MenuTextKey(const char* text) {
-    if (text[0] != '\0' && text[1] == '\0') {
-        return text[0];
-    }
-    return std::nullopt;
-}
-
-const char* MenuTextLabel(const char* text) {
-    return MenuTextKey(text) ? text + 2 : text;
 }
 
 }  // namespace vorlix

@@ -188,40 +188,39 @@ inline constexpr CatalogEntry MSG_MAIN_TITLE{145, "Vorlix - %ld files selected (
 inline constexpr CatalogEntry MSG_ERROR_READING_DRAWER{146, "Error reading drawer!\n"};
 inline constexpr CatalogEntry MSG_PATTERN_PROMPT{147, "Enter AmigaDOS pattern:"};
 
-// Menus, in the order LocalizeMenus takes them. A text "K\0Label" carries
-// the shortcut key K.
+// Menus. An item text "Label\tK" carries the shortcut key K.
 inline constexpr CatalogEntry MSG_MENU_PROJECT{148, "Project"};
-inline constexpr CatalogEntry MSG_MENU_CONNECT{149, "C\0Connect..."};
+inline constexpr CatalogEntry MSG_MENU_CONNECT{149, "Connect...\tC"};
 inline constexpr CatalogEntry MSG_MENU_DISCONNECT{150, "Disconnect"};
 inline constexpr CatalogEntry MSG_MENU_RECONNECT{151, "Reconnect"};
 inline constexpr CatalogEntry MSG_MENU_SEND_FTP_COMMAND{152, "Send FTP command"};
 inline constexpr CatalogEntry MSG_MENU_ADD_TO_SITELIST{153, "Add current to sitelist"};
 inline constexpr CatalogEntry MSG_MENU_RESET_AMINET_DATE{154, "Reset Aminet-date"};
-inline constexpr CatalogEntry MSG_MENU_ICONIFY{155, "I\0Iconify"};
-inline constexpr CatalogEntry MSG_MENU_ABOUT{156, "?\0About..."};
-inline constexpr CatalogEntry MSG_MENU_QUIT{157, "Q\0Quit"};
+inline constexpr CatalogEntry MSG_MENU_ICONIFY{155, "Iconify\tI"};
+inline constexpr CatalogEntry MSG_MENU_ABOUT{156, "About...\t?"};
+inline constexpr CatalogEntry MSG_MENU_QUIT{157, "Quit\tQ"};
 inline constexpr CatalogEntry MSG_MENU_FILES{158, "Files"};
-inline constexpr CatalogEntry MSG_MENU_TAG_ALL{159, "A\0Tag all"};
-inline constexpr CatalogEntry MSG_MENU_UNTAG_ALL{160, "U\0Untag all"};
+inline constexpr CatalogEntry MSG_MENU_TAG_ALL{159, "Tag all\tA"};
+inline constexpr CatalogEntry MSG_MENU_UNTAG_ALL{160, "Untag all\tU"};
 inline constexpr CatalogEntry MSG_MENU_SELECT_PATTERN{161, "Select by pattern..."};
 inline constexpr CatalogEntry MSG_MENU_TRANSFER_MODE{162, "Transfer mode"};
 inline constexpr CatalogEntry MSG_MENU_BINARY{163, "Binary"};
 inline constexpr CatalogEntry MSG_MENU_ASCII{164, "ASCII"};
 inline constexpr CatalogEntry MSG_MENU_CLEAR_CACHE{165, "Clear dir-cache"};
-inline constexpr CatalogEntry MSG_MENU_PARENT{166, "P\0Parent"};
-inline constexpr CatalogEntry MSG_MENU_GET{167, "G\0Get"};
-inline constexpr CatalogEntry MSG_MENU_PUT{168, "U\0Put"};
-inline constexpr CatalogEntry MSG_MENU_VIEW{169, "V\0View"};
+inline constexpr CatalogEntry MSG_MENU_PARENT{166, "Parent\tP"};
+inline constexpr CatalogEntry MSG_MENU_GET{167, "Get\tG"};
+inline constexpr CatalogEntry MSG_MENU_PUT{168, "Put\tU"};
+inline constexpr CatalogEntry MSG_MENU_VIEW{169, "View\tV"};
 inline constexpr CatalogEntry MSG_MENU_VIEW_README{170, "View readme"};
 inline constexpr CatalogEntry MSG_MENU_CREATE_DIR{171, "Create directory"};
-inline constexpr CatalogEntry MSG_MENU_DELETE{172, "D\0Delete"};
+inline constexpr CatalogEntry MSG_MENU_DELETE{172, "Delete\tD"};
 inline constexpr CatalogEntry MSG_MENU_RENAME{173, "Rename"};
 inline constexpr CatalogEntry MSG_MENU_SORT{174, "Sort"};
 inline constexpr CatalogEntry MSG_MENU_BY_NAME{175, "by name"};
 inline constexpr CatalogEntry MSG_MENU_BY_DATE{176, "by date"};
 inline constexpr CatalogEntry MSG_MENU_SETTINGS{177, "Settings"};
-inline constexpr CatalogEntry MSG_MENU_GLOBAL{178, "1\0Global..."};
-inline constexpr CatalogEntry MSG_MENU_SITELIST{179, "2\0Sitelist..."};
+inline constexpr CatalogEntry MSG_MENU_GLOBAL{178, "Global...\t1"};
+inline constexpr CatalogEntry MSG_MENU_SITELIST{179, "Sitelist...\t2"};
 inline constexpr CatalogEntry MSG_MENU_SHOW_DOTFILES{180, "Show dot-files"};
 inline constexpr CatalogEntry MSG_MENU_SHOW_RECENT{181, "Show entire RECENT"};
 inline constexpr CatalogEntry MSG_MENU_IMPORT_SETTINGS{182, "Import old settings..."};

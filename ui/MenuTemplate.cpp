@@ -1,113 +1,115 @@
 // The menu template and its localisation.
 #include "ui/MenuTemplate.h"
 
-#include <iterator>
-
 #include "platform/CatalogTexts.h"
 
 namespace vorlix {
 
 namespace {
 
-constexpr MenuTemplateEntry Title(const char* label) {
-    return {MenuKind::Title, label, '\0', 0, 0, nullptr};
-}
-constexpr MenuTemplateEntry Item(const char* label, char key = '\0') {
-    return {MenuKind::Item, label, key, 0, 0, nullptr};
-}
-constexpr MenuTemplateEntry Bar() {
-    return {MenuKind::Item, nullptr, '\0', 0, 0, nullptr};
-}
-// A check-mark entry that un-checks entry `other` of its level.
-constexpr MenuTemplateEntry Exclusive(MenuKind kind, const char* label, int other) {
-    return {kind, label, '\0', MENU_CHECKIT, 1u << other, nullptr};
-}
-constexpr MenuTemplateEntry Toggle(const char* label) {
-    return {MenuKind::Item, label, '\0', MENU_CHECKIT | MENU_TOGGLE, 0, nullptr};
+void ShowText(MenuTemplateEntry& entry, const char* text) {
+    MenuText split = SplitMenuText(text);
+    entry.label = std::move(split.label);
+    entry.key = entry.kind == MenuKind::Title ? '\0' : split.key;
 }
 
-// The 39 menu texts stand together in the catalog, in the order the menus
-// consume them.
-constexpr size_t kMenuTextCount = 39;
-static_assert(MSG_MENU_HOTLIST.id == MSG_MENU_PROJECT.id + kMenuTextCount - 1);
+MenuTemplateEntry Entry(MenuKind kind, const CatalogEntry& text, uint32_t flags = 0, uint32_t exclude = 0) {
+    MenuTemplateEntry entry{kind, &text, {}, '\0', flags, exclude, nullptr};
+    ShowText(entry, text.builtIn);
+    return entry;
+}
+MenuTemplateEntry Title(const CatalogEntry& text) {
+    return Entry(MenuKind::Title, text);
+}
+MenuTemplateEntry Item(const CatalogEntry& text) {
+    return Entry(MenuKind::Item, text);
+}
+MenuTemplateEntry Bar() {
+    return {MenuKind::Item, nullptr, {}, '\0', 0, 0, nullptr};
+}
+// A check-mark entry that un-checks entry `other` of its level.
+MenuTemplateEntry Exclusive(MenuKind kind, const CatalogEntry& text, int other) {
+    return Entry(kind, text, MENU_CHECKIT, 1u << other);
+}
+MenuTemplateEntry Toggle(const CatalogEntry& text) {
+    return Entry(MenuKind::Item, text, MENU_CHECKIT | MENU_TOGGLE);
+}
 
 }  // namespace
 
 MenuTemplateEntry menuTemplate[kMenuTemplateSize] = {
-    Title("Project"),
-    Item("Connect...", 'C'),
-    Item("Disconnect"),
-    Item("Reconnect"),
-    Item("Send FTP command"),
-    Item("Add current to sitelist"),
+    Title(MSG_MENU_PROJECT),
+    Item(MSG_MENU_CONNECT),
+    Item(MSG_MENU_DISCONNECT),
+    Item(MSG_MENU_RECONNECT),
+    Item(MSG_MENU_SEND_FTP_COMMAND),
+    Item(MSG_MENU_ADD_TO_SITELIST),
     Bar(),
-    Item("Reset Aminet-date"),
+    Item(MSG_MENU_RESET_AMINET_DATE),
     Bar(),
-    Item("Iconify", 'I'),
+    Item(MSG_MENU_ICONIFY),
     Bar(),
-    Item("About...", '?'),
+    Item(MSG_MENU_ABOUT),
     Bar(),
-    Item("Quit", 'Q'),
+    Item(MSG_MENU_QUIT),
 
-    Title("Files"),
-    Item("Tag all", 'A'),
-    Item("Untag all", 'U'),
-    Item("Select by pattern..."),
+    Title(MSG_MENU_FILES),
+    Item(MSG_MENU_TAG_ALL),
+    Item(MSG_MENU_UNTAG_ALL),
+    Item(MSG_MENU_SELECT_PATTERN),
     Bar(),
-    Item("Transfer mode"),
-    Exclusive(MenuKind::SubItem, "Binary", 1),
-    Exclusive(MenuKind::SubItem, "ASCII", 0),
+    Item(MSG_MENU_TRANSFER_MODE),
+    Exclusive(MenuKind::SubItem, MSG_MENU_BINARY, 1),
+    Exclusive(MenuKind::SubItem, MSG_MENU_ASCII, 0),
     Bar(),
-    Item("Clear dir-cache"),
+    Item(MSG_MENU_CLEAR_CACHE),
     Bar(),
-    Item("Parent", 'P'),
-    Item("Get", 'G'),
-    Item("Put", 'U'),
-    Item("View", 'V'),
-    Item("View readme"),
-    Item("Create directory"),
-    Item("Delete", 'D'),
-    Item("Rename"),
+    Item(MSG_MENU_PARENT),
+    Item(MSG_MENU_GET),
+    Item(MSG_MENU_PUT),
+    Item(MSG_MENU_VIEW),
+    Item(MSG_MENU_VIEW_README),
+    Item(MSG_MENU_CREATE_DIR),
+    Item(MSG_MENU_DELETE),
+    Item(MSG_MENU_RENAME),
 
-    Title("Sort"),
-    Exclusive(MenuKind::Item, "by name", 1),
-    Exclusive(MenuKind::Item, "by date", 0),
+    Title(MSG_MENU_SORT),
+    Exclusive(MenuKind::Item, MSG_MENU_BY_NAME, 1),
+    Exclusive(MenuKind::Item, MSG_MENU_BY_DATE, 0),
 
-    Title("Settings"),
-    Item("Global...", '1'),
-    Item("Sitelist...", '2'),
+    Title(MSG_MENU_SETTINGS),
+    Item(MSG_MENU_GLOBAL),
+    Item(MSG_MENU_SITELIST),
     Bar(),
-    Toggle("Show dot-files"),
-    Toggle("Show entire RECENT"),
+    Toggle(MSG_MENU_SHOW_DOTFILES),
+    Toggle(MSG_MENU_SHOW_RECENT),
     Bar(),
-    Item("Import old settings..."),
+    Item(MSG_MENU_IMPORT_SETTINGS),
     Bar(),
-    Item("Load settings..."),
-    Item("Save settings"),
-    Item("Save settings as..."),
+    Item(MSG_MENU_LOAD_SETTINGS),
+    Item(MSG_MENU_SAVE_SETTINGS),
+    Item(MSG_MENU_SAVE_SETTINGS_AS),
 
-    Title("Hotlist"),
-    {MenuKind::End, nullptr, '\0', 0, 0, nullptr},
+    Title(MSG_MENU_HOTLIST),
+    {MenuKind::End, nullptr, {}, '\0', 0, 0, nullptr},
 };
 
-std::span<const CatalogEntry* const> MenuCatalogEntries() {
-    return AllCatalogEntries().subspan(MSG_MENU_PROJECT.id, kMenuTextCount);
+MenuText SplitMenuText(std::string_view text) {
+    size_t tab = text.rfind('\t');
+    if (tab == std::string_view::npos) {
+        return {std::string(text), '\0'};
+    }
+    std::string_view key = text.substr(tab + 1);
+    bool usableKey = key.size() == 1 && key[0] > ' ' && key[0] <= '~';
+    return {std::string(text.substr(0, tab)), usableKey ? key[0] : '\0'};
 }
 
 void LocalizeMenus() {
-    size_t next = 0;
     for (MenuTemplateEntry& entry : menuTemplate) {
-        if (entry.kind == MenuKind::End) {
-            break;
+        if (entry.text == nullptr) {
+            continue;
         }
-        if (entry.label == nullptr || next == kMenuTextCount) {
-            continue;  // separator bars take no text
-        }
-        const char* text = GetString(*MenuCatalogEntries()[next++]);
-        entry.label = MenuTextLabel(text);
-        if (entry.kind != MenuKind::Title) {
-            entry.key = MenuTextKey(text).value_or('\0');
-        }
+        ShowText(entry, GetString(*entry.text));
     }
 }
 

@@ -6,7 +6,8 @@
 // the Hotlist entries there (or drops the title when the hotlist is empty).
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/Catalog.h"
 
@@ -24,17 +25,19 @@ enum MenuFlags : uint32_t {
 
 struct MenuTemplateEntry {
     MenuKind kind;
-    const char* label;  // nullptr: a separator bar (items and sub-items only)
-    char key;           // command key; '\0' for none
-    uint32_t flags;     // MenuFlags
-    uint32_t exclude;   // bit n: checking this un-checks entry n of its level
-    SiteNode* userData; // the site of a Hotlist entry; none in the template
+    const CatalogEntry* text;  // nullptr: a separator bar, or the end entry
+    std::string label;         // the label part of the text
+    char key;                  // command key of an item; '\0' for none
+    uint32_t flags;            // MenuFlags
+    uint32_t exclude;          // bit n: checking this un-checks entry n of its level
+    SiteNode* userData;        // the site of a Hotlist entry; none in the template
 };
 
 inline constexpr size_t kMenuTemplateSize = 50;  // the end entry included
 
-// The template. Its labels and keys are the built-in English ones until
-// LocalizeMenus() runs; the check-mark flags are set by the menu builder.
+// The template. Its labels and keys are those of the built-in English texts
+// until LocalizeMenus() runs; the check-mark flags are set by the menu
+// builder.
 extern MenuTemplateEntry menuTemplate[kMenuTemplateSize];
 
 // Positions of the entries whose check marks follow the program's state.
@@ -46,12 +49,20 @@ inline constexpr size_t kMenuEntryShowDotFiles = 40;
 inline constexpr size_t kMenuEntryShowEntireRecent = 41;
 inline constexpr size_t kMenuEntryHotlistTitle = 48;
 
-// The 39 catalog texts of the menus, in the order LocalizeMenus takes them.
-std::span<const CatalogEntry* const> MenuCatalogEntries();
+// A menu text is "<label>\t<key>" for an item with a shortcut key (a tab,
+// then one printable ASCII character, used with Ctrl), else the label
+// alone. The key is a part of the text rather than a fixed property of the
+// item so that a translation can move it to a letter of its own label. A
+// text whose part after the tab is not one such character shows the label
+// without a key.
+struct MenuText {
+    std::string label;
+    char key;  // '\0' for none
+};
+MenuText SplitMenuText(std::string_view text);
 
-// Gives every title, item and sub-item that is not a separator the next
-// catalog text: items take the key of a keyed text ("Q\0Quit") and the
-// label after it, or the whole text and no key; titles take the label only.
+// Sets every entry's label and key from the catalog's text for it; titles
+// never take a key.
 void LocalizeMenus();
 
 }  // namespace vorlix

@@ -22,8 +22,8 @@ std::vector<toolkit::MenuEntry> ToolkitMenuEntries(std::span<const MenuTemplateE
         if (e.kind == MenuKind::End) break;
         toolkit::MenuEntry m;
         m.level = LevelOf(e.kind);
-        m.separator = e.label == nullptr && e.kind != MenuKind::Title;
-        if (e.label) m.label = e.label;
+        m.separator = e.text == nullptr && e.kind != MenuKind::Title;
+        m.label = e.label;
         m.key = e.key;
         m.checkable = (e.flags & MENU_CHECKIT) != 0;
         m.toggles = (e.flags & MENU_TOGGLE) != 0;

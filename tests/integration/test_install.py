@@ -50,6 +50,7 @@ class InstalledProgram(VorlixCase):
 
     def test_layout_has_the_programs_data_and_desktop_entry(self):
         for path in ("bin/vorlix", "bin/vorlixctl", "share/vorlix/Images/Vorlix.png",
+                     "share/vorlix/locale/de/LC_MESSAGES/vorlix.mo",
                      "share/applications/vorlix.desktop",
                      "share/icons/hicolor/128x128/apps/vorlix.png"):
             self.assertTrue(os.path.isfile(self.installed(path)), path)
@@ -62,23 +63,42 @@ class InstalledProgram(VorlixCase):
         empty = [d for d, subdirs, files in os.walk(self.prefix) if not subdirs and not files]
         self.assertEqual(empty, [])
 
-    @unittest.skipUnless(can_hide_folders(), "no user namespaces to hide the trees in")
-    def test_runs_with_source_and_build_trees_hidden(self):
+    def run_hidden(self, *args, env=None):
+        """Runs the installed program with the source and build trees hidden."""
         # The build tree may sit inside the source tree: hide it first.
         hide = " && ".join(f"mount -t tmpfs none '{d}'" for d in (BUILD_DIR, SOURCE_DIR))
         program = self.installed("bin/vorlix")
-        self.keep_sanitizer_files_reachable()
-        script = f"{hide} && exec '{program}' PORTNAME=INSTALLED"
+        words = " ".join(f"'{a}'" for a in args)
+        script = f"{hide} && exec '{program}' {words}"
         p = subprocess.Popen(["unshare", "--user", "--map-root-user", "--mount", "sh", "-c", script],
-                             cwd=self.cwd, env=self.env, stdin=subprocess.DEVNULL,
+                             cwd=self.cwd, env=env or self.env, stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.procs.append(p)
-        self.wait_for_port("INSTALLED", p)
-        r = subprocess.run([self.installed("bin/vorlixctl"), "--port", "INSTALLED", "QUIT"],
+        return p
+
+    def quit_installed(self, proc, port):
+        self.wait_for_port(port, proc)
+        r = subprocess.run([self.installed("bin/vorlixctl"), "--port", port, "QUIT"],
                            env=self.env, capture_output=True, text=True, timeout=60)
         self.assertEqual(r.returncode, 0, r.stderr)
-        status, _, err = self.finish(p)
+        status, _, err = self.finish(proc)
         self.assertEqual(status, 0, err)
+        return err
+
+    @unittest.skipUnless(can_hide_folders(), "no user namespaces to hide the trees in")
+    def test_runs_with_source_and_build_trees_hidden(self):
+        self.keep_sanitizer_files_reachable()
+        german = dict(self.env, LANG="de_DE.UTF-8")
+        err = self.quit_installed(self.run_hidden("PORTNAME=INSTALLED", env=german), "INSTALLED")
+        self.assertNotIn("vorlix.mo", err)
+
+        # Where it looks for its catalog shows where it finds its data: a
+        # catalog that cannot be read is named in a message.
+        catalog = self.installed("share/vorlix/locale/de/LC_MESSAGES/vorlix.mo")
+        os.remove(catalog)
+        os.mkfifo(catalog)
+        err = self.quit_installed(self.run_hidden("PORTNAME=INSTALLED", env=german), "INSTALLED")
+        self.assertIn(f"{catalog} is not a regular file", err)
 
 
 if __name__ == "__main__":

@@ -71,7 +71,7 @@ TEST_F(AssignTest, EnvironmentOverridesAndAddsAssigns) {
     environment.Set("VORLIX_ASSIGN_PROGDIR", "/opt/progdir/");
     environment.Set("VORLIX_ASSIGN_WORK", "/srv/work");
     environment.Set("VORLIX_ASSIGN_RAM", home / "ram");
-    EXPECT_EQ(ResolvePath("PROGDIR:catalogs/de/vorlix.catalog"), "/opt/progdir/catalogs/de/vorlix.catalog");
+    EXPECT_EQ(ResolvePath("PROGDIR:locale/de/LC_MESSAGES/vorlix.mo"), "/opt/progdir/locale/de/LC_MESSAGES/vorlix.mo");
     EXPECT_EQ(ResolveSettingsPath("PROGDIR:Vorlix.xml"), "/opt/progdir/Vorlix.xml");
     EXPECT_EQ(ResolvePath("work:docs/a.txt"), "/srv/work/docs/a.txt");
     EXPECT_EQ(ResolvePath("RAM:x"), home / "ram/x");

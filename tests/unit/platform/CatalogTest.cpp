@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <set>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
 #include <string>
 
+#include "MoFileBuilder.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "ScopedEnvironment.h"
@@ -12,6 +15,8 @@
 namespace vorlix {
 namespace {
 
+using test::BuildMoFile;
+using test::CatalogOriginal;
 using test::ScopedEnvironment;
 using test::TempDir;
 
@@ -27,46 +32,21 @@ TEST(CatalogTable, IdsRunInOrderAndTextsAreUsable) {
         SCOPED_TRACE(i);
         EXPECT_EQ(table[i]->id, i);
         ASSERT_NE(table[i]->builtIn, nullptr);
-        // A one-character text would read as a key with a label beyond its end.
-        EXPECT_GT(std::strlen(MenuTextLabel(table[i]->builtIn)), 0u);
-        EXPECT_EQ(std::strlen(table[i]->builtIn) == 1, MenuTextKey(table[i]->builtIn).has_value());
+        EXPECT_NE(table[i]->builtIn[0], '\0');
     }
 }
 
 TEST(CatalogTable, QuotedTextsAreExact) {
     EXPECT_STREQ(MSG_SAVE_PREFS_PROMPT.builtIn, "Your prefs has changed and are not saved.\nSave them now?");
     EXPECT_STREQ(MSG_MAIN_TITLE.builtIn, "Vorlix - %ld files selected (%lld %s) %lld %s free on disk");
-    EXPECT_EQ(MenuTextKey(MSG_MENU_QUIT.builtIn), 'Q');
-    EXPECT_STREQ(MenuTextLabel(MSG_MENU_QUIT.builtIn), "Quit");
-    EXPECT_EQ(MenuTextKey(MSG_MENU_PROJECT.builtIn), std::nullopt);
-    EXPECT_STREQ(MenuTextLabel(MSG_MENU_PROJECT.builtIn), "Project");
+    EXPECT_STREQ(MSG_MENU_QUIT.builtIn, "Quit\tQ");
+    EXPECT_STREQ(MSG_MENU_PROJECT.builtIn, "Project");
 }
 
 TEST_F(CatalogTest, WithoutCatalogTheBuiltInTextIsReturned) {
     EXPECT_EQ(GetString(MSG_OK), MSG_OK.builtIn);
     CatalogEntry unknown{100000, "elsewhere"};
     EXPECT_STREQ(GetString(unknown), "elsewhere");
-}
-
-TEST(CatalogParse, LinesEscapesAndJunk) {
-    std::vector<CatalogLine> lines = ParseCatalogText(
-        "# comment\n"
-        "\n"
-        "5\tJa\r\n"
-        "7\tzwei\\nZeilen \\\\ und \\x\n"
-        "149\tV\\0Verbinden...\n"
-        "no tab here\n"
-        "x1\tnot a number\n"
-        "\tno id\n"
-        "12345678901\ttoo large\n"
-        "8\tlast line without newline");
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].id, 5u);
-    EXPECT_EQ(lines[0].text, "Ja");
-    EXPECT_EQ(lines[1].text, "zwei\nZeilen \\ und \\x");
-    EXPECT_EQ(lines[2].text, std::string("V\0Verbinden...", 14));
-    EXPECT_EQ(lines[3].id, 8u);
-    EXPECT_EQ(lines[3].text, "last line without newline");
 }
 
 TEST(CatalogFormats, ConversionsMustMatch) {
@@ -96,56 +76,91 @@ TEST(CatalogFormats, ConversionsMustMatch) {
     }
 }
 
-TEST_F(CatalogTest, TranslationsReplaceTextsTheCatalogHolds) {
-    TempDir dir;
-    auto line = [](const CatalogEntry& entry, const std::string& text) {
-        return std::to_string(entry.id) + "\t" + text + "\n";
-    };
-    std::string file = dir.Write("vorlix.catalog",
-                                 line(MSG_OK, "Jawohl") + line(MSG_MENU_CONNECT, "V\\0Verbinden...") +
-                                     // a different conversion is ignored
-                                     line(MSG_ERROR_OPENING, "Fehler beim Öffnen von %d.") +
-                                     line(MSG_CANCEL, "X") + "99999\tfrom a newer program\n");
-    ASSERT_TRUE(OpenCatalogFile(file));
+TEST_F(CatalogTest, TranslationsReplaceTheTextsOfTheirContextAndMsgid) {
+    ASSERT_TRUE(LoadCatalog(BuildMoFile({
+        {"", "Content-Type: text/plain; charset=UTF-8\n"},
+        {CatalogOriginal(MSG_OK), "Jawohl"},
+        {CatalogOriginal(MSG_MENU_CONNECT), "Verbinden...\tV"},
+        {CatalogOriginal(MSG_MAIN_TITLE), "%ld Dateien (%lld %s), %lld %s frei"},
+        // A different conversion would make a wrong format: ignored.
+        {CatalogOriginal(MSG_ERROR_OPENING), "Fehler beim Öffnen von %d."},
+        // The right English text under another id, and no id at all.
+        {std::to_string(MSG_NO.id) + '\004' + MSG_YES.builtIn, "Ja"},
+        {MSG_CANCEL.builtIn, "Abbrechen"},
+        // Empty and plural translations are no translations.
+        {CatalogOriginal(MSG_DELETE_FAILED), ""},
+        {CatalogOriginal(MSG_UNKNOWN_HOST) + std::string("\0hosts", 6), std::string("Rechner\0Rechner", 15)},
+        {CatalogOriginal(MSG_CONNECTION_REFUSED), std::string("abgelehnt\0", 10)},
+        {"99999\004from a newer program", "aus einem neueren Programm"},
+    })));
     EXPECT_STREQ(GetString(MSG_OK), "Jawohl");
-    EXPECT_EQ(MenuTextKey(GetString(MSG_MENU_CONNECT)), 'V');
-    EXPECT_STREQ(MenuTextLabel(GetString(MSG_MENU_CONNECT)), "Verbinden...");
-    EXPECT_EQ(GetString(MSG_ERROR_OPENING), MSG_ERROR_OPENING.builtIn);
-    EXPECT_STREQ(MenuTextLabel(GetString(MSG_CANCEL)), "");
-    EXPECT_EQ(GetString(MSG_YES), MSG_YES.builtIn);  // not in the catalog
+    EXPECT_STREQ(GetString(MSG_MENU_CONNECT), "Verbinden...\tV");
+    EXPECT_STREQ(GetString(MSG_MAIN_TITLE), "%ld Dateien (%lld %s), %lld %s frei");
+    for (const CatalogEntry* untranslated : {&MSG_ERROR_OPENING, &MSG_YES, &MSG_NO, &MSG_CANCEL, &MSG_DELETE_FAILED,
+                                             &MSG_UNKNOWN_HOST, &MSG_CONNECTION_REFUSED}) {
+        EXPECT_EQ(GetString(*untranslated), untranslated->builtIn) << untranslated->id;
+    }
 
     CloseCatalog();
     EXPECT_EQ(GetString(MSG_OK), MSG_OK.builtIn);
 }
 
-TEST_F(CatalogTest, MissingFileKeepsTheOpenCatalog) {
+TEST_F(CatalogTest, UnusableFilesKeepTheOpenCatalog) {
     TempDir dir;
-    ASSERT_TRUE(OpenCatalogFile(dir.Write("a.catalog", std::to_string(MSG_OK.id) + "\tJawohl\n")));
-    EXPECT_FALSE(OpenCatalogFile(dir / "missing.catalog"));
-    EXPECT_STREQ(GetString(MSG_OK), "Jawohl");
+    ASSERT_TRUE(OpenCatalogFile(dir.Write("good.mo", BuildMoFile({{CatalogOriginal(MSG_OK), "Jawohl"}}))));
+    ASSERT_EQ(mkfifo((dir / "fifo.mo").c_str(), 0600), 0);
+    const std::string unusable[] = {dir / "missing.mo", dir / "fifo.mo", dir.path(),
+                                    dir.Write("text.mo", "msgid \"OK\"\nmsgstr \"Jawohl\"\n")};
+    for (const std::string& path : unusable) {
+        SCOPED_TRACE(path);
+        // A FIFO without a writer would block a plain open for ever.
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(OpenCatalogFile(path));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_STREQ(GetString(MSG_OK), "Jawohl");
+    }
 }
 
 TEST(CatalogLanguage, CandidatesFromTheLocaleVariables) {
     using Strings = std::vector<std::string>;
-    EXPECT_EQ(CatalogLanguageCandidates("", "", "de_DE.UTF-8"), (Strings{"de_DE", "de"}));
-    EXPECT_EQ(CatalogLanguageCandidates("", "", "de_DE.UTF-8@euro"), (Strings{"de_DE", "de"}));
-    EXPECT_EQ(CatalogLanguageCandidates("", "", "sv"), (Strings{"sv"}));
-    EXPECT_EQ(CatalogLanguageCandidates("fr_FR", "it_IT", "de_DE"), (Strings{"fr_FR", "fr"}));
-    EXPECT_EQ(CatalogLanguageCandidates("", "it_IT", "de_DE"), (Strings{"it_IT", "it"}));
-    EXPECT_EQ(CatalogLanguageCandidates("", "", ""), Strings{});
-    EXPECT_EQ(CatalogLanguageCandidates("C", "", "de_DE"), Strings{});
-    EXPECT_EQ(CatalogLanguageCandidates("", "", "C.UTF-8"), Strings{});
-    EXPECT_EQ(CatalogLanguageCandidates("", "", "POSIX"), Strings{});
-    // The name becomes a directory name.
-    EXPECT_EQ(CatalogLanguageCandidates("", "", "../../etc"), Strings{});
-    EXPECT_EQ(CatalogLanguageCandidates("", "", "de/DE"), Strings{});
+    struct Case {
+        const char* language;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        Strings expected;
+    };
+    const Case cases[] = {
+        {"", "", "", "de_DE.UTF-8", {"de_DE", "de"}},
+        {"", "", "", "de_DE.UTF-8@euro", {"de_DE", "de"}},
+        {"", "", "", "sv", {"sv"}},
+        {"", "fr_FR", "it_IT", "de_DE", {"fr_FR", "fr"}},
+        {"", "", "it_IT", "de_DE", {"it_IT", "it"}},
+        {"", "", "", "", {}},
+        {"", "C", "", "de_DE", {}},
+        {"", "", "", "C.UTF-8", {}},
+        {"", "", "", "POSIX", {}},
+        // LANGUAGE is a list of preferences, used only with a real locale.
+        {"de_AT:fr:de", "", "", "en_US.UTF-8", {"de_AT", "de", "fr"}},
+        {"de", "", "", "C", {}},
+        {"de", "", "", "", {}},
+        // Every name becomes a directory name.
+        {"", "", "", "../../etc", {}},
+        {"", "", "", "de/DE", {}},
+        {"../x:pt_BR", "", "", "de_DE", {"pt_BR", "pt"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CatalogLanguageCandidates(c.language, c.lcAll, c.lcMessages, c.lang), c.expected)
+            << c.language << " / " << c.lcAll << " / " << c.lcMessages << " / " << c.lang;
+    }
 }
 
 TEST_F(CatalogTest, OpenCatalogFindsTheLanguageUnderProgDir) {
     TempDir progdir;
-    progdir.Write("catalogs/de/vorlix.catalog", std::to_string(MSG_OK.id) + "\tJawohl\n");
+    progdir.Write("locale/de/LC_MESSAGES/vorlix.mo", BuildMoFile({{CatalogOriginal(MSG_OK), "Jawohl"}}));
     ScopedEnvironment environment;
     environment.Set("VORLIX_ASSIGN_PROGDIR", progdir.path());
+    environment.Unset("LANGUAGE");
     environment.Unset("LC_ALL");
     environment.Unset("LC_MESSAGES");
 
@@ -160,6 +175,13 @@ TEST_F(CatalogTest, OpenCatalogFindsTheLanguageUnderProgDir) {
     environment.Set("LC_ALL", "fr_FR.UTF-8");
     EXPECT_FALSE(OpenCatalog());
     EXPECT_EQ(GetString(MSG_OK), MSG_OK.builtIn);
+
+    // A FIFO where the language's catalog should be: passed over, not waited on.
+    std::filesystem::create_directories(progdir / "locale/fr_FR/LC_MESSAGES");
+    ASSERT_EQ(mkfifo((progdir / "locale/fr_FR/LC_MESSAGES/vorlix.mo").c_str(), 0600), 0);
+    environment.Set("LANGUAGE", "fr_FR:de");
+    EXPECT_TRUE(OpenCatalog());
+    EXPECT_STREQ(GetString(MSG_OK), "Jawohl");
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "MoFileBuilder.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
-#include "TempDirectory.h"
 #include "ui/MenuTemplate.h"
 
 namespace vorlix {
@@ -35,7 +35,7 @@ std::vector<Number> NumberTemplate() {
 }
 
 std::string Label(const MenuTemplateEntry& entry) {
-    return entry.label != nullptr ? entry.label : "---";
+    return entry.text != nullptr ? entry.label : "---";
 }
 
 class MenuTemplateTest : public ::testing::Test {
@@ -113,48 +113,68 @@ TEST_F(MenuTemplateTest, CheckMarksAndExclusion) {
     }
 }
 
-// The template's own English labels and the catalog's menu texts must agree:
-// localising without a catalog changes nothing.
-TEST_F(MenuTemplateTest, BuiltInTextsMatchTheTemplate) {
-    std::vector<std::pair<std::string, char>> before;
+// Each menu text of the catalog shows in exactly one place of the menus.
+TEST_F(MenuTemplateTest, EveryMenuTextOnce) {
+    std::multiset<uint32_t> ids;
     for (const MenuTemplateEntry& entry : menuTemplate) {
-        before.emplace_back(Label(entry), entry.key);
+        if (entry.text != nullptr) ids.insert(entry.text->id);
     }
-    LocalizeMenus();
-    size_t textEntries = 0;
-    for (size_t i = 0; i < kMenuTemplateSize; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(Label(menuTemplate[i]), before[i].first);
-        EXPECT_EQ(menuTemplate[i].key, before[i].second);
-        bool takesText = menuTemplate[i].kind != MenuKind::End && menuTemplate[i].label != nullptr;
-        textEntries += takesText ? 1 : 0;
+    EXPECT_EQ(ids.size(), MSG_MENU_HOTLIST.id - MSG_MENU_PROJECT.id + 1);
+    for (uint32_t id = MSG_MENU_PROJECT.id; id <= MSG_MENU_HOTLIST.id; ++id) {
+        EXPECT_EQ(ids.count(id), 1u) << AllCatalogEntries()[id]->builtIn;
     }
-    EXPECT_EQ(textEntries, 39u);
-    EXPECT_EQ(MenuCatalogEntries().size(), 39u);
+}
+
+TEST(MenuText, LabelAndKey) {
+    struct Case {
+        const char* text;
+        const char* label;
+        char key;
+    };
+    const Case cases[] = {
+        {"Quit\tQ", "Quit", 'Q'},
+        {"About...\t?", "About...", '?'},
+        {"Project", "Project", '\0'},
+        {"", "", '\0'},
+        {"Beenden\t", "Beenden", '\0'},            // no key
+        {"Beenden\tStrg+Q", "Beenden", '\0'},      // not one character
+        {"Beenden\t ", "Beenden", '\0'},           // not printable
+        {"Beenden\t\xc3\x9c", "Beenden", '\0'},  // not ASCII
+        {"A\tB\tC", "A\tB", 'C'},                 // the last tab counts
+    };
+    for (const Case& c : cases) {
+        MenuText split = SplitMenuText(c.text);
+        EXPECT_EQ(split.label, c.label) << c.text;
+        EXPECT_EQ(split.key, c.key) << c.text;
+    }
 }
 
 TEST_F(MenuTemplateTest, TranslatedTextsSetLabelsAndKeys) {
-    test::TempDir dir;
-    auto line = [](const CatalogEntry& entry, const std::string& text) {
-        return std::to_string(entry.id) + "\t" + text + "\n";
-    };
-    ASSERT_TRUE(OpenCatalogFile(dir.Write(
-        "test.catalog",
-        line(MSG_MENU_PROJECT, "X\\0Projekt") +         // a title drops the key
-            line(MSG_MENU_CONNECT, "V\\0Verbinden...") + // new key
-            line(MSG_MENU_QUIT, "Beenden") +             // no key any more
-            line(MSG_MENU_RECONNECT, "R\\0Neu verbinden"))));  // gains a key
+    using test::CatalogOriginal;
+    ASSERT_TRUE(LoadCatalog(test::BuildMoFile({
+        {CatalogOriginal(MSG_MENU_PROJECT), "Projekt\tX"},        // a title drops the key
+        {CatalogOriginal(MSG_MENU_CONNECT), "Verbinden...\tV"},   // another key
+        {CatalogOriginal(MSG_MENU_QUIT), "Beenden"},               // no key any more
+        {CatalogOriginal(MSG_MENU_RECONNECT), "Neu verbinden\tN"}, // gains a key
+    })));
     LocalizeMenus();
-    EXPECT_STREQ(menuTemplate[0].label, "Projekt");
+    EXPECT_EQ(menuTemplate[0].label, "Projekt");
     EXPECT_EQ(menuTemplate[0].key, '\0');
-    EXPECT_STREQ(menuTemplate[1].label, "Verbinden...");
+    EXPECT_EQ(menuTemplate[1].label, "Verbinden...");
     EXPECT_EQ(menuTemplate[1].key, 'V');
-    EXPECT_STREQ(menuTemplate[3].label, "Neu verbinden");
-    EXPECT_EQ(menuTemplate[3].key, 'R');
-    EXPECT_STREQ(menuTemplate[13].label, "Beenden");
+    EXPECT_EQ(menuTemplate[3].label, "Neu verbinden");
+    EXPECT_EQ(menuTemplate[3].key, 'N');
+    EXPECT_EQ(menuTemplate[13].label, "Beenden");
     EXPECT_EQ(menuTemplate[13].key, '\0');
-    EXPECT_EQ(menuTemplate[6].label, nullptr);  // separators stay separators
-    EXPECT_STREQ(menuTemplate[2].label, "Disconnect");
+    EXPECT_EQ(menuTemplate[6].text, nullptr);  // separators stay separators
+    EXPECT_EQ(menuTemplate[2].label, "Disconnect");
+
+    CloseCatalog();
+    LocalizeMenus();
+    EXPECT_EQ(menuTemplate[1].label, "Connect...");
+    EXPECT_EQ(menuTemplate[1].key, 'C');
+    EXPECT_EQ(menuTemplate[13].label, "Quit");
+    EXPECT_EQ(menuTemplate[13].key, 'Q');
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+// The main window on the Qt backend in a German session: menus, keys and
+// window texts come from the shipped German catalog. Writes a screenshot.
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cstdlib>
+
+#include "BuildInfo.h"
+#include "QtTestSupport.h"
+#include "platform/Catalog.h"
+#include "settings/Settings.h"
+#include "ui/LogList.h"
+#include "ui/MainWindow.h"
+#include "ui/MenuTemplate.h"
+
+namespace vorlix::toolkit::qt {
+namespace {
+
+class QtGermanTest : public QtToolkitTest {
+protected:
+    void SetUp() override {
+        QtToolkitTest::SetUp();
+        // The build's data directory holds the compiled catalogs; start-up
+        // opens the catalog and localises the menus in this order too.
+        setenv("VORLIX_ASSIGN_PROGDIR", VORLIX_BUILD_DATA_DIR, 1);
+        unsetenv("LANGUAGE");
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        setenv("LANG", "de_DE.UTF-8", 1);
+        ASSERT_TRUE(OpenCatalog());
+        LocalizeMenus();
+        SetDefaultSettings(false);
+        settings.LocalDir = "/tmp";
+        quitRequested = false;
+    }
+    void TearDown() override {
+        CloseMainWindow();
+        ClearLog();
+        CloseCatalog();
+        LocalizeMenus();
+        unsetenv("VORLIX_ASSIGN_PROGDIR");
+        unsetenv("LANG");
+    }
+};
+
+TEST_F(QtGermanTest, MainWindowSpeaksGerman) {
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    QtWindow* window = Qt().FindWindow(MainWindowId());
+    ASSERT_NE(window, nullptr);
+
+    const QList<QAction*> titles = window->menuBar()->actions();
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.front()->text(), QStringLiteral("Projekt"));
+    QMenu* project = titles.front()->menu();
+    ASSERT_NE(project, nullptr);
+    auto action = [project](const QString& text) -> QAction* {
+        for (QAction* a : project->actions())
+            if (a->text() == text) return a;
+        return nullptr;
+    };
+    for (const char* label : {"Verbinden...", "Trennen", "Neu verbinden", "FTP-Befehl senden", "Minimieren",
+                              "Über Vorlix...", "Beenden"}) {
+        EXPECT_NE(action(QString::fromUtf8(label)), nullptr) << label;
+    }
+    ASSERT_NE(action(QStringLiteral("Beenden")), nullptr);
+    EXPECT_EQ(action(QStringLiteral("Beenden"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_EQ(action(QStringLiteral("Quit")), nullptr);
+
+    const QString shots = QStringLiteral(VORLIX_SCREENSHOT_DIR);
+    QDir().mkpath(shots);
+    const QString shot = shots + QStringLiteral("/main_window_de.png");
+    ASSERT_TRUE(window->grab().save(shot));
+    EXPECT_GT(QFileInfo(shot).size(), 0);
+}
+
+}  // namespace
+}  // namespace vorlix::toolkit::qt
