@@ -233,8 +233,14 @@ void ListTable::SizeImageRows() {
     }
 }
 
+void ListTable::BeginReset() {
+    syncing_ = true;
+    model_.BeginReset();
+}
+
 void ListTable::EndReset() {
     model_.EndReset();
+    syncing_ = false;
     singleColumnWidth_ = 0;
     ShowRows();
 }
@@ -245,14 +251,30 @@ void ListTable::ShowRows() {
     SelectTaggedRows();
 }
 
+void ListTable::BeginInsert(int shownRow) {
+    syncing_ = true;
+    model_.BeginInsert(shownRow);
+}
+
 void ListTable::EndInsert() {
     model_.EndInsert();
+    syncing_ = false;
     const ListRow* added = model_.Row(model_.rowCount() - 1);
     const int width = added ? TextWidth(*added) : 0;
     if (SingleAutoColumn() && width > singleColumnWidth_) {
         singleColumnWidth_ = width;
         FitSingleColumn();
     }
+}
+
+void ListTable::BeginRemove(int shownRow) {
+    syncing_ = true;
+    model_.BeginRemove(shownRow);
+}
+
+void ListTable::EndRemove() {
+    model_.EndRemove();
+    syncing_ = false;
 }
 
 void ListTable::ScrollToEndNow() {

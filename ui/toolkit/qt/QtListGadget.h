@@ -71,12 +71,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void BeginReset() override { model_.BeginReset(); }
+    // While the program changes rows, the selection that Qt moves along is
+    // not the user's.
+    void BeginReset() override;
     void EndReset() override;
-    void BeginInsert(int shownRow) override { model_.BeginInsert(shownRow); }
+    void BeginInsert(int shownRow) override;
     void EndInsert() override;
-    void BeginRemove(int shownRow) override { model_.BeginRemove(shownRow); }
-    void EndRemove() override { model_.EndRemove(); }
+    void BeginRemove(int shownRow) override;
+    void EndRemove() override;
     void TagsChanged() override { SelectTaggedRows(); }
 
     // Row heights, column widths and selection for newly attached rows.
