@@ -1,16 +1,8 @@
 #include "ui/toolkit/qt/QtBackend.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
 #include <QScreen>
-#include <QSignalBlocker>
-#include <QTabBar>
-#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
