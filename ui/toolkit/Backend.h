@@ -1,8 +1,10 @@
 #pragma once
 // What a window-toolkit backend provides. The program is written against
 // the free functions of Window.h, ListView.h, Events.h, Requests.h,
-// Menus.h and Images.h, which forward to the running backend; `headless`
-// and `qt` implement this class. Without a running backend the forwarders
+// Menus.h and Images.h. Gadgets, lists and input queues live once in the
+// shared state (WindowState.h), which applies every rule; the backend only
+// draws that state and reports the user's input into it. `headless` and
+// `qt` implement this class. Without a running backend the free functions
 // do nothing and return empty values, so logic can be tested bare.
 #include <poll.h>
 
@@ -18,6 +20,7 @@
 #include "ui/toolkit/Menus.h"
 #include "ui/toolkit/Requests.h"
 #include "ui/toolkit/Window.h"
+#include "ui/toolkit/WindowState.h"
 
 namespace vorlix::toolkit {
 
@@ -33,13 +36,13 @@ public:
     // skipped.
     virtual void Sleep(std::span<pollfd> fds, int timeoutMs) = 0;
     // True while input events wait to be fetched.
-    virtual bool HasPendingInput() const = 0;
-    virtual bool NextEvent(WindowId window, InputEvent& out) = 0;
+    bool HasPendingInput() const { return windows_.EventCount() > 0; }
     virtual void SetRawInputHook(WindowId window, RawInputHook hook) = 0;
 
-    virtual WindowId OpenWindow(const WindowSpec& spec) = 0;
+    // Windows()'s entry for `window` already holds its gadgets.
+    virtual void OpenWindow(WindowId window, const WindowSpec& spec) = 0;
+    // Called before the window's entry goes: no list may be read after it.
     virtual void CloseWindow(WindowId window) = 0;
-    virtual bool WindowExists(WindowId window) const = 0;
     virtual void SetWindowTitle(WindowId window, std::string_view title) = 0;
     virtual std::string WindowTitle(WindowId window) const = 0;
     virtual bool WindowGeometry(WindowId window, Geometry& out) const = 0;
@@ -49,28 +52,9 @@ public:
     virtual bool WindowIconified(WindowId window) const = 0;
     virtual void WindowToFront(WindowId window) = 0;
 
-    virtual void SetGadgetDisabled(WindowId window, GadgetId gadget, bool disabled) = 0;
-    virtual bool GadgetDisabled(WindowId window, GadgetId gadget) const = 0;
-    virtual void SetGadgetText(WindowId window, GadgetId gadget, std::string_view text) = 0;
-    virtual std::string GadgetText(WindowId window, GadgetId gadget) const = 0;
-    virtual void SetGadgetValue(WindowId window, GadgetId gadget, int64_t value) = 0;
-    virtual int64_t GadgetValue(WindowId window, GadgetId gadget) const = 0;
-    virtual void SetGaugeMaximum(WindowId window, GadgetId gadget, int64_t maximum) = 0;
-    virtual void SetChooserChoices(WindowId window, GadgetId gadget, const std::vector<std::string>& choices) = 0;
-    virtual void SetGadgetFont(WindowId window, GadgetId gadget, const FontSpec& font) = 0;
-    virtual FontSpec GadgetFont(WindowId window, GadgetId gadget) const = 0;
-    virtual void SetToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button, bool disabled) = 0;
-    virtual bool ToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button) const = 0;
-    // A copy of the gadget's description as last set, or none.
-    virtual std::optional<GadgetSpec> GadgetSpecOf(WindowId window, GadgetId gadget) const = 0;
-
-    virtual void AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector<ListColumn>& columns,
-                            const AttachOptions& options) = 0;
-    virtual void DetachList(WindowId window, GadgetId list) = 0;
-    virtual RowList* AttachedRows(WindowId window, GadgetId list) const = 0;
-    virtual void AppendRow(WindowId window, GadgetId list, ListRow row) = 0;
-    virtual void RemoveRow(WindowId window, GadgetId list, size_t index) = 0;
-    virtual void TagAllRows(WindowId window, GadgetId list, bool tagged) = 0;
+    // Shows `part` of the gadget as Windows() now holds it.
+    virtual void DrawGadget(WindowId window, GadgetId gadget, GadgetPart part) = 0;
+    // Moves a list view's visible part; the rows come from its ListModel.
     virtual void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count) = 0;
     virtual void ShowListRow(WindowId window, GadgetId list, size_t index) = 0;
 
@@ -88,6 +72,13 @@ public:
 
     virtual ImageId LoadImage(const std::string& path) = 0;
     virtual void FreeImage(ImageId image) = 0;
+
+    // The windows' shared state: gadgets, lists and queued input.
+    WindowTable& Windows() { return windows_; }
+    const WindowTable& Windows() const { return windows_; }
+
+private:
+    WindowTable windows_;
 };
 
 // Makes a backend, or returns null when it cannot start (no display).

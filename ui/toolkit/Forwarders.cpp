@@ -1,17 +1,36 @@
-// The toolkit's free functions: each forwards to the running backend, or
-// does nothing (returning an empty value) when no toolkit runs.
+// The toolkit's free functions: gadgets and lists are read and changed in
+// the shared state, which the running backend then draws; the rest forwards
+// to the backend. Without a running toolkit each does nothing (returning an
+// empty value).
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/Images.h"
+#include "ui/toolkit/TextLimit.h"
 
 namespace vorlix::toolkit {
 
 namespace {
 Backend* B() { return ToolkitRunning() ? &CurrentBackend() : nullptr; }
+
+// The program's change of a gadget: the shared state applies its rules,
+// the backend draws what changed.
+template <class Change>
+void ChangeGadget(WindowId window, GadgetId gadget, GadgetPart part, Change change) {
+    Backend* b = B();
+    GadgetState* g = b ? b->Windows().FindGadget(window, gadget) : nullptr;
+    if (g && change(*g)) b->DrawGadget(window, gadget, part);
+}
+
+const GadgetState* Gadget(WindowId window, GadgetId gadget) {
+    Backend* b = B();
+    return b ? b->Windows().FindGadget(window, gadget) : nullptr;
+}
+
 }  // namespace
 
 bool NextEvent(WindowId window, InputEvent& out) {
     Backend* b = B();
-    return b && b->NextEvent(window, out);
+    WindowState* w = b ? b->Windows().Find(window) : nullptr;
+    return w && w->TakeEvent(out);
 }
 void SetRawInputHook(WindowId window, RawInputHook hook) {
     if (Backend* b = B()) b->SetRawInputHook(window, std::move(hook));
@@ -19,14 +38,20 @@ void SetRawInputHook(WindowId window, RawInputHook hook) {
 
 WindowId OpenWindow(const WindowSpec& spec) {
     Backend* b = B();
-    return b ? b->OpenWindow(spec) : kNoWindow;
+    if (!b) return kNoWindow;
+    const WindowId window = b->Windows().Add(spec.layout);
+    b->OpenWindow(window, spec);
+    return window;
 }
 void CloseWindow(WindowId window) {
-    if (Backend* b = B()) b->CloseWindow(window);
+    Backend* b = B();
+    if (!b || !b->Windows().Find(window)) return;
+    b->CloseWindow(window);
+    b->Windows().Remove(window);
 }
 bool WindowExists(WindowId window) {
     Backend* b = B();
-    return b && b->WindowExists(window);
+    return b && b->Windows().Find(window);
 }
 void SetWindowTitle(WindowId window, std::string_view title) {
     if (Backend* b = B()) b->SetWindowTitle(window, title);
@@ -59,67 +84,68 @@ void WindowToFront(WindowId window) {
 }
 
 void SetGadgetDisabled(WindowId window, GadgetId gadget, bool disabled) {
-    if (Backend* b = B()) b->SetGadgetDisabled(window, gadget, disabled);
+    ChangeGadget(window, gadget, GadgetPart::Enabled, [disabled](GadgetState& g) { return g.SetDisabled(disabled); });
 }
 bool GadgetDisabled(WindowId window, GadgetId gadget) {
-    Backend* b = B();
-    return b && b->GadgetDisabled(window, gadget);
+    const GadgetState* g = Gadget(window, gadget);
+    return g && g->Disabled();
 }
 void SetGadgetText(WindowId window, GadgetId gadget, std::string_view text) {
-    if (Backend* b = B()) b->SetGadgetText(window, gadget, text);
+    ChangeGadget(window, gadget, GadgetPart::Text, [text](GadgetState& g) { return g.SetText(text); });
 }
 std::string GadgetText(WindowId window, GadgetId gadget) {
-    Backend* b = B();
-    return b ? b->GadgetText(window, gadget) : std::string();
+    const GadgetState* g = Gadget(window, gadget);
+    return g ? g->Text() : std::string();
 }
 void SetGadgetValue(WindowId window, GadgetId gadget, int64_t value) {
-    if (Backend* b = B()) b->SetGadgetValue(window, gadget, value);
+    ChangeGadget(window, gadget, GadgetPart::Value, [value](GadgetState& g) { return g.SetValue(value); });
 }
 int64_t GadgetValue(WindowId window, GadgetId gadget) {
-    Backend* b = B();
-    return b ? b->GadgetValue(window, gadget) : 0;
+    const GadgetState* g = Gadget(window, gadget);
+    return g ? g->Value() : 0;
 }
 void SetGaugeMaximum(WindowId window, GadgetId gadget, int64_t maximum) {
-    if (Backend* b = B()) b->SetGaugeMaximum(window, gadget, maximum);
+    ChangeGadget(window, gadget, GadgetPart::Value, [maximum](GadgetState& g) { return g.SetGaugeMaximum(maximum); });
 }
 void SetChooserChoices(WindowId window, GadgetId gadget, const std::vector<std::string>& choices) {
-    if (Backend* b = B()) b->SetChooserChoices(window, gadget, choices);
+    ChangeGadget(window, gadget, GadgetPart::Choices, [&choices](GadgetState& g) { return g.SetChoices(choices); });
 }
 void SetGadgetFont(WindowId window, GadgetId gadget, const FontSpec& font) {
-    if (Backend* b = B()) b->SetGadgetFont(window, gadget, font);
+    ChangeGadget(window, gadget, GadgetPart::Text, [&font](GadgetState& g) { return g.SetFont(font); });
 }
 FontSpec GadgetFont(WindowId window, GadgetId gadget) {
-    Backend* b = B();
-    return b ? b->GadgetFont(window, gadget) : FontSpec{};
+    const GadgetState* g = Gadget(window, gadget);
+    return g ? g->Font() : FontSpec{};
 }
 void SetToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button, bool disabled) {
-    if (Backend* b = B()) b->SetToolbarButtonDisabled(window, toolbar, button, disabled);
+    ChangeGadget(window, toolbar, GadgetPart::Toolbar,
+                 [button, disabled](GadgetState& g) { return g.SetToolbarButtonDisabled(button, disabled); });
 }
 bool ToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button) {
-    Backend* b = B();
-    return b && b->ToolbarButtonDisabled(window, toolbar, button);
+    const GadgetState* g = Gadget(window, toolbar);
+    return g && g->ToolbarButtonDisabled(button);
 }
 // The same for every backend: the chooser's requester, then its new value.
 bool OpenGadgetRequester(WindowId window, GadgetId gadget) {
     Backend* b = B();
-    if (!b) return false;
-    const std::optional<GadgetSpec> spec = b->GadgetSpecOf(window, gadget);
-    if (!spec) return false;
-    if (spec->kind == GadgetKind::DrawerChooser) {
+    const GadgetState* g = Gadget(window, gadget);
+    if (!g || g->Disabled()) return false;
+    const GadgetSpec spec = g->Spec();
+    if (spec.kind == GadgetKind::DrawerChooser) {
         FileRequestSpec request;
-        request.title = spec->requesterTitle;
-        request.drawer = b->GadgetText(window, gadget);
+        request.title = spec.requesterTitle;
+        request.drawer = spec.text;
         request.drawersOnly = true;
         const auto answer = b->FileRequest(window, request);
         // The window may have gone while the requester was open.
-        if (!answer || !b->GadgetSpecOf(window, gadget)) return false;
-        b->SetGadgetText(window, gadget, answer->drawer);
+        if (!answer || !Gadget(window, gadget)) return false;
+        SetGadgetText(window, gadget, answer->drawer);
         return true;
     }
-    if (spec->kind == GadgetKind::FontChooser) {
-        const auto font = b->FontRequest(window, spec->requesterTitle, b->GadgetFont(window, gadget));
-        if (!font || !b->GadgetSpecOf(window, gadget)) return false;
-        b->SetGadgetFont(window, gadget, *font);
+    if (spec.kind == GadgetKind::FontChooser) {
+        const auto font = b->FontRequest(window, spec.requesterTitle, spec.fontValue);
+        if (!font || !Gadget(window, gadget)) return false;
+        SetGadgetFont(window, gadget, *font);
         return true;
     }
     return false;
@@ -127,29 +153,45 @@ bool OpenGadgetRequester(WindowId window, GadgetId gadget) {
 
 void AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector<ListColumn>& columns,
                 const AttachOptions& options) {
-    if (Backend* b = B()) b->AttachList(window, list, rows, columns, options);
+    Backend* b = B();
+    ListModel* model = b ? b->Windows().FindList(window, list) : nullptr;
+    if (!model) return;
+    model->Attach(rows, columns, options.selectedRow);
+    b->ScrollList(window, list, ScrollStep::Top, 1);
+    if (options.showLast) {
+        b->ScrollList(window, list, ScrollStep::Bottom, 1);
+    } else if (options.showRow >= 0) {
+        b->ShowListRow(window, list, static_cast<size_t>(options.showRow));
+    }
 }
 void DetachList(WindowId window, GadgetId list) {
-    if (Backend* b = B()) b->DetachList(window, list);
+    Backend* b = B();
+    if (ListModel* model = b ? b->Windows().FindList(window, list) : nullptr) model->Detach();
 }
 RowList* AttachedRows(WindowId window, GadgetId list) {
     Backend* b = B();
-    return b ? b->AttachedRows(window, list) : nullptr;
+    const ListModel* model = b ? b->Windows().FindList(window, list) : nullptr;
+    return model ? model->Rows() : nullptr;
 }
 void AppendRow(WindowId window, GadgetId list, ListRow row) {
-    if (Backend* b = B()) b->AppendRow(window, list, std::move(row));
+    Backend* b = B();
+    if (ListModel* model = b ? b->Windows().FindList(window, list) : nullptr) model->Append(std::move(row));
 }
 void RemoveRow(WindowId window, GadgetId list, size_t index) {
-    if (Backend* b = B()) b->RemoveRow(window, list, index);
+    Backend* b = B();
+    if (ListModel* model = b ? b->Windows().FindList(window, list) : nullptr) model->Remove(index);
 }
 void TagAllRows(WindowId window, GadgetId list, bool tagged) {
-    if (Backend* b = B()) b->TagAllRows(window, list, tagged);
+    Backend* b = B();
+    if (ListModel* model = b ? b->Windows().FindList(window, list) : nullptr) model->TagAll(tagged);
 }
 void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count) {
-    if (Backend* b = B()) b->ScrollList(window, list, step, count);
+    Backend* b = B();
+    if (b && b->Windows().FindList(window, list)) b->ScrollList(window, list, step, count);
 }
 void ShowListRow(WindowId window, GadgetId list, size_t index) {
-    if (Backend* b = B()) b->ShowListRow(window, list, index);
+    Backend* b = B();
+    if (b && b->Windows().FindList(window, list)) b->ShowListRow(window, list, index);
 }
 
 int ShowRequest(WindowId parent, const RequestSpec& spec) {
@@ -158,7 +200,10 @@ int ShowRequest(WindowId parent, const RequestSpec& spec) {
 }
 int TextRequest(WindowId parent, const TextRequestSpec& spec, std::string& text) {
     Backend* b = B();
-    return b ? b->TextRequest(parent, spec, text) : 0;
+    if (!b) return 0;
+    const int answer = b->TextRequest(parent, spec, text);
+    if (answer != 0) text = CutToChars(text, spec.maxChars);
+    return answer;
 }
 std::optional<FileRequestAnswer> FileRequest(WindowId parent, const FileRequestSpec& spec) {
     Backend* b = B();

@@ -3,8 +3,10 @@
 // pointer to the attached list and reads it on demand (so 100,000 rows cost
 // no widget per row); the program detaches the list before it changes rows
 // and attaches it again afterwards, or uses AppendRow/RemoveRow, which keep
-// the view in step. The view writes the `tagged` flag of rows as the user
-// selects them.
+// the view in step. The `tagged` flag of rows is written as the user selects
+// them, by the rules of ListModel.h: a row of a read-only list, a read-only
+// row and a hidden row are never tagged, and a list without multiSelect has
+// at most one tagged row.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ struct ListColumn {
 };
 
 struct AttachOptions {
-    int selectedRow = -1;   // row to select (tag) on attach; -1 keeps the rows' flags
+    int selectedRow = -1;   // the only row tagged after attaching (if it can be); -1 keeps the rows' flags
     int showRow = -1;       // row to bring into view; -1: the top
     bool showLast = false;  // scroll to the last row instead (the log)
 };
@@ -54,7 +56,8 @@ RowList* AttachedRows(WindowId window, GadgetId list);
 // Change the attached list and the view together.
 void AppendRow(WindowId window, GadgetId list, ListRow row);
 void RemoveRow(WindowId window, GadgetId list, size_t index);
-// Tag (or untag) every row that is neither hidden nor read-only.
+// Tag (or untag) every row that can be tagged (see above); hidden rows keep
+// their flag. Tagging all does nothing in a list without multiSelect.
 void TagAllRows(WindowId window, GadgetId list, bool tagged);
 
 void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count = 1);

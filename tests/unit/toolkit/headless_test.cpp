@@ -44,7 +44,9 @@ protected:
         spec.layout.children.push_back(Child(TextField(1, "abcdef", 4), "_Name"));
         spec.layout.children.push_back(Child(IntegerField(2, 21, 1, 65535), "_Port"));
         spec.layout.children.push_back(Child(std::move(row)));
-        spec.layout.children.push_back(Child(ListView(3, {ListColumn{}, ListColumn{}}), {}, 1, 6));
+        GadgetSpec list = ListView(3, {ListColumn{}, ListColumn{}});
+        list.multiSelect = true;
+        spec.layout.children.push_back(Child(list, {}, 1, 6));
         spec.layout.children.push_back(Child(Label("not addressed")));
         GadgetSpec gauge = Gauge(6, 1000);
         spec.layout.children.push_back(Child(gauge));

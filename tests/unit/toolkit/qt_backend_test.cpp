@@ -409,5 +409,28 @@ TEST_F(QtToolkitTest, GadgetsReportOnRelease) {
     CloseWindow(w);
 }
 
+// Screen readers name each control by the text the user sees beside or on it.
+TEST_F(QtToolkitTest, ControlsCarryTheirVisibleTextAsAccessibleName) {
+    WindowSpec spec;
+    spec.layout.children.push_back(Child(TextField(1, "", 5), "_Name"));
+    spec.layout.children.push_back(Child(DrawerChooser(2, "/tmp", "Pick a drawer"), "_Local drawer"));
+    spec.layout.children.push_back(Child(Checkbox(3, "_Log", false)));
+    spec.layout.children.push_back(Child(Button(4, "_Connect")));
+    std::vector<ToolbarButton> buttons(1);
+    buttons[0].label = "Settings";
+    spec.layout.children.push_back(Child(Toolbar(5, buttons)));
+    const WindowId w = OpenWindow(spec);
+    QtWindow* window = Qt().FindWindow(w);
+    EXPECT_EQ(window->FindGadget(1)->line->accessibleName(), QStringLiteral("Name"));
+    EXPECT_EQ(window->FindGadget(2)->widget->accessibleName(), QStringLiteral("Local drawer"));
+    EXPECT_EQ(window->FindGadget(2)->line->accessibleName(), QStringLiteral("Local drawer"));
+    EXPECT_EQ(window->FindGadget(3)->button->accessibleName(), QStringLiteral("Log"));
+    EXPECT_EQ(window->FindGadget(4)->button->accessibleName(), QStringLiteral("Connect"));
+    EXPECT_EQ(window->FindGadget(5)->toolButtons[0]->accessibleName(), QStringLiteral("Settings"));
+    SetGadgetText(w, 4, "_Disconnect");
+    EXPECT_EQ(window->FindGadget(4)->button->accessibleName(), QStringLiteral("Disconnect"));
+    CloseWindow(w);
+}
+
 }  // namespace
 }  // namespace vorlix::toolkit::qt

@@ -1,6 +1,5 @@
 // The headless backend's test interface (Headless.h) beyond the answer
 // queues: read-back of windows and simulated user input.
-#include <charconv>
 #include <utility>
 
 #include "ui/toolkit/headless/Headless.h"
@@ -15,20 +14,19 @@ Window* FindWindow(WindowId window) {
     return b ? b->FindWindow(window) : nullptr;
 }
 
-Gadget* FindGadget(WindowId window, GadgetId gadget) {
+// The shared state of a window: its gadgets and input queue.
+WindowState* State(WindowId window) {
     HeadlessBackend* b = Running();
-    return b ? b->FindGadget(window, gadget) : nullptr;
+    return b ? b->Windows().Find(window) : nullptr;
 }
 
 void Queue(WindowId window, InputEvent event) {
-    if (Window* w = FindWindow(window)) w->queue.push_back(std::move(event));
+    if (WindowState* w = State(window)) w->Queue(std::move(event));
 }
 
-InputEvent Event(EventClass cls, GadgetId gadget = -1, int code = 0) {
+InputEvent Event(EventClass cls) {
     InputEvent e;
     e.cls = cls;
-    e.gadget = gadget;
-    e.code = code;
     return e;
 }
 
@@ -36,10 +34,13 @@ InputEvent Event(EventClass cls, GadgetId gadget = -1, int code = 0) {
 
 std::vector<WindowId> OpenWindows() {
     HeadlessBackend* b = Running();
-    return b ? b->WindowIds() : std::vector<WindowId>{};
+    return b ? b->Windows().Ids() : std::vector<WindowId>{};
 }
 
-bool HasGadget(WindowId window, GadgetId gadget) { return FindGadget(window, gadget) != nullptr; }
+bool HasGadget(WindowId window, GadgetId gadget) {
+    const WindowState* w = State(window);
+    return w && w->Find(gadget);
+}
 
 bool BusyPointer(WindowId window) {
     const Window* w = FindWindow(window);
@@ -47,13 +48,14 @@ bool BusyPointer(WindowId window) {
 }
 
 int ListTopRow(WindowId window, GadgetId list) {
-    const Gadget* g = FindGadget(window, list);
-    return g ? g->topRow : 0;
+    HeadlessBackend* b = Running();
+    return b ? b->TopRow(window, list) : 0;
 }
 
 std::vector<ListColumn> ListColumns(WindowId window, GadgetId list) {
-    const Gadget* g = FindGadget(window, list);
-    return g ? g->columns : std::vector<ListColumn>{};
+    WindowState* w = State(window);
+    const ListModel* model = w ? w->FindList(list) : nullptr;
+    return model ? model->Columns() : std::vector<ListColumn>{};
 }
 
 int VisibleListRows(WindowId, GadgetId) { return kVisibleRows; }
@@ -63,57 +65,24 @@ void InjectEvent(WindowId window, InputEvent event) { Queue(window, std::move(ev
 void PressCloseGadget(WindowId window) { Queue(window, Event(EventClass::Close)); }
 
 void TypeText(WindowId window, GadgetId field, std::string_view text) {
-    Gadget* g = FindGadget(window, field);
-    if (!g || g->spec.disabled) return;
-    if (g->spec.kind == GadgetKind::IntegerField) {
-        int64_t value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size()) return;
-        Running()->SetGadgetValue(window, field, value);
-    } else if (g->spec.kind == GadgetKind::TextField) {
-        Running()->SetGadgetText(window, field, text);
-    } else {
-        return;
+    if (WindowState* w = State(window)) {
+        w->Typed(field, text);
+        w->Released(field, 0);
     }
-    Queue(window, Event(EventClass::GadgetUp, field));
 }
 
 void ClickGadget(WindowId window, GadgetId gadget, int code) {
-    Gadget* g = FindGadget(window, gadget);
-    if (!g || g->spec.disabled) return;
-    switch (g->spec.kind) {
-        case GadgetKind::Checkbox:
-        case GadgetKind::Chooser:
-        case GadgetKind::TabBar:
-            Running()->SetGadgetValue(window, gadget, code);
-            break;
-        case GadgetKind::Toolbar:
-            if (code < 0 || code >= static_cast<int>(g->spec.buttons.size()) || g->spec.buttons[code].disabled)
-                return;
-            break;
-        default:
-            break;
-    }
-    Queue(window, Event(EventClass::GadgetUp, gadget, code));
+    if (WindowState* w = State(window)) w->Released(gadget, code);
 }
 
 void ClickRow(WindowId window, GadgetId list, int row, bool doubleClick, bool extend) {
-    Gadget* g = FindGadget(window, list);
-    if (!g || g->spec.disabled || !g->rows || row < 0 || static_cast<size_t>(row) >= g->rows->size()) return;
-    RowList& rows = *g->rows;
-    const bool selectable = !g->spec.readOnly && !rows[row].readOnly && !rows[row].hidden;
-    if (selectable) {
-        if (extend && g->spec.multiSelect) {
-            rows[row].tagged = !rows[row].tagged;
-        } else {
-            for (ListRow& r : rows) r.tagged = false;
-            rows[row].tagged = true;
-        }
-    }
-    InputEvent e = Event(EventClass::GadgetUp, list, row);
-    e.row = row;
-    e.doubleClick = doubleClick;
-    Queue(window, std::move(e));
+    WindowState* w = State(window);
+    const GadgetState* g = w ? w->Find(list) : nullptr;
+    ListModel* model = w ? w->FindList(list) : nullptr;
+    if (!model || g->Disabled() || !model->Rows() || row < 0 || static_cast<size_t>(row) >= model->Rows()->size())
+        return;
+    model->UserClick(static_cast<size_t>(row), extend);
+    w->RowReleased(list, row, doubleClick);
 }
 
 void PickMenu(WindowId window, MenuNumber number) {

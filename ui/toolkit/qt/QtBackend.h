@@ -13,8 +13,6 @@
 #include "ui/toolkit/qt/QtListGadget.h"
 #include "ui/toolkit/qt/QtWindow.h"
 
-
-
 namespace vorlix::toolkit::qt {
 
 class QtBackend final : public Backend, private QObject {
@@ -24,13 +22,10 @@ public:
     const char* Name() const override { return "qt"; }
 
     void Sleep(std::span<pollfd> fds, int timeoutMs) override;
-    bool HasPendingInput() const override;
-    bool NextEvent(WindowId window, InputEvent& out) override;
     void SetRawInputHook(WindowId window, RawInputHook hook) override;
 
-    WindowId OpenWindow(const WindowSpec& spec) override;
+    void OpenWindow(WindowId window, const WindowSpec& spec) override;
     void CloseWindow(WindowId window) override;
-    bool WindowExists(WindowId window) const override;
     void SetWindowTitle(WindowId window, std::string_view title) override;
     std::string WindowTitle(WindowId window) const override;
     bool WindowGeometry(WindowId window, Geometry& out) const override;
@@ -40,27 +35,7 @@ public:
     bool WindowIconified(WindowId window) const override;
     void WindowToFront(WindowId window) override;
 
-    void SetGadgetDisabled(WindowId window, GadgetId gadget, bool disabled) override;
-    bool GadgetDisabled(WindowId window, GadgetId gadget) const override;
-    void SetGadgetText(WindowId window, GadgetId gadget, std::string_view text) override;
-    std::string GadgetText(WindowId window, GadgetId gadget) const override;
-    void SetGadgetValue(WindowId window, GadgetId gadget, int64_t value) override;
-    int64_t GadgetValue(WindowId window, GadgetId gadget) const override;
-    void SetGaugeMaximum(WindowId window, GadgetId gadget, int64_t maximum) override;
-    void SetChooserChoices(WindowId window, GadgetId gadget, const std::vector<std::string>& choices) override;
-    void SetGadgetFont(WindowId window, GadgetId gadget, const FontSpec& font) override;
-    FontSpec GadgetFont(WindowId window, GadgetId gadget) const override;
-    void SetToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button, bool disabled) override;
-    bool ToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button) const override;
-    std::optional<GadgetSpec> GadgetSpecOf(WindowId window, GadgetId gadget) const override;
-
-    void AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector<ListColumn>& columns,
-                    const AttachOptions& options) override;
-    void DetachList(WindowId window, GadgetId list) override;
-    RowList* AttachedRows(WindowId window, GadgetId list) const override;
-    void AppendRow(WindowId window, GadgetId list, ListRow row) override;
-    void RemoveRow(WindowId window, GadgetId list, size_t index) override;
-    void TagAllRows(WindowId window, GadgetId list, bool tagged) override;
+    void DrawGadget(WindowId window, GadgetId gadget, GadgetPart part) override;
     void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count) override;
     void ShowListRow(WindowId window, GadgetId list, size_t index) override;
 
@@ -81,16 +56,14 @@ public:
     QtWindow* FindWindow(WindowId window) const;
 
 private:
-    size_t QueuedEventCount() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QtGadget* FindGadget(WindowId window, GadgetId gadget) const;
+    ListTable* FindList(WindowId window, GadgetId list) const;
     QWidget* ParentWidget(WindowId parent) const;
     void WatchFds(std::span<const pollfd> fds);
     void UnwatchFds();
 
     std::unique_ptr<QApplication> app_;
     std::map<WindowId, std::unique_ptr<QtWindow>> windows_;
-    WindowId nextWindow_ = 1;
     ImageTable images_;
     ImageId nextImage_ = 1;
     // Notifiers only wake Qt's event processing; kept per (fd, kind).

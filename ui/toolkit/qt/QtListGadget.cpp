@@ -35,84 +35,33 @@ protected:
 
 }  // namespace
 
-RowModel::RowModel(const ImageTable& images, bool readOnly, QObject* parent)
-    : QAbstractTableModel(parent), images_(images), readOnly_(readOnly) {}
+RowModel::RowModel(const ImageTable& images, ListModel* list, QObject* parent)
+    : QAbstractTableModel(parent), images_(images), list_(list) {}
 
-void RowModel::MapShownRows() {
-    shown_.clear();
-    anyHidden_ = rows_ && std::any_of(rows_->begin(), rows_->end(), [](const ListRow& r) { return r.hidden; });
-    if (!anyHidden_) return;
-    for (size_t i = 0; i < rows_->size(); ++i)
-        if (!(*rows_)[i].hidden) shown_.push_back(static_cast<int>(i));
-}
-
-void RowModel::Attach(RowList* rows, int columns) {
+void RowModel::Disconnect() {
     beginResetModel();
-    rows_ = rows;
-    columns_ = std::max(1, columns);
-    MapShownRows();
+    list_ = nullptr;
     endResetModel();
 }
 
-void RowModel::Detach() { Attach(nullptr, columns_); }
-
-int RowModel::RowIndex(int shownRow) const {
-    if (!rows_ || shownRow < 0 || shownRow >= rowCount()) return -1;
-    return anyHidden_ ? shown_[shownRow] : shownRow;
-}
-
-int RowModel::ShownRow(size_t rowIndex) const {
-    if (!rows_ || rowIndex >= rows_->size() || (*rows_)[rowIndex].hidden) return -1;
-    if (!anyHidden_) return static_cast<int>(rowIndex);
-    const auto it = std::lower_bound(shown_.begin(), shown_.end(), static_cast<int>(rowIndex));
-    return static_cast<int>(it - shown_.begin());
-}
-
-void RowModel::Append(ListRow row) {
-    if (!rows_) return;
-    if (row.hidden) {
-        rows_->push_back(std::move(row));
-        if (!anyHidden_) MapShownRows();
-        return;
-    }
-    const int at = rowCount();
-    beginInsertRows({}, at, at);
-    rows_->push_back(std::move(row));
-    if (anyHidden_) shown_.push_back(static_cast<int>(rows_->size() - 1));
-    endInsertRows();
-}
-
-void RowModel::Remove(size_t rowIndex) {
-    if (!rows_ || rowIndex >= rows_->size()) return;
-    const int shown = ShownRow(rowIndex);
-    if (shown >= 0) beginRemoveRows({}, shown, shown);
-    rows_->erase(rows_->begin() + static_cast<ptrdiff_t>(rowIndex));
-    if (anyHidden_) {
-        if (shown >= 0) shown_.erase(shown_.begin() + shown);
-        for (int& index : shown_)
-            if (index > static_cast<int>(rowIndex)) --index;
-    }
-    if (shown >= 0) endRemoveRows();
-}
-
-bool RowModel::Selectable(int shownRow) const {
+const ListRow* RowModel::Row(int shownRow) const {
     const int index = RowIndex(shownRow);
-    return index >= 0 && !readOnly_ && !(*rows_)[index].readOnly;
+    return index >= 0 ? &(*list_->Rows())[index] : nullptr;
 }
 
 int RowModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !rows_) return 0;
-    return anyHidden_ ? static_cast<int>(shown_.size()) : static_cast<int>(rows_->size());
+    return parent.isValid() || !list_ ? 0 : list_->ShownCount();
 }
 
-int RowModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+int RowModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() || !list_ ? 0 : static_cast<int>(list_->Columns().size());
+}
 
 const ListCell* RowModel::Cell(const QModelIndex& index) const {
-    const int row = RowIndex(index.row());
-    if (row < 0) return nullptr;
-    const std::vector<ListCell>& cells = (*rows_)[row].cells;
+    const ListRow* row = Row(index.row());
+    if (!row) return nullptr;
     const auto column = static_cast<size_t>(index.column());
-    return column < cells.size() ? &cells[column] : nullptr;
+    return column < row->cells.size() ? &row->cells[column] : nullptr;
 }
 
 QVariant RowModel::data(const QModelIndex& index, int role) const {
@@ -136,11 +85,13 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags RowModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    return Selectable(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
+    const int row = RowIndex(index.row());
+    return row >= 0 && list_->CanTag(static_cast<size_t>(row)) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                                                : Qt::ItemIsEnabled;
 }
 
-ListTable::ListTable(const ImageTable& images, bool readOnly, bool multiSelect, QWidget* parent)
-    : QTableView(parent), model_(images, readOnly, this), images_(images) {
+ListTable::ListTable(const ImageTable& images, ListModel& list, QWidget* parent)
+    : QTableView(parent), model_(images, &list, this), images_(images) {
     setModel(&model_);
     setItemDelegate(new CellDelegate(this));
     horizontalHeader()->hide();
@@ -151,9 +102,9 @@ ListTable::ListTable(const ImageTable& images, bool readOnly, bool multiSelect, 
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(readOnly      ? QAbstractItemView::NoSelection
-                     : multiSelect ? QAbstractItemView::ExtendedSelection
-                                   : QAbstractItemView::SingleSelection);
+    setSelectionMode(list.ReadOnly()      ? QAbstractItemView::NoSelection
+                     : list.MultiSelect() ? QAbstractItemView::ExtendedSelection
+                                          : QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ApplyFont(font());
@@ -168,6 +119,18 @@ ListTable::ListTable(const ImageTable& images, bool readOnly, bool multiSelect, 
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
                 OnSelectionChanged(selected, deselected);
             });
+    list.SetObserver(this);
+    ShowRows();
+}
+
+ListTable::~ListTable() {
+    if (ListModel* list = model_.List()) list->SetObserver(nullptr);
+}
+
+void ListTable::Disconnect() {
+    if (ListModel* list = model_.List()) list->SetObserver(nullptr);
+    model_.Disconnect();
+    singleColumnWidth_ = 0;
 }
 
 void ListTable::ApplyFont(const QFont& f) {
@@ -180,21 +143,24 @@ int ListTable::HeightForLines(int lines) const {
            horizontalScrollBar()->sizeHint().height();
 }
 
-void ListTable::SetTagged(const QItemSelection& range, bool tagged) {
-    RowList* rows = model_.Rows();
-    if (!rows) return;
+bool ListTable::ReportTags(const QItemSelection& range, bool tagged) {
+    ListModel* list = model_.List();
+    bool accepted = true;
     for (const QItemSelectionRange& r : range) {
         for (int shown = r.top(); shown <= r.bottom(); ++shown) {
             const int index = model_.RowIndex(shown);
-            if (index >= 0) (*rows)[index].tagged = tagged;
+            if (index >= 0 && !list->UserTag(static_cast<size_t>(index), tagged)) accepted = false;
         }
     }
+    return accepted;
 }
 
 void ListTable::OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
-    if (syncing_) return;
-    SetTagged(deselected, false);
-    SetTagged(selected, true);
+    if (syncing_ || !model_.List()) return;
+    // The shared model decides; where it refused, the view shows its tags.
+    const bool untagged = ReportTags(deselected, false);
+    const bool tagged = ReportTags(selected, true);
+    if (!untagged || !tagged) SelectTaggedRows();
     // Clicks report themselves on release; a change by keyboard (Shift+cursor,
     // Ctrl+A) is reported here, so the program sees every change of the tags.
     if (QGuiApplication::mouseButtons() == Qt::NoButton && onRelease)
@@ -202,13 +168,12 @@ void ListTable::OnSelectionChanged(const QItemSelection& selected, const QItemSe
 }
 
 void ListTable::SelectTaggedRows() {
-    RowList* rows = model_.Rows();
     QItemSelection selection;
     const int count = model_.rowCount();
     const int lastColumn = model_.columnCount() - 1;
     int start = -1;
     for (int shown = 0; shown <= count; ++shown) {
-        const bool tagged = shown < count && (*rows)[model_.RowIndex(shown)].tagged && model_.Selectable(shown);
+        const bool tagged = shown < count && model_.Row(shown)->tagged;
         if (tagged && start < 0) start = shown;
         if (!tagged && start >= 0) {
             selection.select(model_.index(start, 0), model_.index(shown - 1, lastColumn));
@@ -233,16 +198,23 @@ void ListTable::FitSingleColumn() {
     horizontalHeader()->resizeSection(0, std::max(singleColumnWidth_, viewport()->width()));
 }
 
+bool ListTable::SingleAutoColumn() const {
+    const ListModel* list = model_.List();
+    return list && list->Columns().size() == 1 && list->Columns()[0].width == 0;
+}
+
 void ListTable::FitColumns() {
-    if (columns_.size() == 1 && columns_[0].width == 0) {
+    if (!model_.List()) return;
+    const std::vector<ListColumn>& columns = model_.List()->Columns();
+    if (SingleAutoColumn()) {
         singleColumnWidth_ = sizeHintForColumn(0);
         FitSingleColumn();
         return;
     }
-    for (size_t c = 0; c < columns_.size(); ++c) {
+    for (size_t c = 0; c < columns.size(); ++c) {
         const int column = static_cast<int>(c);
-        if (columns_[c].width > 0) {
-            horizontalHeader()->resizeSection(column, columns_[c].width);
+        if (columns[c].width > 0) {
+            horizontalHeader()->resizeSection(column, columns[c].width);
         } else {
             resizeColumnToContents(column);
         }
@@ -250,11 +222,9 @@ void ListTable::FitColumns() {
 }
 
 void ListTable::SizeImageRows() {
-    RowList* rows = model_.Rows();
-    if (!rows) return;
     for (int shown = 0; shown < model_.rowCount(); ++shown) {
         int height = 0;
-        for (const ListCell& cell : (*rows)[model_.RowIndex(shown)].cells) {
+        for (const ListCell& cell : model_.Row(shown)->cells) {
             if (cell.image == kNoImage) continue;
             if (const auto it = images_.find(cell.image); it != images_.end())
                 height = std::max(height, static_cast<int>(it->second.height() / it->second.devicePixelRatio()));
@@ -263,29 +233,49 @@ void ListTable::SizeImageRows() {
     }
 }
 
-void ListTable::Attach(RowList* rows, const std::vector<ListColumn>& columns) {
-    columns_ = columns.empty() ? std::vector<ListColumn>(1) : columns;
-    model_.Attach(rows, static_cast<int>(columns_.size()));
+void ListTable::BeginReset() {
+    syncing_ = true;
+    model_.BeginReset();
+}
+
+void ListTable::EndReset() {
+    model_.EndReset();
+    syncing_ = false;
+    singleColumnWidth_ = 0;
+    ShowRows();
+}
+
+void ListTable::ShowRows() {
     SizeImageRows();
     FitColumns();
     SelectTaggedRows();
 }
 
-void ListTable::Detach() {
-    model_.Detach();
-    singleColumnWidth_ = 0;
+void ListTable::BeginInsert(int shownRow) {
+    syncing_ = true;
+    model_.BeginInsert(shownRow);
 }
 
-void ListTable::Append(ListRow row) {
-    const int width = TextWidth(row);
-    model_.Append(std::move(row));
-    if (columns_.size() == 1 && columns_[0].width == 0 && width > singleColumnWidth_) {
+void ListTable::EndInsert() {
+    model_.EndInsert();
+    syncing_ = false;
+    const ListRow* added = model_.Row(model_.rowCount() - 1);
+    const int width = added ? TextWidth(*added) : 0;
+    if (SingleAutoColumn() && width > singleColumnWidth_) {
         singleColumnWidth_ = width;
         FitSingleColumn();
     }
 }
 
-void ListTable::Remove(size_t rowIndex) { model_.Remove(rowIndex); }
+void ListTable::BeginRemove(int shownRow) {
+    syncing_ = true;
+    model_.BeginRemove(shownRow);
+}
+
+void ListTable::EndRemove() {
+    model_.EndRemove();
+    syncing_ = false;
+}
 
 void ListTable::ScrollToEndNow() {
     // Rows inserted or reset lay the view out later; the scroll range must
@@ -308,7 +298,7 @@ void ListTable::ScrollSteps(ScrollStep step, int count) {
 }
 
 void ListTable::ShowRow(size_t rowIndex) {
-    const int shown = model_.ShownRow(rowIndex);
+    const int shown = model_.List() ? model_.List()->ShownRow(rowIndex) : -1;
     if (shown < 0) return;
     updateGeometries();
     scrollTo(model_.index(shown, 0));
@@ -316,7 +306,7 @@ void ListTable::ShowRow(size_t rowIndex) {
 
 void ListTable::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    if (columns_.size() == 1 && columns_[0].width == 0) FitSingleColumn();
+    if (SingleAutoColumn()) FitSingleColumn();
 }
 
 }  // namespace vorlix::toolkit::qt

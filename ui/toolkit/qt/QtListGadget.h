@@ -9,25 +9,32 @@
 #include <map>
 #include <vector>
 
-#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/ListModel.h"
 
 namespace vorlix::toolkit::qt {
 
 using ImageTable = std::map<ImageId, QPixmap>;
 
+// A Qt model over the shared ListModel: it reads rows on demand and draws
+// nothing of its own.
 class RowModel final : public QAbstractTableModel {
 public:
-    RowModel(const ImageTable& images, bool readOnly, QObject* parent);
+    RowModel(const ImageTable& images, ListModel* list, QObject* parent);
 
-    void Attach(RowList* rows, int columns);
-    void Detach();
-    RowList* Rows() const { return rows_; }
-    // Index into the row list of a shown row, and back (-1: hidden or none).
-    int RowIndex(int shownRow) const;
-    int ShownRow(size_t rowIndex) const;
-    void Append(ListRow row);
-    void Remove(size_t rowIndex);
-    bool Selectable(int shownRow) const;
+    // Null once the window is closing: no row is read after that.
+    ListModel* List() const { return list_; }
+    void Disconnect();
+    // Shown row, or -1.
+    int RowIndex(int shownRow) const { return list_ ? list_->RowIndex(shownRow) : -1; }
+    const ListRow* Row(int shownRow) const;
+
+    // Announced by the shared model (see ListObserver).
+    void BeginReset() { beginResetModel(); }
+    void EndReset() { endResetModel(); }
+    void BeginInsert(int shownRow) { beginInsertRows({}, shownRow, shownRow); }
+    void EndInsert() { endInsertRows(); }
+    void BeginRemove(int shownRow) { beginRemoveRows({}, shownRow, shownRow); }
+    void EndRemove() { endRemoveRows(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,29 +42,21 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    void MapShownRows();
     const ListCell* Cell(const QModelIndex& index) const;
 
     const ImageTable& images_;
-    const bool readOnly_;
-    RowList* rows_ = nullptr;
-    int columns_ = 1;
-    // While any row is hidden: the list index of every shown row, in order.
-    bool anyHidden_ = false;
-    std::vector<int> shown_;
+    ListModel* list_;
 };
 
-class ListTable final : public QTableView {
+// The list view gadget: draws the shared model's rows and tags, and
+// reports the user's clicks and selection back into it.
+class ListTable final : public QTableView, private ListObserver {
 public:
-    ListTable(const ImageTable& images, bool readOnly, bool multiSelect, QWidget* parent);
+    ListTable(const ImageTable& images, ListModel& list, QWidget* parent);
+    ~ListTable() override;
 
-    RowModel& Model() { return model_; }
-    void Attach(RowList* rows, const std::vector<ListColumn>& columns);
-    void Detach();
-    void Append(ListRow row);
-    void Remove(size_t rowIndex);
-    // Takes the rows' tagged flags into the view's selection.
-    void SelectTaggedRows();
+    // Stops reading the shared model (its window is closing).
+    void Disconnect();
     void ScrollToEndNow();
     void ScrollSteps(ScrollStep step, int count);
     void ShowRow(size_t rowIndex);
@@ -72,16 +71,30 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // While the program changes rows, the selection that Qt moves along is
+    // not the user's.
+    void BeginReset() override;
+    void EndReset() override;
+    void BeginInsert(int shownRow) override;
+    void EndInsert() override;
+    void BeginRemove(int shownRow) override;
+    void EndRemove() override;
+    void TagsChanged() override { SelectTaggedRows(); }
+
+    // Row heights, column widths and selection for newly attached rows.
+    void ShowRows();
+    // Takes the rows' tagged flags into the view's selection.
+    void SelectTaggedRows();
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
-    void SetTagged(const QItemSelection& range, bool tagged);
+    bool ReportTags(const QItemSelection& range, bool tagged);
     void FitColumns();
     void SizeImageRows();
     int TextWidth(const ListRow& row) const;
     void FitSingleColumn();
+    bool SingleAutoColumn() const;
 
     RowModel model_;
     const ImageTable& images_;
-    std::vector<ListColumn> columns_;
     bool syncing_ = false;
     int singleColumnWidth_ = 0;  // contents width of a one-column list
 };

@@ -50,6 +50,7 @@ QHBoxLayout* ButtonRow(QDialog& dialog, const std::string& buttons) {
     for (size_t i = 0; i < labels.size(); ++i) {
         if (i > 0) row->addStretch(1);
         auto* b = new QPushButton(PlainLabel(labels[i]));
+        b->setAccessibleName(ToQt(labels[i]));
         const int number = ButtonNumber(i, labels.size());
         QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, number] { dialog.done(number); });
         if (i == 0) {
@@ -113,6 +114,7 @@ int RunTextRequester(QWidget* parent, const TextRequestSpec& spec, std::string& 
     if (spec.maxChars >= 0) field->setMaxLength(spec.maxChars);
     field->setEchoMode(spec.hiddenTyping ? QLineEdit::Password : QLineEdit::Normal);
     field->setText(ToQt(spec.initial));
+    field->setAccessibleName(ToQt(spec.body));
     layout->addWidget(field);
     QHBoxLayout* buttons = ButtonRow(dialog, spec.buttons);
     layout->addLayout(buttons);

@@ -43,13 +43,13 @@ void QtBackend::Sleep(std::span<pollfd> fds, int timeoutMs) {
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
     // Only events queued from now on end the sleep (see Backend::Sleep).
-    const size_t queuedBefore = QueuedEventCount();
+    const size_t queuedBefore = Windows().EventCount();
     // Whatever Qt has pending is handled on every wait, even when a
     // descriptor is ready at once (a transfer keeps its window painted).
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (;;) {
-        if (poll(fds.data(), fds.size(), 0) > 0 || QueuedEventCount() > queuedBefore || deadline.hasExpired()) break;
+        if (poll(fds.data(), fds.size(), 0) > 0 || Windows().EventCount() > queuedBefore || deadline.hasExpired()) break;
         if (timeoutMs >= 0 && !wake.isActive()) wake.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

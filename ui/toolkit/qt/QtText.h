@@ -27,6 +27,9 @@ inline QString MnemonicLabel(std::string_view label) {
     return out;
 }
 
+// The label as a screen reader says it: without the shortcut mark.
+inline QString AccessibleText(std::string_view label) { return ToQt(label).remove(u'_'); }
+
 // A label shown as given (menu texts, buttons): "&" stays a character.
 inline QString PlainLabel(std::string_view label) { return ToQt(label).replace(QStringLiteral("&"), QStringLiteral("&&")); }
 

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
@@ -42,10 +43,6 @@ std::vector<std::string> LocalFiles(const QMimeData* mime) {
 
 }  // namespace
 
-QString FontLabel(const FontSpec& font) {
-    return font.family.empty() ? QString() : ToQt(font.family) + u' ' + QString::number(font.pointSize);
-}
-
 QFont ToQFont(const FontSpec& font, const QFont& fallback) {
     QFont f = fallback;
     if (!font.family.empty()) f.setFamily(ToQt(font.family));
@@ -53,7 +50,8 @@ QFont ToQFont(const FontSpec& font, const QFont& fallback) {
     return f;
 }
 
-QtWindow::QtWindow(WindowId id, const WindowSpec& spec, const ImageTable& images) : id_(id), images_(images) {
+QtWindow::QtWindow(WindowId id, const WindowSpec& spec, WindowState& state, const ImageTable& images)
+    : id_(id), images_(images), state_(state) {
     setWindowTitle(ToQt(spec.title));
     acceptDrops_ = spec.acceptDrops;
     setAcceptDrops(spec.acceptDrops);
@@ -93,8 +91,10 @@ QLayout* QtWindow::BuildGroup(const Layout& layout, const std::optional<FontSpec
 
 void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, const std::optional<FontSpec>& font) {
     QWidget* widget = nullptr;
+    QLineEdit* field = nullptr;  // a chooser's field, named with its gadget
     if (const auto* group = std::get_if<Layout>(&child.content)) {
         QWidget* box = group->frameLabel.empty() ? new QWidget : new QGroupBox(PlainLabel(group->frameLabel));
+        box->setAccessibleName(ToQt(group->frameLabel));
         QLayout* inner = BuildGroup(*group, font);
         if (group->frameLabel.empty()) inner->setContentsMargins(0, 0, 0, 0);
         box->setLayout(inner);
@@ -102,6 +102,7 @@ void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, co
     } else {
         const GadgetSpec& spec = std::get<GadgetSpec>(child.content);
         widget = BuildGadget(spec, spec.font ? spec.font : font, child.minLines, child.weight);
+        if (const QtGadget* g = FindGadget(spec.id); g && g->line != widget) field = g->line;
     }
     grid->setRowStretch(row, child.weight);
     if (child.label.empty()) {
@@ -110,6 +111,9 @@ void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, co
     }
     auto* label = new QLabel(MnemonicLabel(child.label));
     label->setBuddy(widget);
+    // The control is named by the label beside it, for screen readers too.
+    widget->setAccessibleName(AccessibleText(child.label));
+    if (field) field->setAccessibleName(AccessibleText(child.label));
     grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(widget, row, 1);
 }
@@ -117,83 +121,111 @@ void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, co
 QWidget* QtWindow::BuildGadget(const GadgetSpec& spec, const std::optional<FontSpec>& font, int minLines,
                                int weight) {
     QtGadget g;
-    g.spec = spec;
+    GadgetState* state = state_.Find(spec.id);
+    if (!state) {
+        // Labels and images take no id: they show their description.
+        auto* label = new QLabel;
+        if (spec.kind == GadgetKind::Image) {
+            if (const auto it = images_.find(spec.image); it != images_.end()) label->setPixmap(it->second);
+        } else {
+            label->setTextFormat(Qt::PlainText);
+            label->setText(ToQt(spec.text));
+            label->setAccessibleName(ToQt(spec.text));
+        }
+        if (font) label->setFont(ToQFont(*font, label->font()));
+        return label;
+    }
+    QWidget* widget = BuildWidgets(g, state->Spec());
+    if (g.list) {
+        if (font) g.list->ApplyFont(ToQFont(*font, g.list->font()));
+        const int minHeight = g.list->HeightForLines(std::max(minLines, 1));
+        if (weight == 0) {
+            g.list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            g.list->setFixedHeight(minHeight);
+        } else {
+            g.list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            g.list->setMinimumHeight(minHeight);
+        }
+    } else if (font) {
+        widget->setFont(ToQFont(*font, widget->font()));
+    }
+    ShowChoices(g, *state);
+    ShowText(g, *state);
+    ShowValue(g, *state);
+    widget->setEnabled(!state->Disabled());
+    gadgets_.try_emplace(spec.id, std::move(g));
+    return widget;
+}
+
+// The widgets of a gadget and the input they report; what they show comes
+// from the state afterwards.
+QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
     const GadgetId id = spec.id;
+    auto release = [this, id](int code) { state_.Released(id, code); };
     switch (spec.kind) {
         case GadgetKind::Button: {
-            auto* b = new QPushButton(MnemonicLabel(spec.text));
-            connect(b, &QPushButton::clicked, this, [this, id] { GadgetReleased(id, 0); });
-            g.widget = g.button = b;
-            break;
+            auto* b = new QPushButton;
+            connect(b, &QPushButton::clicked, this, [release] { release(0); });
+            return g.widget = g.button = b;
         }
         case GadgetKind::TextField:
         case GadgetKind::IntegerField: {
             auto* line = new QLineEdit;
             if (spec.kind == GadgetKind::IntegerField) {
                 line->setValidator(new QIntValidator(ClampToInt(spec.minimum), ClampToInt(spec.maximum), line));
-                line->setText(QString::number(spec.value));
             } else {
+                // Typing stops at the limit; the state's own cut counts characters.
                 if (spec.maxChars >= 0) line->setMaxLength(spec.maxChars);
                 line->setEchoMode(spec.hiddenTyping ? QLineEdit::Password : QLineEdit::Normal);
-                line->setText(ToQt(spec.text));
             }
-            connect(line, &QLineEdit::returnPressed, this, [this, id] { GadgetReleased(id, 0); });
-            g.widget = g.line = line;
-            break;
+            connect(line, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+                if (state_.Typed(id, FromQt(text))) Draw(id, GadgetPart::Text);
+            });
+            connect(line, &QLineEdit::returnPressed, this, [release] { release(0); });
+            return g.widget = g.line = line;
         }
         case GadgetKind::Checkbox: {
-            auto* box = new QCheckBox(MnemonicLabel(spec.text));
-            box->setChecked(spec.value != 0);
-            connect(box, &QCheckBox::clicked, this, [this, id](bool on) { GadgetReleased(id, on ? 1 : 0); });
-            g.widget = g.button = box;
-            break;
+            auto* box = new QCheckBox;
+            connect(box, &QCheckBox::clicked, this, [release](bool on) { release(on ? 1 : 0); });
+            return g.widget = g.button = box;
         }
         case GadgetKind::Chooser: {
             auto* combo = new QComboBox;
-            for (const std::string& choice : spec.choices) combo->addItem(ToQt(choice));
-            combo->setCurrentIndex(ClampToInt(spec.value));
             combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            connect(combo, &QComboBox::activated, this, [this, id](int index) { GadgetReleased(id, index); });
-            g.widget = g.combo = combo;
-            break;
+            connect(combo, &QComboBox::activated, this, release);
+            return g.widget = g.combo = combo;
         }
         case GadgetKind::TabBar: {
             auto* tabs = new QTabBar;
-            for (const std::string& tab : spec.choices) tabs->addTab(MnemonicLabel(tab));
-            tabs->setCurrentIndex(ClampToInt(spec.value));
-            connect(tabs, &QTabBar::currentChanged, this, [this, id](int index) { GadgetReleased(id, index); });
-            g.widget = g.tabs = tabs;
-            break;
+            connect(tabs, &QTabBar::currentChanged, this, release);
+            return g.widget = g.tabs = tabs;
         }
         case GadgetKind::DrawerChooser:
         case GadgetKind::FontChooser: {
             auto* box = new QWidget;
             auto* row = new QHBoxLayout(box);
             row->setContentsMargins(0, 0, 0, 0);
-            auto* shown = new QLineEdit(spec.kind == GadgetKind::DrawerChooser ? ToQt(spec.text) : FontLabel(spec.fontValue));
+            auto* shown = new QLineEdit;
             shown->setReadOnly(true);
             auto* pick = new QToolButton;
             pick->setIcon(style()->standardIcon(spec.kind == GadgetKind::DrawerChooser ? QStyle::SP_DirOpenIcon
                                                                                       : QStyle::SP_FileDialogDetailedView));
             pick->setText(QStringLiteral("..."));
+            pick->setAccessibleName(ToQt(spec.requesterTitle));
             row->addWidget(shown, 1);
             row->addWidget(pick);
             box->setFocusProxy(pick);
-            connect(pick, &QToolButton::clicked, this, [this, id] { GadgetReleased(id, 0); });
-            g.widget = box;
+            connect(pick, &QToolButton::clicked, this, [release] { release(0); });
             g.line = shown;
             g.button = pick;
-            break;
+            return g.widget = box;
         }
         case GadgetKind::Gauge: {
             auto* bar = new QProgressBar;
             bar->setRange(0, kGaugeSteps);
-            bar->setValue(0);
             bar->setTextVisible(true);
-            if (!spec.text.empty()) bar->setFormat(ToQt(spec.text));
-            g.widget = g.gauge = bar;
-            break;
+            return g.widget = g.gauge = bar;
         }
         case GadgetKind::Toolbar: {
             auto* box = new QWidget;
@@ -204,6 +236,7 @@ QWidget* QtWindow::BuildGadget(const GadgetSpec& spec, const std::optional<FontS
                 row->addSpacing(tb.spacing);
                 auto* b = new QToolButton;
                 b->setText(PlainLabel(tb.label));
+                b->setAccessibleName(ToQt(tb.label));
                 const auto image = images_.find(tb.image);
                 if (image != images_.end()) {
                     QIcon icon(image->second);
@@ -218,56 +251,120 @@ QWidget* QtWindow::BuildGadget(const GadgetSpec& spec, const std::optional<FontS
                 b->setAutoRaise(true);
                 b->setEnabled(!tb.disabled);
                 const int code = static_cast<int>(i);
-                connect(b, &QToolButton::clicked, this, [this, id, code] { GadgetReleased(id, code); });
+                connect(b, &QToolButton::clicked, this, [release, code] { release(code); });
                 row->addWidget(b);
                 g.toolButtons.push_back(b);
             }
             row->addStretch(1);
-            g.widget = box;
-            break;
+            return g.widget = box;
         }
         case GadgetKind::ListView: {
-            auto* list = new ListTable(images_, spec.readOnly, spec.multiSelect, nullptr);
-            if (font) list->ApplyFont(ToQFont(*font, list->font()));
-            const int minHeight = list->HeightForLines(std::max(minLines, 1));
-            if (weight == 0) {
-                list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-                list->setFixedHeight(minHeight);
-            } else {
-                list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-                list->setMinimumHeight(minHeight);
-            }
-            list->onRelease = [this, id](int row, bool doubleClick) {
-                InputEvent e;
-                e.cls = EventClass::GadgetUp;
-                e.gadget = id;
-                e.code = row;
-                e.row = row;
-                e.doubleClick = doubleClick;
-                Queue(std::move(e));
-            };
-            list->Attach(nullptr, spec.columns);
-            g.widget = g.list = list;
-            break;
+            auto* list = new ListTable(images_, state_.Find(id)->List(), nullptr);
+            list->onRelease = [this, id](int row, bool doubleClick) { state_.RowReleased(id, row, doubleClick); };
+            return g.widget = g.list = list;
         }
-        case GadgetKind::Label: {
-            auto* label = new QLabel(ToQt(spec.text));
-            label->setTextFormat(Qt::PlainText);
-            g.widget = g.label = label;
-            break;
-        }
+        case GadgetKind::Label:
+            return g.widget = g.label = new QLabel;
         case GadgetKind::Image: {
             auto* label = new QLabel;
             if (const auto it = images_.find(spec.image); it != images_.end()) label->setPixmap(it->second);
-            g.widget = g.label = label;
-            break;
+            return g.widget = g.label = label;
         }
     }
-    if (font && spec.kind != GadgetKind::ListView) g.widget->setFont(ToQFont(*font, g.widget->font()));
-    g.widget->setEnabled(!spec.disabled);
-    QWidget* widget = g.widget;
-    if (id >= 0) gadgets_.insert_or_assign(id, std::move(g));
-    return widget;
+    return g.widget = new QWidget;
+}
+
+void QtWindow::ShowText(QtGadget& g, const GadgetState& state) {
+    const std::string text = state.Text();
+    switch (state.Kind()) {
+        case GadgetKind::TextField:
+        case GadgetKind::IntegerField:
+        case GadgetKind::DrawerChooser:
+        case GadgetKind::FontChooser:
+            g.line->setText(ToQt(text));
+            break;
+        case GadgetKind::Button:
+        case GadgetKind::Checkbox:
+            g.button->setText(MnemonicLabel(text));
+            g.button->setAccessibleName(AccessibleText(text));
+            break;
+        case GadgetKind::Label:
+            g.label->setTextFormat(Qt::PlainText);
+            g.label->setText(ToQt(text));
+            g.label->setAccessibleName(ToQt(text));
+            break;
+        case GadgetKind::Gauge:
+            g.gauge->setFormat(text.empty() ? QStringLiteral("%p%") : ToQt(text));
+            break;
+        default:
+            break;
+    }
+}
+
+void QtWindow::ShowValue(QtGadget& g, const GadgetState& state) {
+    const int64_t value = state.Value();
+    switch (state.Kind()) {
+        case GadgetKind::IntegerField:
+            g.line->setText(QString::number(value));
+            break;
+        case GadgetKind::Checkbox:
+            g.button->setChecked(value != 0);
+            break;
+        case GadgetKind::Chooser:
+            g.combo->setCurrentIndex(ClampToInt(value));
+            break;
+        case GadgetKind::TabBar: {
+            const QSignalBlocker quiet(g.tabs);
+            g.tabs->setCurrentIndex(ClampToInt(value));
+            break;
+        }
+        case GadgetKind::Gauge: {
+            const int64_t maximum = state.Spec().maximum;
+            // Scaled in floating point: a 64-bit level times the steps may overflow.
+            const double share = maximum > 0 ? static_cast<double>(value) / static_cast<double>(maximum) : 0.0;
+            g.gauge->setValue(static_cast<int>(share * kGaugeSteps));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void QtWindow::ShowChoices(QtGadget& g, const GadgetState& state) {
+    const std::vector<std::string>& choices = state.Spec().choices;
+    if (g.combo) {
+        g.combo->clear();
+        for (const std::string& c : choices) g.combo->addItem(ToQt(c));
+    } else if (g.tabs) {
+        const QSignalBlocker quiet(g.tabs);
+        while (g.tabs->count() > 0) g.tabs->removeTab(0);
+        for (const std::string& c : choices) g.tabs->addTab(MnemonicLabel(c));
+    }
+}
+
+void QtWindow::Draw(GadgetId gadget, GadgetPart part) {
+    QtGadget* g = FindGadget(gadget);
+    const GadgetState* state = state_.Find(gadget);
+    if (!g || !state) return;
+    switch (part) {
+        case GadgetPart::Enabled:
+            g->widget->setEnabled(!state->Disabled());
+            break;
+        case GadgetPart::Text:
+            ShowText(*g, *state);
+            break;
+        case GadgetPart::Choices:
+            ShowChoices(*g, *state);
+            ShowValue(*g, *state);
+            break;
+        case GadgetPart::Value:
+            ShowValue(*g, *state);
+            break;
+        case GadgetPart::Toolbar:
+            for (size_t i = 0; i < g->toolButtons.size(); ++i)
+                g->toolButtons[i]->setEnabled(!state->ToolbarButtonDisabled(static_cast<int>(i)));
+            break;
+    }
 }
 
 QtGadget* QtWindow::FindGadget(GadgetId gadget) {
@@ -288,24 +385,7 @@ GadgetId QtWindow::GadgetAt(const QWidget* widget) const {
 
 void QtWindow::DetachLists() {
     for (auto& [id, g] : gadgets_)
-        if (g.list) g.list->Detach();
-}
-
-void QtWindow::Queue(InputEvent event) { queue_.push_back(std::move(event)); }
-
-bool QtWindow::TakeEvent(InputEvent& out) {
-    if (queue_.empty()) return false;
-    out = std::move(queue_.front());
-    queue_.pop_front();
-    return true;
-}
-
-void QtWindow::GadgetReleased(GadgetId gadget, int code) {
-    InputEvent e;
-    e.cls = EventClass::GadgetUp;
-    e.gadget = gadget;
-    e.code = code;
-    Queue(std::move(e));
+        if (g.list) g.list->Disconnect();
 }
 
 bool QtWindow::Iconify() {

@@ -3,14 +3,15 @@
 // and the queue of input events that Qt's events are turned into.
 #include <QMainWindow>
 
-#include <deque>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ui/toolkit/Events.h"
 #include "ui/toolkit/Menus.h"
 #include "ui/toolkit/Window.h"
+#include "ui/toolkit/WindowState.h"
 #include "ui/toolkit/qt/QtListGadget.h"
 
 class QAbstractButton;
@@ -25,8 +26,8 @@ class QToolButton;
 
 namespace vorlix::toolkit::qt {
 
+// The widgets that draw one gadget; its state lives in the WindowState.
 struct QtGadget {
-    GadgetSpec spec;  // kind, limits and the values no widget holds (gauge, font)
     QWidget* widget = nullptr;  // the outer widget: enabled state, wheel hit test
     QLineEdit* line = nullptr;  // text and integer fields; drawer and font display
     QAbstractButton* button = nullptr;
@@ -40,7 +41,9 @@ struct QtGadget {
 
 class QtWindow final : public QMainWindow {
 public:
-    QtWindow(WindowId id, const WindowSpec& spec, const ImageTable& images);
+    // `state` holds the window's gadgets and input queue and outlives it,
+    // unless DetachLists() was called first.
+    QtWindow(WindowId id, const WindowSpec& spec, WindowState& state, const ImageTable& images);
 
     WindowId Id() const { return id_; }
     QtGadget* FindGadget(GadgetId gadget);
@@ -48,10 +51,8 @@ public:
     // The gadget whose widgets contain `widget`, or -1.
     GadgetId GadgetAt(const QWidget* widget) const;
 
-    void Queue(InputEvent event);
-    bool TakeEvent(InputEvent& out);
-    bool HasEvents() const { return !queue_.empty(); }
-    size_t EventCount() const { return queue_.size(); }
+    // Shows `part` of a gadget as the state now holds it.
+    void Draw(GadgetId gadget, GadgetPart part);
 
     bool Iconify();
     bool Uniconify();
@@ -77,14 +78,18 @@ private:
     QLayout* BuildGroup(const Layout& layout, const std::optional<FontSpec>& font);
     void AddChild(QGridLayout* grid, int row, const LayoutChild& child, const std::optional<FontSpec>& font);
     QWidget* BuildGadget(const GadgetSpec& spec, const std::optional<FontSpec>& font, int minLines, int weight);
-    void GadgetReleased(GadgetId gadget, int code);
+    QWidget* BuildWidgets(QtGadget& g, const GadgetSpec& spec);
+    void ShowText(QtGadget& g, const GadgetState& state);
+    void ShowValue(QtGadget& g, const GadgetState& state);
+    void ShowChoices(QtGadget& g, const GadgetState& state);
+    void Queue(InputEvent event) { state_.Queue(std::move(event)); }
     void MenuTriggered(size_t entry);
     std::optional<size_t> MenuIndex(MenuNumber number) const;
 
     const WindowId id_;
     const ImageTable& images_;
+    WindowState& state_;
     std::map<GadgetId, QtGadget> gadgets_;
-    std::deque<InputEvent> queue_;
     bool iconified_ = false;
     bool acceptDrops_ = false;
 
@@ -94,8 +99,6 @@ private:
 };
 
 QFont ToQFont(const FontSpec& font, const QFont& fallback);
-// "DejaVu Sans 16", as a font chooser shows its font.
-QString FontLabel(const FontSpec& font);
 
 // A gauge shows int64 levels through the int range of QProgressBar.
 inline constexpr int kGaugeSteps = 10000;
