@@ -22,13 +22,15 @@ struct AfterCase {
 
 void PrintTo(const AfterCase& c, std::ostream* os) { *os << c.name; }
 
-class ReplyTextAfterTable : public ::testing::TestWithParam<AfterCase> {};
+class ReplyTextAfterTable : public ::testing::TestWithParam<AfterCase> {
+protected:
+    void TearDown() override { ftpConnection.replyText.clear(); }
+};
 
 TEST_P(ReplyTextAfterTable, TakesTheTextAfterTheCharacter) {
     const AfterCase& c = GetParam();
     ftpConnection.replyText = c.replyText;
     EXPECT_EQ(ReplyTextAfter(c.c, "Connect failed."), c.expected);
-    ftpConnection.replyText.clear();
 }
 
 const AfterCase kAfterCases[] = {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "ScopedEnvironment.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/Images.h"
 #include "ui/toolkit/headless/Headless.h"
@@ -244,10 +245,12 @@ TEST_F(HeadlessTest, AnswersFromTheEnvironmentText) {
 
 TEST_F(HeadlessTest, BackendReadsTheEnvironmentAtStart) {
     ShutdownToolkit();
-    setenv("VORLIX_HEADLESS_ANSWERS", "1", 1);
-    int argc = 0;
-    ASSERT_TRUE(InitToolkit(argc, nullptr));
-    unsetenv("VORLIX_HEADLESS_ANSWERS");
+    {
+        test::ScopedEnvironment environment;
+        environment.Set("VORLIX_HEADLESS_ANSWERS", "1");
+        int argc = 0;
+        ASSERT_TRUE(InitToolkit(argc, nullptr));
+    }
     EXPECT_EQ(ShowRequest(kNoWindow, Req("", "Save?", "Yes|No")), 1);
 }
 
@@ -277,13 +280,11 @@ TEST(ToolkitWithoutBackend, CallsDoNothing) {
 }
 
 TEST(ToolkitChoice, QtWithoutRegisteredFactoryFails) {
-    const char* saved = std::getenv("VORLIX_UI");
-    const std::string keep = saved ? saved : "";
-    setenv("VORLIX_UI", "qt", 1);
+    test::ScopedEnvironment environment;
+    environment.Set("VORLIX_UI", "qt");
     int argc = 0;
     EXPECT_FALSE(InitToolkit(argc, nullptr));
     EXPECT_FALSE(ToolkitRunning());
-    setenv("VORLIX_UI", keep.c_str(), 1);
 }
 
 }  // namespace

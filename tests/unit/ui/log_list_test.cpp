@@ -88,7 +88,11 @@ void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
 class LogLineTable : public ::testing::TestWithParam<LogCase> {
 protected:
     void SetUp() override { InstallLogSink(); }
-    void TearDown() override { SetLogSink({}); }
+    void TearDown() override {
+        SetLogSink({});
+        SetDefaultSettings(false);
+        ClearLog();
+    }
 };
 
 TEST_P(LogLineTable, AppendsWhatTheSettingAllows) {
@@ -99,7 +103,6 @@ TEST_P(LogLineTable, AppendsWhatTheSettingAllows) {
 
     LogLine(c.text);
     EXPECT_EQ(std::vector<std::string>(logList.begin(), logList.end()), c.rows);
-    ClearLog();
 }
 
 const LogCase kLogCases[] = {
