@@ -31,7 +31,6 @@ void CloseResources() {
 }
 
 bool OpenResources(int& argc, char** argv) {
-    InstallBreakHandlers();
     OpenCatalog();
     LocalizeMenus();
     if (!toolkit::InitToolkit(argc, argv)) {
@@ -47,6 +46,9 @@ bool OpenResources(int& argc, char** argv) {
 }  // namespace
 
 int RunVorlix(int argc, char** argv) {
+    // First of all: a break that arrives during start-up is a break, not
+    // death by the default action.
+    InstallBreakHandlers();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string error;
     StartupOptions parsed;
@@ -85,6 +87,10 @@ int RunVorlix(int argc, char** argv) {
     anonymousDefault = MakeDefaultAnonymousPassword();
     LoadStartupSettings(startupOptions.settingsPath, toolbarImagesPresent);
     ApplyStartupFixups(startupOptions.pubScreen);
+    if (TakeBreaks(BREAK_C)) {
+        CloseResources();
+        return kExitBadArguments;
+    }
 
     MainLoop();
 

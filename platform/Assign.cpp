@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "BuildInfo.h"
+#include "platform/RegularFile.h"
 
 namespace vorlix {
 
@@ -161,11 +161,11 @@ std::string DownloadDirectory() {
         return WithoutTrailingSlashes(*fromEnvironment);
     }
     std::string home = HomeDirectory();
-    std::ifstream userDirs(XdgConfigHome() + "/user-dirs.dirs");
-    if (userDirs) {
-        std::ostringstream text;
-        text << userDirs.rdbuf();
-        if (std::optional<std::string> fromFile = DownloadDirFromUserDirs(text.str(), home)) {
+    // A few lines of shell assignments; anything much larger is not that file.
+    constexpr size_t kUserDirsLimit = 1024 * 1024;
+    std::string text;
+    if (ReadRegularFile(XdgConfigHome() + "/user-dirs.dirs", kUserDirsLimit, text).ok()) {
+        if (std::optional<std::string> fromFile = DownloadDirFromUserDirs(text, home)) {
             return WithoutTrailingSlashes(*fromFile);
         }
     }
