@@ -46,11 +46,13 @@ std::string Resolve(const std::string& path) {
     return path;
 }
 
-// The first usable file of the search, if any.
-std::optional<std::string> FindSettingsFile(const std::vector<std::string>& candidates) {
+// The first usable file of the search, if any; `ignored` says why the start
+// directory's file was passed over.
+std::optional<std::string> FindSettingsFile(const std::vector<std::string>& candidates,
+                                            std::optional<std::string>& ignored) {
     if (FileExists(candidates[0])) {
         if (std::optional<std::string> refusal = StartDirectoryFileRefusal(candidates[0])) {
-            LogLine(*refusal + "; it is ignored");
+            ignored = *refusal + "; it is ignored";
         } else {
             // A link put there after this check is replaced, not written through.
             SaveWithoutFollowingLinks(candidates[0]);
@@ -72,22 +74,24 @@ std::vector<std::string> SettingsSearchPaths() {
 
 void LoadStartupSettings(const std::optional<std::string>& namedPath, bool toolbarImagesPresent) {
     std::optional<std::string> existing;
+    std::optional<std::string> ignored;
     settingsLoadProblem.reset();
     if (namedPath) {
         settingsPath = Resolve(*namedPath);
         if (FileExists(settingsPath)) existing = settingsPath;
     } else {
         const auto candidates = SettingsSearchPaths();
-        existing = FindSettingsFile(candidates);
+        existing = FindSettingsFile(candidates, ignored);
         settingsPath = existing ? *existing : candidates[1];
     }
     std::string why;
-    if (existing && LoadSettings(*existing, &why)) return;
-    SetDefaultSettings(toolbarImagesPresent);
-    if (existing) {
+    if (!existing || !LoadSettings(*existing, &why)) SetDefaultSettings(toolbarImagesPresent);
+    if (existing && !why.empty()) {
         settingsLoadProblem = why + ". Vorlix runs with its default settings and will not save over it.";
-        LogLine(*settingsLoadProblem);
     }
+    // Logged once the settings say whether there is a log.
+    if (ignored) LogLine(*ignored);
+    if (settingsLoadProblem) LogLine(*settingsLoadProblem);
 }
 
 std::optional<std::string> TakeSettingsLoadProblem() { return std::exchange(settingsLoadProblem, std::nullopt); }

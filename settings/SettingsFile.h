@@ -11,8 +11,8 @@ namespace vorlix {
 struct SiteNode;
 
 // The largest settings file: the saver refuses to write a larger one, so
-// whatever it writes loads again. About 200,000 sites with every text set
-// fit (a site takes about 1.2 KB).
+// whatever it writes loads again. A site with every text set takes about
+// 1.5 KB, so some 340,000 sites fit.
 constexpr size_t kSettingsFileLimit = 512u * 1024 * 1024;
 
 // Reads the file at `path`. On success every Settings field is set (from
