@@ -87,10 +87,6 @@ int RunVorlix(int argc, char** argv) {
     anonymousDefault = MakeDefaultAnonymousPassword();
     LoadStartupSettings(startupOptions.settingsPath, toolbarImagesPresent);
     ApplyStartupFixups(startupOptions.pubScreen);
-    if (TakeBreaks(BREAK_C)) {
-        CloseResources();
-        return kExitBadArguments;
-    }
 
     MainLoop();
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sstream>
 
 #include "../../support/globals_guard.h"
 
@@ -69,6 +70,12 @@ protected:
             done.wait();
             if (fd >= 0) close(fd);
         }
+    }
+    static std::string ReadAll(const fs::path& p) {
+        std::ifstream in(p);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     bool LogMentions(const std::string& text) const {
         for (const std::string& line : logList) {
@@ -132,8 +139,7 @@ TEST_F(StartupSettingsTest, UnreadableFileGivesDefaultsIsReportedAndIsNotSavedOv
 
     std::string why;
     EXPECT_FALSE(SaveSettings(settingsPath, &why));
-    std::ifstream in(configFile());
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "this is not a settings file");
+    EXPECT_EQ(ReadAll(configFile()), "this is not a settings file");
 }
 
 TEST_F(StartupSettingsTest, AFifoNeverHoldsStartUp) {
@@ -217,8 +223,7 @@ TEST_F(StartupSettingsTest, AStartDirectoryFileTurnedIntoALinkIsReplacedNotWritt
     fs::remove(root / "cwd" / "Vorlix.xml");
     fs::create_symlink(victim, root / "cwd" / "Vorlix.xml");
     ASSERT_TRUE(SaveSettings(settingsPath));
-    std::ifstream in(victim);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not yours to overwrite");
+    EXPECT_EQ(ReadAll(victim), "not yours to overwrite");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root / "cwd" / "Vorlix.xml")));
 }
 
