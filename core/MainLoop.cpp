@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/SiteArgument.h"
 #include "core/StartupOptions.h"
+#include "core/StartupSettings.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/LostConnection.h"
 #include "ftp/SocketReader.h"
@@ -14,6 +15,7 @@
 #include "settings/Settings.h"
 #include "ui/MainWindow.h"
 #include "platform/Wait.h"
+#include "ui/Requesters.h"
 
 namespace vorlix {
 
@@ -48,6 +50,7 @@ void MainLoop() {
         std::fputs(startupOptions.iconified ? "failed\n" : "failed to open window\n", stdout);
         return;
     }
+    if (std::optional<std::string> problem = TakeSettingsLoadProblem()) ErrorRequestText(*problem);
     ConnectToStartupSite();
 
     using namespace toolkit;

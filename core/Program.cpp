@@ -32,7 +32,6 @@ void CloseResources() {
 }
 
 bool OpenResources(int& argc, char** argv) {
-    InstallBreakHandlers();
     InstallSessionHooks();
     OpenCatalog();
     LocalizeMenus();
@@ -49,6 +48,9 @@ bool OpenResources(int& argc, char** argv) {
 }  // namespace
 
 int RunVorlix(int argc, char** argv) {
+    // First of all: a break that arrives during start-up is a break, not
+    // death by the default action.
+    InstallBreakHandlers();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string error;
     StartupOptions parsed;

@@ -1,5 +1,8 @@
 #include "core/Shutdown.h"
 
+#include <cstdio>
+#include <string>
+
 #include "core/TempFiles.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
@@ -21,7 +24,12 @@ bool UserWantsSave() {
 }  // namespace
 
 void ShutDown() {
-    if (settingsChanged && UserWantsSave()) SaveSettings(settingsPath);
+    std::string why;
+    if (settingsChanged && UserWantsSave() && !SaveSettings(settingsPath, &why)) {
+        // The window may be gone already: standard error is the one place left.
+        ErrorRequestText(why);
+        std::fprintf(stderr, "%s\n", why.c_str());
+    }
     ReleaseTempFiles(settings.DeleteFiles);
     ClearLog();
     FreeSiteList(siteList);

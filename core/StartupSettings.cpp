@@ -1,8 +1,12 @@
 #include "core/StartupSettings.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <utility>
+
+#include "platform/LogLine.h"
 #include "platform/Assign.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -13,17 +17,52 @@ namespace {
 
 constexpr const char* kSettingsFileName = "Vorlix.xml";
 
-// A file counts as existing when it can be opened for reading.
+std::optional<std::string> settingsLoadProblem;
+
+// A file counts as existing when anything is there. stat() never opens the
+// file, so a FIFO cannot hang start-up here; what is there is judged when
+// it is read.
 bool FileExists(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    close(fd);
-    return true;
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// The start directory may be an unpacked archive or someone else's
+// checkout: its file counts only when it is the user's own regular file,
+// not a link and not writable by others. The reason it is ignored, if it is.
+std::optional<std::string> StartDirectoryFileRefusal(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+    const std::string where = path + " in the start directory";
+    if (S_ISLNK(st.st_mode)) return where + " is a symbolic link";
+    if (!S_ISREG(st.st_mode)) return where + " is not a regular file";
+    if (st.st_uid != geteuid()) return where + " belongs to another user";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return where + " is writable by others";
+    return std::nullopt;
 }
 
 std::string Resolve(const std::string& path) {
     if (auto resolved = ResolveSettingsPath(path)) return *resolved;
     return path;
+}
+
+// The first usable file of the search, if any; `ignored` says why the start
+// directory's file was passed over.
+std::optional<std::string> FindSettingsFile(const std::vector<std::string>& candidates,
+                                            std::optional<std::string>& ignored) {
+    if (FileExists(candidates[0])) {
+        if (std::optional<std::string> refusal = StartDirectoryFileRefusal(candidates[0])) {
+            ignored = *refusal + "; it is ignored";
+        } else {
+            // A link put there after this check is replaced, not written through.
+            SaveWithoutFollowingLinks(candidates[0]);
+            return candidates[0];
+        }
+    }
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        if (FileExists(candidates[i])) return candidates[i];
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -35,21 +74,27 @@ std::vector<std::string> SettingsSearchPaths() {
 
 void LoadStartupSettings(const std::optional<std::string>& namedPath, bool toolbarImagesPresent) {
     std::optional<std::string> existing;
+    std::optional<std::string> ignored;
+    settingsLoadProblem.reset();
     if (namedPath) {
         settingsPath = Resolve(*namedPath);
         if (FileExists(settingsPath)) existing = settingsPath;
     } else {
         const auto candidates = SettingsSearchPaths();
-        for (const auto& candidate : candidates) {
-            if (FileExists(candidate)) {
-                existing = candidate;
-                break;
-            }
-        }
+        existing = FindSettingsFile(candidates, ignored);
         settingsPath = existing ? *existing : candidates[1];
     }
-    if (!existing || !LoadSettings(*existing)) SetDefaultSettings(toolbarImagesPresent);
+    std::string why;
+    if (!existing || !LoadSettings(*existing, &why)) SetDefaultSettings(toolbarImagesPresent);
+    if (existing && !why.empty()) {
+        settingsLoadProblem = why + ". Vorlix runs with its default settings and will not save over it.";
+    }
+    // Logged once the settings say whether there is a log.
+    if (ignored) LogLine(*ignored);
+    if (settingsLoadProblem) LogLine(*settingsLoadProblem);
 }
+
+std::optional<std::string> TakeSettingsLoadProblem() { return std::exchange(settingsLoadProblem, std::nullopt); }
 
 void ApplyStartupFixups(const std::optional<std::string>& pubScreenArg) {
     // Earlier versions stored a fixed placeholder address as the default; we

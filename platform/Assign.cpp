@@ -129,8 +129,12 @@ std::string DownloadDirectory() {
     if (std::optional<std::string> fromEnvironment = AbsoluteEnvironment("XDG_DOWNLOAD_DIR")) {
         return WithoutTrailingSlashes(*fromEnvironment);
     }
-    // GLib reads user-dirs.dirs the way the rest of the desktop does.
-    if (const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+    // GLib reads user-dirs.dirs the way the rest of the desktop does, but
+    // with a blocking open: a FIFO in its place must not hang the program.
+    struct stat st {};
+    const std::string userDirs = XdgConfigHome() + "/user-dirs.dirs";
+    const bool readable = stat(userDirs.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+    if (const char* special = readable ? g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD) : nullptr;
         special != nullptr && special[0] == '/') {
         return WithoutTrailingSlashes(special);
     }

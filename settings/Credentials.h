@@ -26,6 +26,7 @@ enum class LookupStatus { Found, NotFound, Failed };
 struct CredentialLookup {
     LookupStatus status = LookupStatus::NotFound;
     std::string password;  // when Found
+    std::string problem;   // when Failed: a sentence for the user
 };
 
 class CredentialStore {
@@ -57,17 +58,24 @@ private:
 // carry the schema "org.vorlix.Site" with the attributes application
 // ("vorlix"), site-name, site-address and login-name, and the label
 // "Vorlix: <site name>".
+// Every call gives up after kSecretServiceCallLimitMs (a keyring that
+// accepts calls and never answers, or waits for an unlock nobody gives);
+// after one such stall the store fails at once for the rest of its life.
 class SecretServiceCredentialStore final : public CredentialStore {
 public:
     bool Persistent() const override { return true; }
     bool Store(const CredentialKey& key, std::string_view password) override;
     CredentialLookup Lookup(const CredentialKey& key) override;
     bool Clear(const CredentialKey& key) override;
+
+private:
+    bool stalled_ = false;
 };
+constexpr int kSecretServiceCallLimitMs = 3000;
 
 // Asks the session bus whether a Secret Service answers; connecting and the
-// question get about three seconds each. No session bus address in the
-// environment means no service (the program never starts a bus of its own).
+// question share two seconds. No session bus address in the environment
+// means no service (the program never starts a bus of its own).
 bool SecretServiceAnswers();
 
 // The store the settings file uses. Chosen on first use: the Secret Service

@@ -6,8 +6,10 @@
 
 #include "settings/SortMode.h"
 #include "platform/CatalogTexts.h"
+#include "platform/RegularFile.h"
 #include "settings/IffReader.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "settings/SiteList.h"
 
 namespace vorlix {
@@ -215,7 +217,10 @@ std::unique_ptr<SiteNode> ReadOldSiteChunk(std::span<const uint8_t> chunk) {
     StoreText(node->LocalDir, strings[2]);
     StoreText(node->DirString, strings[3]);
     StoreText(node->LoginName, strings[4]);
-    if (strings[5]) node->Password = Latin1ToUtf8(UnscramblePassword(std::move(*strings[5]), settings.Cookie));
+    if (strings[5]) {
+        node->Password = Latin1ToUtf8(UnscramblePassword(std::move(*strings[5]), settings.Cookie));
+        node->passwordKnown = true;
+    }
     StoreText(node->SiteName, strings[6]);
 
     node->Flags = static_cast<int32_t>(*ReadBigEndian32(chunk, 4));
@@ -253,12 +258,35 @@ bool ImportOldSettingsFromStream(std::FILE* stream) {
     return true;
 }
 
-bool ImportOldSettings(const std::string& path) {
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (stream == nullptr) return false;
-    const bool recognised = ImportOldSettingsFromStream(stream);
-    std::fclose(stream);
-    return recognised;
+bool ImportOldSettings(const std::string& path, std::string* why) {
+    // The settings file is always larger than the old file it came from, so
+    // an old file beyond the settings file's limit cannot be kept anyway.
+    std::string contents;
+    const ReadFileResult read = ReadRegularFile(path, kSettingsFileLimit, contents);
+    if (!read.ok()) {
+        if (why != nullptr) *why = DescribeReadFileError(path, read);
+        return false;
+    }
+    // Kept until the imported list is known to fit in a settings file.
+    Settings settingsBefore = settings;
+    const int sortModeBefore = sortMode;
+    SiteList listBefore = std::move(siteList);
+    siteList = SiteList{};
+
+    std::FILE* stream = fmemopen(contents.data(), contents.size(), "rb");
+    const bool recognised = stream != nullptr && ImportOldSettingsFromStream(stream);
+    if (stream != nullptr) std::fclose(stream);
+    const bool fits = recognised && SettingsDocument().size() <= kSettingsFileLimit;
+    if (fits) return true;
+
+    settings = std::move(settingsBefore);
+    sortMode = sortModeBefore;
+    siteList = std::move(listBefore);
+    if (why != nullptr) {
+        *why = recognised ? path + " holds more sites than a settings file can keep; nothing was imported"
+                          : path + " is not a settings file of an earlier version";
+    }
+    return false;
 }
 
 }  // namespace vorlix

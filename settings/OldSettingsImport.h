@@ -20,9 +20,10 @@ constexpr size_t kOldSettingsChunkLimit = 40960;
 
 // Reads the file at `path` into `settings` and `siteList`, replacing the
 // site list and the six released setting texts. Returns whether the file
-// was recognised; when it was not, nothing has changed. Raising
-// settingsChanged and hotlistStale is the caller's part.
-bool ImportOldSettings(const std::string& path);
+// was imported; when it was not (unreadable, not recognised, or more sites
+// than a settings file can keep), nothing has changed and `why` says why.
+// Raising settingsChanged and hotlistStale is the caller's part.
+bool ImportOldSettings(const std::string& path, std::string* why = nullptr);
 // The same from an open stream (left open).
 bool ImportOldSettingsFromStream(std::FILE* stream);
 

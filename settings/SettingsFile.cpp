@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,12 +9,15 @@
 #include <climits>
 #include <concepts>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "platform/LogLine.h"
 #include "platform/CatalogTexts.h"
+#include "platform/RegularFile.h"
 #include "settings/Credentials.h"
 #include "settings/PrefsTree.h"
 #include "settings/Settings.h"
@@ -23,18 +27,25 @@ namespace vorlix {
 
 namespace {
 
-// Larger files are not settings files; reading them would only cost memory.
-constexpr off_t kMaxSettingsFileSize = 16 * 1024 * 1024;
 constexpr const char* kSiteListKey = "SiteList";
 constexpr const char* kPasswordKey = "Password";
 
-// Sites whose password lookup failed in this run (for example a locked
-// keyring): their unset password says nothing, so a save must not clear
-// what the store may still hold for them.
-std::set<CredentialKey>& PasswordsNotFetched() {
-    static std::set<CredentialKey> keys;
-    return keys;
+// Files that exist but could not be loaded: a save must not replace them
+// with the defaults the program fell back to.
+std::set<std::string>& RefusedFiles() {
+    static std::set<std::string> paths;
+    return paths;
 }
+
+// Paths whose symbolic link a save replaces instead of following.
+std::set<std::string>& UnfollowedPaths() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+// Temporary files of a save that did not finish (a crash, a full disk)
+// are removed once they are this old: no save runs that long.
+constexpr time_t kStaleTemporaryAge = 60 * 60;
 
 // The root keys in the order they are written; the loader and the saver
 // both walk this one list.
@@ -154,20 +165,12 @@ std::unique_ptr<SiteNode> SiteWithMissingKeys() {
     return node;
 }
 
-// A site's password: from a "Password" key of an earlier version's file,
-// else from the credential store. Bars have none.
-void FetchPassword(SiteNode& node, const PrefsObject& dict) {
+// A "Password" key of an earlier version's file gives the site's password;
+// every other password is looked up when the site is connected.
+void ReadOldPasswordKey(SiteNode& node, const PrefsObject& dict) {
     if (node.BarLabel) return;
     node.Password = dict.StringForKey(kPasswordKey, std::nullopt);
-    if (node.Password) return;
-    const CredentialKey key = CredentialKeyOf(node);
-    CredentialLookup found = SiteCredentials().Lookup(key);
-    if (found.status == LookupStatus::Found) {
-        node.Password = std::move(found.password);
-        PasswordsNotFetched().erase(key);
-    } else if (found.status == LookupStatus::Failed) {
-        PasswordsNotFetched().insert(key);
-    }
+    node.passwordKnown = node.Password.has_value();
 }
 
 std::vector<std::unique_ptr<SiteNode>> ReadSiteList(const PrefsObject& root) {
@@ -180,39 +183,10 @@ std::vector<std::unique_ptr<SiteNode>> ReadSiteList(const PrefsObject& root) {
         std::unique_ptr<SiteNode> node = SiteWithMissingKeys();
         KeyReader reader{*dict};
         VisitSiteKeys(reader, *node);
-        FetchPassword(*node, *dict);
+        ReadOldPasswordKey(*node, *dict);
         nodes.push_back(std::move(node));
     }
     return nodes;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    // Non-blocking open: a FIFO picked by mistake must not hang the program.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSettingsFileSize) {
-        close(fd);
-        return std::nullopt;
-    }
-    std::string contents;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            close(fd);
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        contents.append(buffer, static_cast<size_t>(got));
-        if (contents.size() > static_cast<size_t>(kMaxSettingsFileSize)) {
-            close(fd);
-            return std::nullopt;
-        }
-    }
-    close(fd);
-    return contents;
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -234,29 +208,64 @@ bool MakeDirectories(const std::string& dir) {
     return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+// Removes what earlier saves of `name` left behind in `dir`: files named
+// ".<name>.XXXXXX" that are the user's own and older than an hour.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& name) {
+    DIR* listing = opendir(dir.c_str());
+    if (listing == nullptr) return;
+    const std::string prefix = "." + name + ".";
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view entryName = entry->d_name;
+        if (!entryName.starts_with(prefix) || entryName.size() != prefix.size() + 6) continue;
+        struct stat st {};
+        if (fstatat(dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || now - st.st_mtime < kStaleTemporaryAge) continue;
+        unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+    closedir(listing);
+}
+
 // Writes `contents` into a new private file beside `path`, flushes it to
 // disk and renames it over `path`: a crash or a full disk leaves either the
 // old file or the new one, never a part of one. A symbolic link at `path`
-// is followed, so the file it names is the one replaced.
-bool ReplaceFile(const std::string& path, std::string_view contents) {
+// is followed, so the file it names is the one replaced, unless the path
+// was registered with SaveWithoutFollowingLinks.
+bool ReplaceFile(const std::string& path, std::string_view contents, std::string& why) {
     std::string target = path;
     struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (!UnfollowedPaths().contains(path) && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         char resolved[PATH_MAX];
         if (realpath(path.c_str(), resolved) != nullptr) target = resolved;
     }
     const size_t slash = target.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (name.empty() || !MakeDirectories(dir)) return false;
+    if (name.empty() || !MakeDirectories(dir)) {
+        why = path + ": " + std::strerror(errno);
+        return false;
+    }
+    RemoveStaleTemporaries(dir, name);
 
     std::string temporary = dir + "/." + name + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);  // O_EXCL, mode 0600
-    if (fd < 0) return false;
+    if (fd < 0) {
+        why = path + ": " + std::strerror(errno);
+        return false;
+    }
     bool written = WriteAll(fd, contents) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+    int error = errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && rename(temporary.c_str(), target.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
         unlink(temporary.c_str());
+        why = path + ": " + std::strerror(error);
         return false;
     }
     // The rename itself must reach the disk before the save counts as done.
@@ -283,26 +292,22 @@ std::set<CredentialKey> StoreSitePasswords() {
     for (const SiteRow& row : siteList.rows) {
         if (!row.node || !row.node->Password) continue;
         const CredentialKey key = CredentialKeyOf(*row.node);
-        if (store.Store(key, *row.node->Password) && store.Persistent()) {
-            PasswordsNotFetched().erase(key);
-        } else {
-            NotePasswordsNotKept();
-        }
+        if (!store.Store(key, *row.node->Password) || !store.Persistent()) NotePasswordsNotKept();
+        // The store now holds what the node holds.
+        row.node->passwordKnown = true;
         filed.insert(key);
     }
     return filed;
 }
 
-// A site whose password was removed must not get it back from the store at
-// the next load. Keys another site still files, and keys whose lookup
-// failed, are left alone.
+// A site whose password was removed must not get it back from the store
+// when it is next connected. Only sites whose password was known can have
+// had it removed; keys another site still files are left alone.
 void ClearRemovedPasswords(const std::set<CredentialKey>& filed) {
-    CredentialStore& store = SiteCredentials();
     for (const SiteRow& row : siteList.rows) {
-        if (!row.node || row.node->Password || row.node->BarLabel) continue;
+        if (!row.node || !row.node->passwordKnown || row.node->Password || row.node->BarLabel) continue;
         const CredentialKey key = CredentialKeyOf(*row.node);
-        if (filed.contains(key) || PasswordsNotFetched().contains(key)) continue;
-        store.Clear(key);
+        if (!filed.contains(key)) SiteCredentials().Clear(key);
     }
 }
 
@@ -328,9 +333,19 @@ bool LoadSettingsFromMemory(std::string_view document) {
     return true;
 }
 
-bool LoadSettings(const std::string& path) {
-    const std::optional<std::string> contents = ReadWholeFile(path);
-    return contents && LoadSettingsFromMemory(*contents);
+bool LoadSettings(const std::string& path, std::string* why) {
+    std::string contents;
+    const ReadFileResult read = ReadRegularFile(path, kSettingsFileLimit, contents);
+    if (read.ok() && LoadSettingsFromMemory(contents)) {
+        RefusedFiles().erase(path);
+        return true;
+    }
+    const bool missing = read.error == ReadFileError::CannotOpen && read.sysError == ENOENT;
+    if (!missing) RefusedFiles().insert(path);
+    if (why != nullptr) {
+        *why = read.ok() ? path + " is not a settings file Vorlix can read" : DescribeReadFileError(path, read);
+    }
+    return false;
 }
 
 std::string SettingsDocument() {
@@ -350,12 +365,42 @@ std::string SettingsDocument() {
     return PrefsToXml(*root);
 }
 
-bool SaveSettings(const std::string& path) {
-    const std::string document = SettingsDocument();
-    const std::set<CredentialKey> filed = StoreSitePasswords();
-    if (!ReplaceFile(path, document)) return false;
-    ClearRemovedPasswords(filed);
-    return true;
+bool SaveSettings(const std::string& path, std::string* why) {
+    std::string reason;
+    if (RefusedFiles().contains(path)) {
+        reason = path + " could not be read, so it is left as it is; save the settings to another file";
+    } else if (std::string document = SettingsDocument(); document.size() > kSettingsFileLimit) {
+        reason = "The settings are too large to be read again (more than " +
+                 std::to_string(kSettingsFileLimit >> 20) + " MB); " + path + " is left as it is";
+    } else {
+        const std::set<CredentialKey> filed = StoreSitePasswords();
+        if (ReplaceFile(path, document, reason)) {
+            ClearRemovedPasswords(filed);
+            return true;
+        }
+    }
+    if (why != nullptr) *why = reason;
+    return false;
+}
+
+void SaveWithoutFollowingLinks(const std::string& path) { UnfollowedPaths().insert(path); }
+
+PasswordLookupStatus LookupSitePassword(SiteNode& node, std::string* why) {
+    if (node.passwordKnown || node.BarLabel) return PasswordLookupStatus::Known;
+    CredentialLookup found = SiteCredentials().Lookup(CredentialKeyOf(node));
+    switch (found.status) {
+        case LookupStatus::Found:
+            node.Password = std::move(found.password);
+            node.passwordKnown = true;
+            return PasswordLookupStatus::Found;
+        case LookupStatus::NotFound:
+            node.passwordKnown = true;
+            return PasswordLookupStatus::NotFound;
+        case LookupStatus::Failed:
+            break;
+    }
+    if (why != nullptr) *why = found.problem;
+    return PasswordLookupStatus::Failed;
 }
 
 }  // namespace vorlix

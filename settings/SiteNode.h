@@ -33,6 +33,9 @@ struct SiteNode {
     OptText LoginName;
     OptText SiteAddress;
     OptText Password;  // kept in the keyring, never in the settings file
+    // Password holds what the credential store has (or the user's change
+    // of it); until then an unset Password says nothing about the store.
+    bool passwordKnown = false;
 };
 
 // A row of the site list: the node plus what the tree view shows of it.

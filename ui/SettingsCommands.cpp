@@ -58,7 +58,8 @@ void CopyLiveStateIntoSettings() {
 void LoadSettingsCommand() {
     const std::optional<std::string> path = AskSettingsFile(false, true, kSettingsPathMax);
     if (!path) return;
-    LoadSettings(*path);
+    std::string why;
+    if (!LoadSettings(*path, &why)) ErrorRequestText(why);
     settingsChanged = true;
     hotlistStale = true;
 }
@@ -66,23 +67,28 @@ void LoadSettingsCommand() {
 void SaveSettingsCommand() {
     BusyPointerOn();
     CopyLiveStateIntoSettings();
-    SaveSettings(settingsPath);
+    std::string why;
+    const bool saved = SaveSettings(settingsPath, &why);
     settingsChanged = false;
     BusyPointerOff();
+    if (!saved) ErrorRequestText(why);
 }
 
 void SaveSettingsAsCommand() {
     const std::optional<std::string> path = AskSettingsFile(true, true, kSettingsPathMax);
     if (!path) return;
     CopyLiveStateIntoSettings();
-    SaveSettings(*path);
+    std::string why;
+    const bool saved = SaveSettings(*path, &why);
     settingsChanged = false;
+    if (!saved) ErrorRequestText(why);
 }
 
 void ImportOldSettingsCommand() {
     const std::optional<std::string> path = AskSettingsFile(false, false, kOldSettingsPathMax);
     if (!path) return;
-    ImportOldSettings(*path);
+    std::string why;
+    if (!ImportOldSettings(*path, &why)) ErrorRequestText(why);
     settingsChanged = true;
     hotlistStale = true;
 }

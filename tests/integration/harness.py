@@ -71,6 +71,12 @@ class VorlixCase(unittest.TestCase):
                 time.sleep(0.02)
         self.fail(f"port {name} never answered")
 
+    def wait_until_idle(self, name, proc):
+        """Waits until the main loop serves the port: start-up is over."""
+        self.wait_for_port(name, proc)
+        # Any answer, even to a word that is no command, comes from the loop.
+        self.ctl(name, "NO-SUCH-COMMAND")
+
     def ctl(self, port, *words):
         return subprocess.run([VORLIXCTL, "--port", port, *words], env=self.env,
                               capture_output=True, text=True, timeout=60)

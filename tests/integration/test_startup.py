@@ -1,6 +1,7 @@
 """Start-up, port naming, shutdown and exit statuses of the real program."""
 import os
 import signal
+import stat
 import unittest
 
 from harness import VorlixCase
@@ -52,7 +53,7 @@ class StartupAndShutdown(VorlixCase):
         for sig in (signal.SIGINT, signal.SIGTERM):
             with self.subTest(sig=sig):
                 p = self.start("PORTNAME=B")
-                self.wait_for_port("B", p)
+                self.wait_until_idle("B", p)
                 p.send_signal(sig)
                 status, _, err = self.finish(p)
                 self.assertEqual(status, 0, err)
@@ -92,6 +93,22 @@ class SettingsAtStartup(VorlixCase):
         self.assertEqual(self.finish(p)[0], 0)
         # Nothing changed, so nothing is asked and nothing is written.
         self.assertFalse(os.path.exists(target))
+
+    def test_a_fifo_as_settings_file_neither_hangs_start_up_nor_is_replaced(self):
+        config_fifo = os.path.join(self.config, "vorlix", "Vorlix.xml")
+        os.mkdir(os.path.dirname(config_fifo))
+        named_fifo = os.path.join(self.root, "named.xml")
+        for fifo, args in ((config_fifo, ()), (named_fifo, (f"SETTINGS={named_fifo}",))):
+            with self.subTest(fifo=fifo):
+                os.mkfifo(fifo, 0o600)
+                p = self.start("PORTNAME=F", *args)
+                self.wait_for_port("F", p, timeout=10)
+                self.assertEqual(self.ctl("F", "QUIT").returncode, 0)
+                status, _, err = self.finish(p)
+                self.assertEqual(status, 0, err)
+                self.assertIn(f"{fifo} is not a regular file", err)
+                self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+                os.unlink(fifo)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 // the shared state, which the running backend then draws; the rest forwards
 // to the backend. Without a running toolkit each does nothing (returning an
 // empty value).
+#include <sys/stat.h>
+
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/Images.h"
 #include "ui/toolkit/TextLimit.h"
@@ -235,7 +237,11 @@ void* MenuUserData(WindowId window, MenuNumber number) {
 
 ImageId LoadImage(const std::string& path) {
     Backend* b = B();
-    return b ? b->LoadImage(path) : kNoImage;
+    // Image readers open files with a blocking open: only regular files
+    // reach them, so a FIFO in place of an image cannot hang the program.
+    struct stat st {};
+    if (b == nullptr || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kNoImage;
+    return b->LoadImage(path);
 }
 void FreeImage(ImageId image) {
     if (Backend* b = B()) b->FreeImage(image);

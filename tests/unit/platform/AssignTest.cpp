@@ -95,6 +95,12 @@ TEST_F(AssignTest, DownloadDirectoryFromUserDirs) {
     EXPECT_EQ(DownloadDirectory(), home / "Hämtningar");
 }
 
+TEST_F(AssignTest, DownloadDirectoryIgnoresAFifoInPlaceOfUserDirs) {
+    ASSERT_EQ(mkdir((home / "config").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((home / "config/user-dirs.dirs").c_str(), 0600), 0);
+    EXPECT_EQ(DownloadDirectory(), home / "Downloads");  // and does not hang
+}
+
 TEST_F(AssignTest, DownloadDirectoryFromTheEnvironmentComesFirst) {
     home.Write("config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Hämtningar\"\n");
     environment.Set("XDG_DOWNLOAD_DIR", "/data/dl/");

@@ -22,6 +22,15 @@ protected:
         settings = Settings{};
         SetSiteCredentials(nullptr);
     }
+    // Loads the file and looks up every password, as connecting each site
+    // would.
+    void LoadAndLookUp(const std::string& path) {
+        ASSERT_TRUE(LoadSettings(path));
+        for (const SiteRow& row : siteList.rows) {
+            std::string why;
+            EXPECT_NE(LookupSitePassword(*row.node, &why), PasswordLookupStatus::Failed) << why;
+        }
+    }
 };
 
 TEST_F(KeyringTest, TheServiceIsFoundAndUsed) {
@@ -84,7 +93,7 @@ TEST_F(KeyringTest, PasswordsComeBackFromTheKeyringInTheNextRun) {
     EXPECT_EQ(text.find("keyring-secret"), std::string::npos);
 
     StartNewRun();
-    ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+    LoadAndLookUp(Path("Vorlix.xml"));
     ASSERT_EQ(siteList.rows.size(), 3u);
     EXPECT_EQ(siteList.rows[0].node->Password, "alpha-keyring-secret");
     EXPECT_EQ(siteList.rows[1].node->Password, "beta-keyring-secret");
@@ -94,7 +103,7 @@ TEST_F(KeyringTest, PasswordsComeBackFromTheKeyringInTheNextRun) {
     siteList.rows[1].node->Password.reset();
     ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
     StartNewRun();
-    ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+    LoadAndLookUp(Path("Vorlix.xml"));
     EXPECT_EQ(siteList.rows[0].node->Password, "alpha-keyring-secret");
     EXPECT_FALSE(siteList.rows[1].node->Password);
 }
@@ -110,7 +119,7 @@ TEST_F(KeyringTest, OldFilePasswordMovesIntoTheKeyring) {
     EXPECT_EQ(text.find("legacy-secret"), std::string::npos);
 
     StartNewRun();
-    ASSERT_TRUE(LoadSettings(Path("old.xml")));
+    LoadAndLookUp(Path("old.xml"));
     ASSERT_EQ(siteList.rows.size(), 1u);
     EXPECT_EQ(siteList.rows[0].node->Password, "legacy-secret");
 }

@@ -1,7 +1,12 @@
 // Import of the old IFF settings file: every field of the two record
 // layouts, the file-level rules, and files that are not recognised.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <cstdlib>
 #include <fstream>
@@ -10,10 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "../../support/globals_guard.h"
+#include "settings/Credentials.h"
 #include "iff_test_builder.h"
 #include "settings/SortMode.h"
 #include "settings/OldSettingsImport.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "settings/SiteList.h"
 
 namespace vorlix::test {
@@ -133,6 +141,7 @@ protected:
         FreeSiteList(siteList);
         std::system(("rm -rf '" + dir_ + "'").c_str());
     }
+    SettingsGlobalsGuard globals_;
 
     std::string Write(const Bytes& bytes, const std::string& name = "old.prefs") {
         const std::string path = dir_ + "/" + name;
@@ -590,6 +599,47 @@ TEST_F(OldSettingsImport, UnrecognisedFilesChangeNothing) {
     EXPECT_TRUE(Import(PrefFile(records)));
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"New"}));
     EXPECT_EQ(settings.ViewCommand, "new view");
+}
+
+TEST_F(OldSettingsImport, TwentyThousandBareSitesImportSaveAndLoadAgain) {
+    // Records with no texts at all: 36 bytes each, about 720 KB in all,
+    // yet more than 16 MiB once written as a settings file.
+    SetSiteCredentials(std::make_unique<RunOnlyCredentialStore>());
+    std::vector<Bytes> chunks;
+    for (int i = 0; i < 20000; ++i) chunks.push_back(Site({{}, 0, SiteWord(21, 0)}));
+    const Bytes file = PrefFile(chunks);
+    EXPECT_LT(file.size(), 740u * 1000);
+    std::string why;
+    ASSERT_TRUE(ImportOldSettings(Write(file), &why)) << why;
+    ASSERT_EQ(siteList.rows.size(), 20000u);
+
+    const std::string saved = dir_ + "/Vorlix.xml";
+    ASSERT_TRUE(SaveSettings(saved, &why)) << why;
+    FreeSiteList(siteList);
+    ASSERT_TRUE(LoadSettings(saved, &why)) << why;
+    EXPECT_EQ(siteList.rows.size(), 20000u);
+    EXPECT_EQ(siteList.rows.back().node->Port, 21);
+}
+
+TEST_F(OldSettingsImport, AFifoIsRefusedWithoutWaiting) {
+    const std::string fifo = dir_ + "/old.prefs";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto done = std::async(std::launch::async, [&] {
+        std::string why;
+        const bool imported = ImportOldSettings(fifo, &why);
+        return std::make_pair(imported, why);
+    });
+    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the import blocked on a FIFO";
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // lets the open return
+        done.wait();
+        if (fd >= 0) close(fd);
+        return;
+    }
+    const auto [imported, why] = done.get();
+    EXPECT_FALSE(imported);
+    EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Previous"}));
 }
 
 }  // namespace

@@ -158,7 +158,8 @@ TEST_F(SettingsFileTest, OldFilePasswordsMoveToTheStoreOnTheNextSave) {
     ASSERT_EQ(siteList.rows.size(), 2u);
     EXPECT_EQ(siteList.rows[0].node->Password, "hunter2");
     // A password found in the file is not looked up.
-    EXPECT_EQ(store_->looked, std::vector<CredentialKey>{(CredentialKey{"anon", "", ""})});
+    EXPECT_EQ(LookupSitePassword(*siteList.rows[0].node), PasswordLookupStatus::Known);
+    EXPECT_TRUE(store_->looked.empty());
 
     ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
     const std::string text = ReadText(Path("Vorlix.xml"));
@@ -168,6 +169,7 @@ TEST_F(SettingsFileTest, OldFilePasswordsMoveToTheStoreOnTheNextSave) {
 
     FreeSiteList(siteList);
     ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+    EXPECT_EQ(LookupSitePassword(*siteList.rows[0].node), PasswordLookupStatus::Found);
     EXPECT_EQ(siteList.rows[0].node->Password, "hunter2");
 }
 

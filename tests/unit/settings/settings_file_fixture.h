@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/globals_guard.h"
 #include "settings/Credentials.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -40,10 +41,10 @@ public:
     }
     CredentialLookup Lookup(const CredentialKey& key) override {
         looked.push_back(key);
-        if (failingLookups.contains(key)) return {LookupStatus::Failed, {}};
+        if (failingLookups.contains(key)) return {LookupStatus::Failed, {}, "the keyring is locked"};
         auto it = passwords.find(key);
-        if (it == passwords.end()) return {LookupStatus::NotFound, {}};
-        return {LookupStatus::Found, it->second};
+        if (it == passwords.end()) return {LookupStatus::NotFound, {}, {}};
+        return {LookupStatus::Found, it->second, {}};
     }
     bool Clear(const CredentialKey& key) override {
         cleared.push_back(key);
@@ -106,13 +107,15 @@ protected:
         SetSiteCredentials(std::move(store));
     }
     void TearDown() override {
-        FreeSiteList(siteList);
-        SetSiteCredentials(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
+    // Declared first: restores the globals after TearDown, and when a test
+    // leaves early.
+    SettingsGlobalsGuard globals_;
+    EnvironmentGuard environment_;
     std::string dir_;
     RecordingStore* store_ = nullptr;
 };

@@ -263,6 +263,7 @@ TEST_F(SettingsFileTest, PasswordsGoToTheStoreNeverIntoTheFile) {
     FreeSiteList(siteList);
     ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
     ASSERT_EQ(siteList.rows.size(), 3u);
+    for (const SiteRow& row : siteList.rows) LookupSitePassword(*row.node);
     EXPECT_EQ(siteList.rows[0].node->Password, "s3cret-alpha");
     EXPECT_EQ(siteList.rows[1].node->Password, "s3cret-beta");
     EXPECT_FALSE(siteList.rows[2].node->Password);

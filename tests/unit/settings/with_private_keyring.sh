@@ -2,7 +2,17 @@
 # Runs a command inside a private D-Bus session bus with its own unlocked
 # gnome-keyring-daemon, in a throw-away home directory, and stops both
 # afterwards. The user's own session and keyring are never touched.
+# With --stalled first, the Secret Service is one that takes every call and
+# never answers (stalled_secret_service.py); the calls it received are
+# logged in the file named by VORLIX_TEST_KEYRING_CALLS.
 set -u
+
+stalled=""
+if [ "${1:-}" = "--stalled" ]; then
+    stalled=1
+    shift
+fi
+here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlix-keyring.XXXXXX") || exit 1
 bus_pid=""
@@ -58,24 +68,31 @@ done
 DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$work/address")
 export DBUS_SESSION_BUS_ADDRESS
 
-# --unlock reads the login keyring's password from standard input and
-# creates that keyring when there is none, so no prompt is ever needed.
-printf '%s' "vorlix-test-keyring" >"$work/password"
-gnome-keyring-daemon --foreground --unlock --components=secrets <"$work/password" >"$work/keyring.log" 2>&1 &
-keyring_pid=$!
+if [ -n "$stalled" ]; then
+    export VORLIX_TEST_KEYRING_CALLS="$work/calls.log"
+    : >"$VORLIX_TEST_KEYRING_CALLS"
+    /usr/bin/python3 "$here/stalled_secret_service.py" "$VORLIX_TEST_KEYRING_CALLS" >"$work/keyring.log" 2>&1 &
+    keyring_pid=$!
+else
+    # --unlock reads the login keyring's password from standard input and
+    # creates that keyring when there is none, so no prompt is ever needed.
+    printf '%s' "vorlix-test-keyring" >"$work/password"
+    gnome-keyring-daemon --foreground --unlock --components=secrets <"$work/password" >"$work/keyring.log" 2>&1 &
+    keyring_pid=$!
+fi
 
 tries=0
 until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"; do
     tries=$((tries + 1))
     if [ "$tries" -gt 100 ] || ! kill -0 "$keyring_pid" 2>/dev/null; then
-        echo "gnome-keyring-daemon did not start:" >&2
+        echo "the Secret Service did not start:" >&2
         cat "$work/keyring.log" >&2
         exit 1
     fi
     sleep 0.1
 done
 
-VORLIX_TEST_PRIVATE_KEYRING=1 "$@"
+VORLIX_TEST_PRIVATE_KEYRING=1 VORLIX_TEST_STALLED_KEYRING=$stalled "$@"
 status=$?
 exit "$status"

@@ -1,6 +1,8 @@
 // The headless backend: windows and gadgets as data, lists, requesters that
 // never wait, and the answers queued by tests or VORLIX_HEADLESS_ANSWERS.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -257,6 +259,16 @@ TEST_F(HeadlessTest, BackendReadsTheEnvironmentAtStart) {
 TEST_F(HeadlessTest, ImagesMustBePngFiles) {
     EXPECT_EQ(LoadImage("/nonexistent.png"), kNoImage);
     EXPECT_EQ(LoadImage("/etc/hostname"), kNoImage);
+}
+
+TEST_F(HeadlessTest, AFifoNamedAsAnImageIsRefusedWithoutWaiting) {
+    char dir[] = "/tmp/vorlix-image-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string fifo = std::string(dir) + "/logo.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(LoadImage(fifo), kNoImage);  // returns: the test would hang otherwise
+    unlink(fifo.c_str());
+    rmdir(dir);
 }
 
 TEST_F(HeadlessTest, IconifiedWindowHasNoGeometry) {

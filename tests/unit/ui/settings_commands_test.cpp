@@ -20,8 +20,8 @@ class SettingsCommandsTest : public SettingsFileTest {
 protected:
     void SetUp() override {
         SettingsFileTest::SetUp();
-        setenv("VORLIX_UI", "headless", 1);
-        setenv("VORLIX_ASSIGN_PROGDIR", dir_.c_str(), 1);
+        environment_.Set("VORLIX_UI", "headless");
+        environment_.Set("VORLIX_ASSIGN_PROGDIR", dir_);
         int argc = 1;
         char name[] = "settings_commands_test";
         char* argv[] = {name, nullptr};
@@ -36,7 +36,6 @@ protected:
     void TearDown() override {
         CloseMainWindow();
         toolkit::ShutdownToolkit();
-        unsetenv("VORLIX_ASSIGN_PROGDIR");
         SettingsFileTest::TearDown();
     }
     // Writes a settings file whose only mark is LogLines.
