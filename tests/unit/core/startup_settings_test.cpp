@@ -10,7 +10,8 @@
 #include <future>
 #include <sstream>
 
-#include "../../support/globals_guard.h"
+#include "ScopedEnvironment.h"
+#include "SettingsGlobalsGuard.h"
 
 #include "core/StartupSettings.h"
 #include "settings/Settings.h"
@@ -86,7 +87,7 @@ protected:
 
     // Declared first, so that they are put back last.
     test::SettingsGlobalsGuard globals;
-    test::EnvironmentGuard environment;
+    test::ScopedEnvironment environment;
     test::CapturedLog log;
     fs::path root, oldCwd;
 };

@@ -122,7 +122,7 @@ TEST_F(SettingsFileTest, RunOnlyStoreKeepsPasswordsForTheRunAndSaysSoOnce) {
 class CredentialsWithoutService : public ::testing::Test {
 protected:
     SettingsGlobalsGuard globals_;
-    EnvironmentGuard environment_;
+    ScopedEnvironment environment_;
 };
 
 TEST_F(CredentialsWithoutService, NoBusAddressMeansNoService) {

@@ -13,9 +13,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "../../support/globals_guard.h"
+#include "../../support/SettingsGlobalsGuard.h"
 #include "settings/Credentials.h"
 #include "iff_test_builder.h"
 #include "settings/SortMode.h"
@@ -98,8 +99,13 @@ Bytes Header(uint8_t version = 0) { return Chunk("PRHD", {version, 0, 0, 0, 0, 0
 Bytes Prefs(const PrefsRecord& record) { return Chunk("FWPR", record.Encode()); }
 Bytes Site(const SiteRecord& record) { return Chunk("FWSO", record.Encode()); }
 Bytes PrefFile(std::vector<Bytes> chunks) {
-    chunks.insert(chunks.begin(), Header());
-    return Form("PREF", chunks);
+    // Built by appending: GCC 12 at -O3 reports a null dereference inside
+    // vector::insert at the front that cannot happen.
+    std::vector<Bytes> all;
+    all.reserve(chunks.size() + 1);
+    all.push_back(Header());
+    for (Bytes& chunk : chunks) all.push_back(std::move(chunk));
+    return Form("PREF", all);
 }
 
 // Word A with the given ProxyPort, Cookie and CacheSize and every flag clear.

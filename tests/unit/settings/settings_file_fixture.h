@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "../../support/globals_guard.h"
+#include "ScopedEnvironment.h"
+#include "SettingsGlobalsGuard.h"
 #include "settings/Credentials.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -115,7 +116,7 @@ protected:
     // Declared first: restores the globals after TearDown, and when a test
     // leaves early.
     SettingsGlobalsGuard globals_;
-    EnvironmentGuard environment_;
+    ScopedEnvironment environment_;
     std::string dir_;
     RecordingStore* store_ = nullptr;
 };
