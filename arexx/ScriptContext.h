@@ -29,6 +29,10 @@ public:
     int SetStemVariable(std::string_view stem, std::string_view format, int index, std::string_view value);
     void SetRc(int rc) { answer.rc = rc; }
     void SetRc2(std::string value) { answer.rc2 = std::move(value); }
+    // A message for the person running the script (vorlixctl writes it on
+    // standard error); it does not touch RC2, whose meaning each command
+    // fixes.
+    void SetMessage(std::string text) { answer.error = std::move(text); }
 
 private:
     // Position of each name in answer.variables; lists of many thousand

@@ -1,18 +1,22 @@
 #include "arexx/ScriptPort.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "arexx/ScriptClient.h"
 #include "arexx/ScriptCommands.h"
 #include "arexx/ScriptPortPath.h"
 #include "arexx/ScriptProtocol.h"
@@ -22,18 +26,16 @@ namespace vorlix {
 
 namespace {
 
-// A client that does not read its answer may hold the program this long
-// without any progress before it is dropped.
-constexpr int kAnswerStallMs = 5000;
-// Bytes read from one client per wake-up; the rest waits for the next one.
-constexpr size_t kReadChunk = 64 * 1024;
+using Clock = std::chrono::steady_clock;
+
 // Connections taken per wake-up, so a flood cannot hold the main loop.
 constexpr int kAcceptsPerWake = 64;
-
-struct Client {
-    int fd = -1;
-    ScriptRequestReader reader;
-};
+// Requests run for one client per wake-up; the port wakes again at once
+// for the rest, so the window and other clients are served in between.
+constexpr int kRequestsPerWake = 16;
+// How long the listening socket rests when no descriptor is left for a new
+// connection; the connections wait in the backlog meanwhile.
+constexpr int kAcceptPauseMs = 250;
 
 struct Port {
     int listenFd = -1;
@@ -41,18 +43,25 @@ struct Port {
     std::string path;
     dev_t device = 0;
     ino_t inode = 0;
-    std::vector<Client> clients;
+    std::vector<std::unique_ptr<ScriptClient>> clients;
+    std::optional<Clock::time_point> acceptPausedUntil;
 };
 
 Port port;
 bool quitRequested = false;
 bool serving = false;
+int stallMs = kScriptClientStallMs;
 
 sockaddr_un SocketAddress(const std::string& path) {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     return addr;
+}
+
+bool Fail(const std::string& why) {
+    std::fprintf(stderr, "vorlix: cannot open the scripting port: %s\n", why.c_str());
+    return false;
 }
 
 // Serialises port naming between instances of the same user, so two that
@@ -96,33 +105,48 @@ bool RemoveStaleSocket(const std::string& path) {
     return unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-// A listening socket bound to `path`, or -1 when the name is taken or the
-// socket cannot be made.
-int ListenOn(const std::string& path) {
+// A listening socket bound to `path`; -1 when the name is taken, or with
+// the reason in `error` when the socket cannot be made.
+int ListenOn(const std::string& path, std::string& error) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0) return -1;
+        if (fd < 0) {
+            error = std::string("socket: ") + std::strerror(errno);
+            return -1;
+        }
         const sockaddr_un addr = SocketAddress(path);
         if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
             if (listen(fd, SOMAXCONN) == 0) return fd;
+            error = path + ": " + std::strerror(errno);
             close(fd);
             unlink(path.c_str());
             return -1;
         }
         const int err = errno;
         close(fd);
-        if (err != EADDRINUSE || !RemoveStaleSocket(path)) return -1;
+        if (err != EADDRINUSE) {
+            error = path + ": " + std::strerror(err);
+            return -1;
+        }
+        if (!RemoveStaleSocket(path)) return -1;
     }
     return -1;
 }
 
-bool OpenPortNamed(const std::string& dir, const std::string& name) {
+// False when the name is taken, or with the reason in `error` when the port
+// cannot be made at all.
+bool OpenPortNamed(const std::string& dir, const std::string& name, std::string& error) {
     const auto path = ScriptPortSocketPath(dir, name);
-    if (!path) return false;
-    const int fd = ListenOn(*path);
+    if (!path) {
+        error = "the socket path " + dir + "/" + name + " is too long (at most " +
+                std::to_string(sizeof(sockaddr_un::sun_path) - 1) + " bytes)";
+        return false;
+    }
+    const int fd = ListenOn(*path, error);
     if (fd < 0) return false;
     struct stat st {};
     if (stat(path->c_str(), &st) != 0) {
+        error = *path + ": " + std::strerror(errno);
         close(fd);
         return false;
     }
@@ -135,37 +159,56 @@ bool OpenPortNamed(const std::string& dir, const std::string& name) {
     return true;
 }
 
+// Watches the listening socket again once its rest is over.
+void ResumeAcceptingWhenRested() {
+    if (port.acceptPausedUntil && Clock::now() >= *port.acceptPausedUntil) {
+        port.acceptPausedUntil.reset();
+        WatchSignalSource(port.listenFd, SOURCE_READABLE);
+    }
+}
+
+void RefuseClient(int fd) {
+    ScriptAnswer answer;
+    answer.rc = 10;
+    answer.error = "Too many clients on the scripting port; try again later";
+    const std::string data = EncodeScriptAnswer(answer);
+    // A fresh socket has room for these few bytes; if not, closing says enough.
+    [[maybe_unused]] const ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    close(fd);
+}
+
 void AcceptClients() {
+    if (port.acceptPausedUntil) return;
     for (int i = 0; i < kAcceptsPerWake; ++i) {
         const int fd = accept4(port.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) return;
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            // The backlog stays readable while no descriptor is left to take
+            // it: rest instead of waking at once again.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                port.acceptPausedUntil = Clock::now() + std::chrono::milliseconds(kAcceptPauseMs);
+                WatchSignalSource(port.listenFd, 0);
+            }
+            return;
+        }
         // The port runs the user's commands: only the user may send them.
         if (!ScriptPeerIsUser(fd, geteuid())) {
             close(fd);
             continue;
         }
-        port.clients.push_back(Client{fd, {}});
+        if (port.clients.size() >= kMaxScriptClients) {
+            RefuseClient(fd);
+            continue;
+        }
+        port.clients.push_back(std::make_unique<ScriptClient>(fd));
         AddSignalSource(fd, SIG_SCRIPT);
     }
 }
 
-bool SendAnswer(int fd, const std::string& data) {
-    size_t sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            sent += static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLOUT, 0};
-            const int ready = poll(&p, 1, kAnswerStallMs);
-            if (ready > 0 || (ready < 0 && errno == EINTR)) continue;
-        }
-        return false;
-    }
-    return true;
+size_t QueuedForAllClients() {
+    size_t total = 0;
+    for (const auto& c : port.clients) total += c->QueuedBytes();
+    return total;
 }
 
 ScriptAnswer LineTooLongAnswer() {
@@ -175,35 +218,86 @@ ScriptAnswer LineTooLongAnswer() {
     return answer;
 }
 
-// Reads what the client sent and answers every complete request. False when
-// the client is to be dropped.
-bool ServeClient(Client& client) {
-    static std::array<char, kReadChunk> buffer;
-    const ssize_t n = recv(client.fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
-    const bool hungUp = n == 0;
-    if (n > 0) {
-        client.reader.Append(std::string_view(buffer.data(), static_cast<size_t>(n)));
-    } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-        return false;
-    }
+// What became of a client in one turn.
+struct Turn {
+    bool keep = true;
+    bool requestsLeft = false;  // complete requests wait for the next turn
+};
+
+// Writes what the client takes, runs the requests it sent and reads more
+// once those are done, never waiting for it. Reading only then keeps what
+// it sends from piling up here.
+Turn ServeClient(ScriptClient& client) {
+    if (!client.Flush()) return {.keep = false};
+    bool received = false;
     std::string line;
-    while (!quitRequested) {
-        const auto next = client.reader.Next(line);
-        if (next == ScriptRequestReader::Result::None) break;
-        if (next == ScriptRequestReader::Result::TooLong) {
-            SendAnswer(client.fd, EncodeScriptAnswer(LineTooLongAnswer()));
-            return false;
+    for (int n = 0; n < kRequestsPerWake;) {
+        if (quitRequested) return {};
+        const auto next = client.NextRequest(line);
+        if (next == ScriptRequestReader::Result::None) {
+            if (!received && !client.HungUp()) {
+                if (!client.Receive()) return {.keep = false};
+                received = true;
+                continue;
+            }
+            // Nothing more will come from a client that hung up: keep it
+            // only for what it is owed.
+            return {.keep = !client.HungUp() || client.QueuedBytes() > 0};
         }
-        if (!SendAnswer(client.fd, EncodeScriptAnswer(RunScriptCommand(line)))) return false;
+        // A client that sends requests but does not take the answers.
+        if (client.QueuedBytes() > kMaxScriptClientQueue || QueuedForAllClients() > kMaxScriptQueuedTotal)
+            return {.keep = false};
+        if (next == ScriptRequestReader::Result::TooLong) {
+            // The answer may still go out; nothing after it is read.
+            client.QueueAnswer(EncodeScriptAnswer(LineTooLongAnswer()));
+            return {.keep = false};
+        }
+        if (!client.QueueAnswer(EncodeScriptAnswer(RunScriptCommand(line)))) return {.keep = false};
+        ++n;
     }
-    return !hungUp;
+    return {.requestsLeft = true};
+}
+
+// A client with requests in hand is not read from until they are run, so
+// its bytes cannot pile up; one with answers owed is woken by room to write.
+void WatchClient(const ScriptClient& client, bool requestsLeft) {
+    uint32_t events = 0;
+    if (!requestsLeft && !client.HungUp()) events |= SOURCE_READABLE;
+    if (client.QueuedBytes() > 0) events |= SOURCE_WRITABLE;
+    WatchSignalSource(client.fd(), events);
+}
+
+bool Stalled(const ScriptClient& client, Clock::time_point now) {
+    const bool owes = client.QueuedBytes() > 0 || client.HoldsPartialRequest();
+    return owes && now - client.LastProgress() >= std::chrono::milliseconds(stallMs);
 }
 
 void DropClient(size_t index) {
-    const int fd = port.clients[index].fd;
-    RemoveSignalSource(fd);
-    close(fd);
+    RemoveSignalSource(port.clients[index]->fd());
     port.clients.erase(port.clients.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+// The port must look again without any descriptor waking it: for requests
+// left over, at the end of the listening socket's rest, and when a client
+// that owes bytes reaches the stall limit.
+void SetNextLook(bool requestsLeft) {
+    std::optional<Clock::time_point> next;
+    const auto consider = [&next](Clock::time_point t) {
+        if (!next || t < *next) next = t;
+    };
+    const auto now = Clock::now();
+    if (requestsLeft) consider(now);
+    if (port.acceptPausedUntil) consider(*port.acceptPausedUntil);
+    for (const auto& c : port.clients) {
+        if (c->QueuedBytes() > 0 || c->HoldsPartialRequest())
+            consider(c->LastProgress() + std::chrono::milliseconds(stallMs));
+    }
+    if (!next) {
+        SetSignalAlarm(SIG_SCRIPT, -1);
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
+    SetSignalAlarm(SIG_SCRIPT, static_cast<int>(std::max<int64_t>(0, wait.count())));
 }
 
 }  // namespace
@@ -211,41 +305,55 @@ void DropClient(size_t index) {
 bool CreateScriptPort(std::string& portName) {
     CloseScriptPort();
     if (portName.empty()) portName = "VORLIX";
-    if (portName.size() > kMaxScriptPortNameLength) portName.resize(kMaxScriptPortNameLength);
-    if (!IsSafeScriptPortName(portName)) return false;
+    if (portName.size() > kMaxScriptPortNameLength)
+        return Fail("the port name is longer than " + std::to_string(kMaxScriptPortNameLength) + " characters");
+    if (!IsSafeScriptPortName(portName)) return Fail("not a usable port name: " + portName);
 
     const std::string dir = ScriptPortDirectory();
-    if (!PrepareScriptPortDirectory(dir)) return false;
+    std::string problem;
+    if (!PrepareScriptPortDirectory(dir, problem)) return Fail("the socket folder " + dir + " is refused: " + problem);
     const DirectoryLock lock(dir);
-    if (!lock.Held()) return false;
+    if (!lock.Held()) return Fail("cannot lock the socket folder " + dir + ": " + std::strerror(errno));
 
     for (int n = 0; n <= 99; ++n) {
         const std::string name = n == 0 ? portName : portName + "." + std::to_string(n);
-        if (OpenPortNamed(dir, name)) {
+        std::string error;
+        if (OpenPortNamed(dir, name, error)) {
             portName = name;
             return true;
         }
+        if (!error.empty()) return Fail(error);
     }
-    return false;
+    return Fail("the names " + portName + " and " + portName + ".1 to " + portName + ".99 are all taken");
 }
 
 void HandleScriptPort() {
     // Commands run one at a time; a handler's own waits never serve the port.
     if (serving || port.listenFd < 0) return;
     serving = true;
+    ResumeAcceptingWhenRested();
     AcceptClients();
-    for (size_t i = 0; i < port.clients.size() && !quitRequested;) {
-        if (ServeClient(port.clients[i])) {
-            ++i;
-        } else {
+    bool requestsLeft = false;
+    const auto now = Clock::now();
+    for (size_t i = 0; i < port.clients.size();) {
+        ScriptClient& client = *port.clients[i];
+        // After QUIT no further command runs; answers still go out.
+        const Turn turn = quitRequested ? Turn{.keep = client.Flush()} : ServeClient(client);
+        if (!turn.keep || Stalled(client, now)) {
             DropClient(i);
+            continue;
         }
+        WatchClient(client, turn.requestsLeft);
+        requestsLeft = requestsLeft || turn.requestsLeft;
+        ++i;
     }
+    SetNextLook(requestsLeft);
     serving = false;
 }
 
 void CloseScriptPort() {
     while (!port.clients.empty()) DropClient(port.clients.size() - 1);
+    SetSignalAlarm(SIG_SCRIPT, -1);
     if (port.listenFd >= 0) {
         RemoveSignalSource(port.listenFd);
         close(port.listenFd);
@@ -263,5 +371,7 @@ const std::string& ScriptPortName() { return port.name; }
 bool ScriptQuitRequested() { return quitRequested; }
 void RequestScriptQuit() { quitRequested = true; }
 void ClearScriptQuitRequest() { quitRequested = false; }
+
+void SetScriptClientStallMs(int ms) { stallMs = ms; }
 
 }  // namespace vorlix

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vorlix {
 
@@ -15,24 +17,40 @@ std::string ScriptPortDirectory() {
     return "/tmp/vorlix-" + std::to_string(geteuid());
 }
 
-bool ScriptDirectoryIsSafe(const struct stat& st, uid_t uid) {
-    return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0;
+std::string ScriptDirectoryProblem(const struct stat& st, uid_t uid) {
+    if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+    if (!S_ISDIR(st.st_mode)) return "it is not a folder";
+    if (st.st_uid != uid) return "it belongs to user " + std::to_string(st.st_uid);
+    if ((st.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        return std::string("other users have access to it (mode ") + mode + ")";
+    }
+    return "";
 }
 
-bool PrepareScriptPortDirectory(const std::string& dir) {
+bool PrepareScriptPortDirectory(const std::string& dir, std::string& problem) {
     if (mkdir(dir.c_str(), 0700) == 0) {
         // A restrictive umask may have taken our own access away.
-        if (chmod(dir.c_str(), 0700) != 0) return false;
+        if (chmod(dir.c_str(), 0700) != 0) {
+            problem = std::string("cannot set its mode: ") + std::strerror(errno);
+            return false;
+        }
     } else if (errno != EEXIST) {
+        problem = std::string("cannot create it: ") + std::strerror(errno);
         return false;
     }
-    return ScriptPortDirectoryUsable(dir);
+    return ScriptPortDirectoryUsable(dir, problem);
 }
 
-bool ScriptPortDirectoryUsable(const std::string& dir) {
+bool ScriptPortDirectoryUsable(const std::string& dir, std::string& problem) {
     struct stat st {};
-    if (lstat(dir.c_str(), &st) != 0) return false;
-    return ScriptDirectoryIsSafe(st, geteuid());
+    if (lstat(dir.c_str(), &st) != 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    problem = ScriptDirectoryProblem(st, geteuid());
+    return problem.empty();
 }
 
 bool IsSafeScriptPortName(std::string_view name) {

@@ -15,14 +15,16 @@ namespace vorlix {
 std::string ScriptPortDirectory();
 
 // The directory holds sockets that accept commands, so it must be a real
-// directory (not a link) of `uid` that nobody else can enter.
-bool ScriptDirectoryIsSafe(const struct stat& st, uid_t uid);
+// directory (not a link) of `uid` that nobody else can enter. Returns what
+// is wrong with it for a message ("it belongs to user 0"), "" when safe.
+std::string ScriptDirectoryProblem(const struct stat& st, uid_t uid);
 
-// Creates the directory with mode 0700 when it is missing; false when it
-// cannot be made or an existing one is not safe.
-bool PrepareScriptPortDirectory(const std::string& dir);
+// Creates the directory with mode 0700 when it is missing; false, with what
+// is wrong in `problem`, when it cannot be made or an existing one is not
+// safe.
+bool PrepareScriptPortDirectory(const std::string& dir, std::string& problem);
 // True when the directory exists and is safe; does not create it.
-bool ScriptPortDirectoryUsable(const std::string& dir);
+bool ScriptPortDirectoryUsable(const std::string& dir, std::string& problem);
 
 // A port name becomes a file name in that directory: it must not be able
 // to name anything else.

@@ -15,7 +15,9 @@
 //                    order set. NAME is not empty and holds no "=", CR, LF
 //                    or NUL.
 //   RC2 VALUE        when the command set its secondary result.
-//   ERR MESSAGE      why the command line was refused (with RC 10).
+//   ERR MESSAGE      a message for the user: why the command line was
+//                    refused (with RC 10), or why the command could not run
+//                    ("not available yet", with RC 5).
 //   RC N             always, and last. N is decimal, 0 to 255.
 //
 // VALUE and MESSAGE are escaped so that any text fits on one line: a
@@ -23,7 +25,8 @@
 // "\n". No other escape exists.
 //
 // A request line that is too long is answered with RC 10 and the
-// connection is closed.
+// connection is closed. A connection beyond the port's number of clients
+// gets one answer, RC 10 with a message, before any request, and is closed.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -42,7 +45,7 @@ struct ScriptVariable {
 struct ScriptAnswer {
     std::vector<ScriptVariable> variables;  // in the order set
     std::optional<std::string> rc2;
-    std::optional<std::string> error;
+    std::optional<std::string> error;  // the ERR message
     int rc = 0;
 };
 
@@ -92,6 +95,9 @@ public:
     // Line: `line` holds the next request. None: no complete line yet.
     // TooLong: the next line exceeds kMaxRequestLine; the reader is spent.
     Result Next(std::string& line);
+    // True when bytes have arrived that are not handed out yet (after Next
+    // returned None: the start of a line still to be completed).
+    bool HasUnreadBytes() const { return !tooLong_ && buffer_.size() > start_; }
 
 private:
     std::string buffer_;

@@ -23,7 +23,14 @@ ArgsOutcome ParseStartupArgs(const std::vector<std::string>& args, StartupOption
     o.font = parsed.Text("FONT");
     o.fileFont = parsed.Text("FILEFONT");
     o.iconified = parsed.Switch("ICONIFIED");
-    if (auto v = parsed.Text("PORTNAME")) o.portName = v->substr(0, kPortNameMax);
+    if (auto v = parsed.Text("PORTNAME")) {
+        // A cut name would open a port other than the one scripts were told.
+        if (v->size() > kPortNameMax) {
+            error = "PORTNAME is longer than " + std::to_string(kPortNameMax) + " characters";
+            return ArgsOutcome::Error;
+        }
+        o.portName = std::move(*v);
+    }
     o.settingsPath = parsed.Text("SETTINGS");
     o.docky = parsed.Switch("DOCKY");
     out = std::move(o);

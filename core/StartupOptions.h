@@ -17,7 +17,7 @@ struct StartupOptions {
     std::optional<std::string> font;       // accepted; the fonts come from the settings
     std::optional<std::string> fileFont;   // accepted; likewise
     bool iconified = false;
-    std::string portName;  // at most 49 characters; "VORLIX" when empty
+    std::string portName;  // at most 49 characters (a longer one is refused); "VORLIX" when empty
     std::optional<std::string> settingsPath;
     bool docky = false;  // no dock service on this desktop; accepted
 };

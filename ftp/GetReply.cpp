@@ -5,6 +5,7 @@
 #include "ftp/LostPeer.h"
 #include "ftp/SocketReader.h"
 #include "ftp/SocketSend.h"
+#include "platform/BreakSignals.h"
 
 namespace vorlix {
 
@@ -48,6 +49,10 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 int GetReply(bool expectEOF) {
     FtpConnection& c = ftpConnection;
+    // Break D interrupts a reply being awaited. One that came while none
+    // was (pressed at an idle program, say) is old news, and must not cut
+    // this reply short.
+    TakeBreaks(BREAK_D);
     int continuations = 0;  // lines seen with a '-' after the code
     int16_t firstCode = 0;  // code of the line that opened a multi-line reply
     int firstChar = 0;      // first byte of the current line, 0 for none

@@ -10,7 +10,8 @@ namespace vorlix {
 // option requests are refused on the way. Every line is logged; replyText
 // keeps the last one. When the connection ends: 0 with replyCode 221 if
 // `expectEOF` (waiting for the answer to QUIT), else the peer is lost and
-// the result is 4 with replyCode 421.
+// the result is 4 with replyCode 421; so it is when break D arrives while
+// the reply is awaited (one that arrived before is dropped).
 int GetReply(bool expectEOF);
 
 }  // namespace vorlix

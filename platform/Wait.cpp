@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "platform/BreakSignals.h"
@@ -14,12 +15,21 @@ namespace vorlix {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct SignalSource {
     int fd;
     uint32_t signal;
+    uint32_t events;
+};
+
+struct SignalAlarm {
+    uint32_t signal;
+    Clock::time_point due;
 };
 
 std::vector<SignalSource> sources;
+std::vector<SignalAlarm> alarms;
 int timerFd = -1;
 WaitHooks hooks;
 
@@ -36,6 +46,34 @@ uint32_t TakePendingBreaks(uint32_t mask) {
     return sig;
 }
 
+short PollEvents(uint32_t events) {
+    short ev = 0;
+    if (events & SOURCE_READABLE) ev |= POLLIN;
+    if (events & SOURCE_WRITABLE) ev |= POLLOUT;
+    return ev;
+}
+
+// The alarms among `mask` that are due, removed from the list.
+uint32_t TakeDueAlarms(uint32_t mask) {
+    const auto now = Clock::now();
+    uint32_t sig = 0;
+    std::erase_if(alarms, [&](const SignalAlarm& a) {
+        if (!(mask & a.signal) || a.due > now) return false;
+        sig |= a.signal;
+        return true;
+    });
+    return sig;
+}
+
+// The earliest due time of an alarm among `mask`, if any.
+std::optional<Clock::time_point> NextAlarm(uint32_t mask) {
+    std::optional<Clock::time_point> next;
+    for (const auto& a : alarms) {
+        if ((mask & a.signal) && (!next || a.due < *next)) next = a.due;
+    }
+    return next;
+}
+
 void DrainTimer() {
     uint64_t ticks;
     [[maybe_unused]] ssize_t n = read(timerFd, &ticks, sizeof ticks);
@@ -45,13 +83,24 @@ void DrainTimer() {
 
 void SetWaitHooks(const WaitHooks& installed) { hooks = installed; }
 
-void AddSignalSource(int fd, uint32_t signal) {
+void AddSignalSource(int fd, uint32_t signal, uint32_t events) {
     RemoveSignalSource(fd);
-    sources.push_back({fd, signal});
+    sources.push_back({fd, signal, events});
+}
+
+void WatchSignalSource(int fd, uint32_t events) {
+    for (auto& s : sources) {
+        if (s.fd == fd) s.events = events;
+    }
 }
 
 void RemoveSignalSource(int fd) {
     std::erase_if(sources, [fd](const SignalSource& s) { return s.fd == fd; });
+}
+
+void SetSignalAlarm(uint32_t signal, int ms) {
+    std::erase_if(alarms, [signal](const SignalAlarm& a) { return a.signal == signal; });
+    if (ms >= 0) alarms.push_back({signal, Clock::now() + std::chrono::milliseconds(ms)});
 }
 
 void SetTimerRunning(bool on) {
@@ -69,7 +118,6 @@ void SetTimerRunning(bool on) {
 }
 
 WaitResult Wait(uint32_t mask, std::span<WaitFd> fds, int timeoutMs) {
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     WaitResult result;
     for (;;) {
@@ -78,7 +126,10 @@ WaitResult Wait(uint32_t mask, std::span<WaitFd> fds, int timeoutMs) {
         pfds.push_back({BreakNotifyFd(), POLLIN, 0});
         pfds.push_back({(mask & SIG_TIMER) ? timerFd : -1, POLLIN, 0});
         const size_t firstSource = pfds.size();
-        for (const auto& s : sources) pfds.push_back({(mask & s.signal) ? s.fd : -1, POLLIN, 0});
+        for (const auto& s : sources) {
+            const bool watched = (mask & s.signal) && s.events != 0;
+            pfds.push_back({watched ? s.fd : -1, PollEvents(s.events), 0});
+        }
         const size_t firstCaller = pfds.size();
         for (const auto& f : fds) {
             short ev = 0;
@@ -89,15 +140,19 @@ WaitResult Wait(uint32_t mask, std::span<WaitFd> fds, int timeoutMs) {
         }
 
         // Signals already pending end the wait before sleeping.
-        result.signals = TakePendingBreaks(mask);
+        result.signals = TakePendingBreaks(mask) | TakeDueAlarms(mask);
         if ((mask & SIG_WINDOW) && WindowInputPending())
             result.signals |= SIG_WINDOW;
 
+        // Sleep until the caller's time limit or the next alarm, whichever
+        // comes first.
+        std::optional<Clock::time_point> wakeAt = NextAlarm(mask);
+        if (timeoutMs >= 0 && (!wakeAt || deadline < *wakeAt)) wakeAt = deadline;
         int sleepMs = -1;
         if (result.signals != 0) {
             sleepMs = 0;
-        } else if (timeoutMs >= 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        } else if (wakeAt) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - Clock::now());
             sleepMs = static_cast<int>(std::max<int64_t>(0, left.count()));
         }
         if (hooks.sleep != nullptr) {
@@ -106,7 +161,7 @@ WaitResult Wait(uint32_t mask, std::span<WaitFd> fds, int timeoutMs) {
             poll(pfds.data(), pfds.size(), sleepMs);
         }
 
-        result.signals |= TakePendingBreaks(mask);
+        result.signals |= TakePendingBreaks(mask) | TakeDueAlarms(mask);
         if ((mask & SIG_WINDOW) && WindowInputPending())
             result.signals |= SIG_WINDOW;
         if (pfds[1].fd >= 0 && (pfds[1].revents & POLLIN)) {
@@ -114,7 +169,7 @@ WaitResult Wait(uint32_t mask, std::span<WaitFd> fds, int timeoutMs) {
             result.signals |= SIG_TIMER;
         }
         for (size_t i = firstSource; i < firstCaller; ++i) {
-            if (pfds[i].fd >= 0 && (pfds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+            if (pfds[i].fd >= 0 && (pfds[i].revents & (POLLIN | POLLOUT | POLLHUP | POLLERR)))
                 result.signals |= sources[i - firstSource].signal;
         }
         result.fdReady = false;

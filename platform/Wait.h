@@ -14,7 +14,7 @@ enum WaitSignal : uint32_t {
     SIG_BREAK_C = 1u << 1,  // SIGINT / SIGTERM
     SIG_BREAK_D = 1u << 2,  // SIGQUIT
     SIG_TIMER = 1u << 3,    // the one-second timer ticked
-    SIG_SCRIPT = 1u << 4,   // a scripting-port descriptor is readable
+    SIG_SCRIPT = 1u << 4,   // a scripting-port descriptor is ready, or its alarm rang
     SIG_APP = 1u << 5,      // application messages (later)
     SIG_HELP = 1u << 6,     // help viewer messages (later)
 };
@@ -41,10 +41,24 @@ struct WaitResult {
 // signals outside `mask` stay pending for a later wait.
 WaitResult Wait(uint32_t mask, std::span<WaitFd> fds = {}, int timeoutMs = -1);
 
-// Descriptors whose readability raises a signal (the scripting port's
+// What a signal source is watched for. An error or hang-up of a watched
+// descriptor counts as ready; a source watched for nothing never fires.
+enum SourceEvents : uint32_t {
+    SOURCE_READABLE = 1u << 0,
+    SOURCE_WRITABLE = 1u << 1,
+};
+
+// Descriptors whose readiness raises a signal (the scripting port's
 // listening socket and its clients register under SIG_SCRIPT).
-void AddSignalSource(int fd, uint32_t signal);
+void AddSignalSource(int fd, uint32_t signal, uint32_t events = SOURCE_READABLE);
+// Changes what the registered source `fd` is watched for.
+void WatchSignalSource(int fd, uint32_t events);
 void RemoveSignalSource(int fd);
+
+// Raises `signal` once, `ms` from now (0: at the next wait that takes it),
+// replacing an earlier alarm of that signal; a negative `ms` cancels it.
+// Like any signal it stays pending until a wait takes it.
+void SetSignalAlarm(uint32_t signal, int ms);
 
 // The one-second timer; while on, SIG_TIMER fires once a second.
 void SetTimerRunning(bool on);

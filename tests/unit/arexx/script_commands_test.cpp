@@ -32,68 +32,81 @@ TEST_F(ScriptCommandsTest, TableHasEveryCommandUnderItsId) {
     EXPECT_EQ(FindScriptCommand(""), nullptr);
 }
 
-// Every command line either fits its command's template (and, until the
-// commands are built, fails with 5) or is refused with 10 and a message.
+// Every command line either fits its command's template or is refused
+// with 10 and a message.
 TEST_F(ScriptCommandsTest, LinesAreCheckedAgainstTheTemplates) {
     struct Case {
         std::string line;
-        int rc;
+        bool fits;
     };
     const Case cases[] = {
-        {"GET FILE=readme", 5},
-        {"GET readme", 5},
-        {"get ASCII BIN readme LOCAL=ram", 5},
-        {"GET", 10},
-        {"GET ASCII", 10},
-        {"GET a b c", 10},
-        {"MGET", 5},
-        {"MGET ASCII a b c", 5},
-        {"PUT file REMOTE=other", 5},
-        {"PUT", 10},
-        {"MPUT a b", 5},
-        {"DELETE a b c", 5},
-        {"DELETE", 5},
-        {"CONNECT", 5},
-        {"CONNECT NOSCAN", 5},
-        {"CONNECT somehost", 10},
-        {"DISCONNECT", 5},
-        {"DISCONNECT now", 10},
-        {"LCD PARENT", 5},
-        {"LCD DIR=work", 5},
-        {"LCD a b", 10},
-        {"CD NOSCAN PARENT DIR=x", 5},
-        {"CD pub", 5},
-        {"SITE My Site", 5},
-        {"SITE", 10},
-        {"GETATTR STEM=info HOTLIST FILELIST", 5},
-        {"GETATTR info", 5},
-        {"GETATTR", 10},
-        {"SETATTR HOST=h PORT=2121 USERNAME=u PASSWORD=p QUIET=TRUE USEPROXY ANONYMOUS", 5},
-        {"SETATTR PROXYHOST=p PROXYPORT=8021 REMOTEDIR=/pub LOCALDIR=/tmp", 5},
-        {"SETATTR somehost", 10},
-        {"SETATTR HOST", 10},
-        {"ACTIVATE", 5},
-        {"ACTIVATE now", 10},
-        {"DEACTIVATE", 5},
-        {"VIEW ASCII readme", 5},
-        {"VIEW", 10},
-        {"FTPCOMMAND SITE CHMOD 644 file", 5},
-        {"QUIT now", 10},
-        {"", 10},
-        {"   ", 10},
-        {"NOSUCH", 10},
-        {"GETATTRSTEM=x", 10},
-        {"GET a\0b"s, 10},
+        {"GET FILE=readme", true},
+        {"GET readme", true},
+        {"get ASCII BIN readme LOCAL=ram", true},
+        {"GET", false},
+        {"GET ASCII", false},
+        {"GET a b c", false},
+        {"MGET", true},
+        {"MGET ASCII a b c", true},
+        {"PUT file REMOTE=other", true},
+        {"PUT", false},
+        {"MPUT a b", true},
+        {"DELETE a b c", true},
+        {"DELETE", true},
+        {"CONNECT", true},
+        {"CONNECT NOSCAN", true},
+        {"CONNECT somehost", false},
+        {"DISCONNECT", true},
+        {"DISCONNECT now", false},
+        {"LCD PARENT", true},
+        {"LCD DIR=work", true},
+        {"LCD a b", false},
+        {"CD NOSCAN PARENT DIR=x", true},
+        {"CD pub", true},
+        {"SITE My Site", true},
+        {"SITE", false},
+        {"GETATTR STEM=info HOTLIST FILELIST", true},
+        {"GETATTR info", true},
+        {"GETATTR", false},
+        {"SETATTR HOST=h PORT=2121 USERNAME=u PASSWORD=p QUIET=TRUE USEPROXY ANONYMOUS", true},
+        {"SETATTR PROXYHOST=p PROXYPORT=8021 REMOTEDIR=/pub LOCALDIR=/tmp", true},
+        {"SETATTR somehost", false},
+        {"SETATTR HOST", false},
+        {"ACTIVATE", true},
+        {"ACTIVATE now", false},
+        {"DEACTIVATE", true},
+        {"VIEW ASCII readme", true},
+        {"VIEW", false},
+        {"FTPCOMMAND SITE CHMOD 644 file", true},
+        {"QUIT now", false},
+        {"", false},
+        {"   ", false},
+        {"NOSUCH", false},
+        {"GETATTRSTEM=x", false},
+        {"GET a\0b"s, false},
     };
     for (const auto& c : cases) {
+        const ParsedScriptCommand parsed = ParseScriptCommandLine(c.line);
+        EXPECT_EQ(parsed.command != nullptr, c.fits) << '"' << c.line << '"' << parsed.error;
+        EXPECT_EQ(parsed.error.empty(), c.fits) << '"' << c.line << '"';
+        if (c.fits) continue;
         const ScriptAnswer answer = RunScriptCommand(c.line);
-        EXPECT_EQ(answer.rc, c.rc) << '"' << c.line << '"';
-        EXPECT_EQ(answer.error.has_value(), c.rc == 10) << '"' << c.line << '"';
-        if (answer.error) {
-            EXPECT_FALSE(answer.error->empty()) << '"' << c.line << '"';
-        }
+        EXPECT_EQ(answer.rc, 10) << '"' << c.line << '"';
+        EXPECT_EQ(answer.error, parsed.error) << '"' << c.line << '"';
         EXPECT_TRUE(answer.variables.empty());
-        EXPECT_FALSE(ScriptQuitRequested()) << '"' << c.line << '"';
+    }
+    EXPECT_FALSE(ScriptQuitRequested());
+}
+
+// Until a command is built it fails with 5 and says why, so a script can
+// tell it from a real failure; RC2 keeps the meaning each command gives it.
+TEST_F(ScriptCommandsTest, CommandsNotBuiltSayNotAvailableYet) {
+    for (const char* line : {"GET readme", "CD pub", "SETATTR PASSWORD=p", "ACTIVATE", "FTPCOMMAND NOOP"}) {
+        const ScriptAnswer answer = RunScriptCommand(line);
+        EXPECT_EQ(answer.rc, 5) << line;
+        EXPECT_EQ(answer.error, "not available yet") << line;
+        EXPECT_FALSE(answer.rc2) << line;
+        EXPECT_TRUE(answer.variables.empty()) << line;
     }
 }
 

@@ -33,49 +33,54 @@ TEST(ScriptPortPath, DirectorySafetyByOwnerModeAndType) {
         const char* what;
         mode_t mode;
         uid_t owner;
-        bool safe;
+        const char* problem;  // "" when safe
     };
     const Case cases[] = {
-        {"private directory", S_IFDIR | 0700, me, true},
-        {"owner without write", S_IFDIR | 0500, me, true},
-        {"another user's", S_IFDIR | 0700, me + 1, false},
-        {"root's", S_IFDIR | 0700, 0, false},
-        {"group readable", S_IFDIR | 0740, me, false},
-        {"group writable", S_IFDIR | 0720, me, false},
-        {"others may enter", S_IFDIR | 0701, me, false},
-        {"world writable sticky", S_IFDIR | 01777, me, false},
-        {"symbolic link", S_IFLNK | 0700, me, false},
-        {"regular file", S_IFREG | 0700, me, false},
+        {"private directory", S_IFDIR | 0700, me, ""},
+        {"owner without write", S_IFDIR | 0500, me, ""},
+        {"another user's", S_IFDIR | 0700, me + 1, "it belongs to user 1001"},
+        {"root's", S_IFDIR | 0700, 0, "it belongs to user 0"},
+        {"group readable", S_IFDIR | 0740, me, "other users have access to it (mode 0740)"},
+        {"group writable", S_IFDIR | 0720, me, "other users have access to it (mode 0720)"},
+        {"others may enter", S_IFDIR | 0701, me, "other users have access to it (mode 0701)"},
+        {"world writable sticky", S_IFDIR | 01777, me, "other users have access to it (mode 1777)"},
+        {"symbolic link", S_IFLNK | 0700, me, "it is a symbolic link"},
+        {"regular file", S_IFREG | 0700, me, "it is not a folder"},
     };
     for (const auto& c : cases) {
         struct stat st {};
         st.st_mode = c.mode;
         st.st_uid = c.owner;
-        EXPECT_EQ(ScriptDirectoryIsSafe(st, me), c.safe) << c.what;
+        EXPECT_EQ(ScriptDirectoryProblem(st, me), c.problem) << c.what;
     }
 }
 
 TEST(ScriptPortPath, CreatesPrivateDirectory) {
     test::ScriptTestDir dir;
     const mode_t oldMask = umask(0777);  // even a hostile umask leaves it usable
-    const bool made = PrepareScriptPortDirectory(dir.portDir());
+    std::string problem;
+    const bool made = PrepareScriptPortDirectory(dir.portDir(), problem);
     umask(oldMask);
-    ASSERT_TRUE(made);
+    ASSERT_TRUE(made) << problem;
     struct stat st {};
     ASSERT_EQ(lstat(dir.portDir().c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     // A second run finds it and accepts it.
-    EXPECT_TRUE(PrepareScriptPortDirectory(dir.portDir()));
-    EXPECT_TRUE(ScriptPortDirectoryUsable(dir.portDir()));
+    EXPECT_TRUE(PrepareScriptPortDirectory(dir.portDir(), problem));
+    EXPECT_TRUE(ScriptPortDirectoryUsable(dir.portDir(), problem));
 }
 
 TEST(ScriptPortPath, RefusesOpenDirectoryAndLink) {
     test::ScriptTestDir dir;
     ASSERT_EQ(mkdir(dir.portDir().c_str(), 0700), 0);
     ASSERT_EQ(chmod(dir.portDir().c_str(), 0755), 0);
-    EXPECT_FALSE(PrepareScriptPortDirectory(dir.portDir()));
-    EXPECT_FALSE(ScriptPortDirectoryUsable(dir.portDir()));
+    std::string problem;
+    EXPECT_FALSE(PrepareScriptPortDirectory(dir.portDir(), problem));
+    EXPECT_EQ(problem, "other users have access to it (mode 0755)");
+    problem.clear();
+    EXPECT_FALSE(ScriptPortDirectoryUsable(dir.portDir(), problem));
+    EXPECT_EQ(problem, "other users have access to it (mode 0755)");
 
     // A link to a private directory of ours is still refused: the link
     // could be changed to point elsewhere.
@@ -83,10 +88,13 @@ TEST(ScriptPortPath, RefusesOpenDirectoryAndLink) {
     const std::string link = dir.runtimeDir() + "/link";
     ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-    EXPECT_FALSE(PrepareScriptPortDirectory(link));
+    EXPECT_FALSE(PrepareScriptPortDirectory(link, problem));
+    EXPECT_EQ(problem, "it is a symbolic link");
 
-    EXPECT_FALSE(PrepareScriptPortDirectory(dir.runtimeDir() + "/missing/parent"));
-    EXPECT_FALSE(ScriptPortDirectoryUsable(dir.runtimeDir() + "/missing"));
+    EXPECT_FALSE(PrepareScriptPortDirectory(dir.runtimeDir() + "/missing/parent", problem));
+    EXPECT_EQ(problem, "cannot create it: No such file or directory");
+    EXPECT_FALSE(ScriptPortDirectoryUsable(dir.runtimeDir() + "/missing", problem));
+    EXPECT_EQ(problem, "No such file or directory");
 }
 
 TEST(ScriptPortPath, PortNamesStayInTheDirectory) {

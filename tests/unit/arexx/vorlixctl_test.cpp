@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "ScriptTestDir.h"
+#include "arexx/ScriptCommands.h"
 #include "arexx/ScriptPort.h"
+#include "arexx/ScriptProtocol.h"
 #include "platform/Wait.h"
 
 extern char** environ;
@@ -50,11 +52,14 @@ protected:
     // it has exited (it serves whatever the test stands in for).
     RunResult Run(const std::vector<std::string>& args, const std::function<void()>& whileRunning = [] {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }) {
+    }, const std::string& input = "") {
+        const std::string inPath = dir_.runtimeDir() + "/in";
         const std::string outPath = dir_.runtimeDir() + "/out";
         const std::string errPath = dir_.runtimeDir() + "/err";
+        std::ofstream(inPath, std::ios::binary | std::ios::trunc) << input;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> all{VORLIXCTL_PATH};
@@ -112,13 +117,25 @@ TEST_F(VorlixctlTest, NoProgramOnPortExits20) {
 TEST_F(VorlixctlTest, UsageErrorsAndHelp) {
     const RunResult help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: vorlixctl [--port NAME] COMMAND [ARG...]"), std::string::npos);
+    EXPECT_NE(help.out.find("Usage: vorlixctl [--port NAME] [--timeout SECONDS] COMMAND [ARG...]"), std::string::npos);
+    EXPECT_NE(help.out.find("--stdin"), std::string::npos);
 
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"--port"}, {"--port", "X"}, {"--bogus", "QUIT"}, {"GET", "two\nlines"}}) {
+             {}, {"--port"}, {"--port", "X"}, {"--bogus", "QUIT"}, {"GET", "two\nlines"}, {"--stdin", "QUIT"},
+             {"--timeout"}, {"--timeout", "QUIT"}, {"--timeout", "0", "QUIT"}, {"--timeout=-1", "QUIT"},
+             {"--timeout", "nan", "QUIT"}, {"--timeout", "2s", "QUIT"}}) {
         const RunResult r = Run(args);
         EXPECT_EQ(r.status, 10) << testing::PrintToString(args);
         EXPECT_NE(r.err, "") << testing::PrintToString(args);
+    }
+}
+
+TEST_F(VorlixctlTest, StdinMustHoldOneCommandLine) {
+    for (const std::string& input : {std::string(), std::string("\n"), std::string("QUIT\nQUIT\n"),
+                                     std::string(kMaxRequestLine + 1, 'A') + "\n", std::string("GET a\0b\n", 8)}) {
+        const RunResult r = Run({"--stdin"}, [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }, input);
+        EXPECT_EQ(r.status, 10) << input.substr(0, 20);
+        EXPECT_NE(r.err, "") << input.substr(0, 20);
     }
 }
 
@@ -133,12 +150,17 @@ TEST_F(VorlixctlTest, CommandsThroughTheRealPort) {
     EXPECT_EQ(unknown.out, "");
 
     EXPECT_EQ(Run({"--port=CTL", "GET"}, serve).status, 10);  // FILE is required
-    EXPECT_EQ(Run({"--port=CTL", "CD", "DIR=pub"}, serve).status, 5);
 
-    // Arguments are joined with blanks: quoting for the command line keeps
-    // a name with a blank as one argument.
-    EXPECT_EQ(Run({"--port=CTL", "GET", "my name", "dl"}, serve).status, 10);
-    EXPECT_EQ(Run({"--port=CTL", "GET", "\"my name\"", "dl"}, serve).status, 5);
+    // A command not built yet says so on standard error.
+    const RunResult notYet = Run({"--port=CTL", "CD", "DIR=pub"}, serve);
+    EXPECT_EQ(notYet.status, 5);
+    EXPECT_EQ(notYet.out, "");
+    EXPECT_EQ(notYet.err, "vorlixctl: not available yet\n");
+
+    // The command line may come on standard input instead.
+    const RunResult fromStdin = Run({"--port=CTL", "--timeout", "15", "--stdin"}, serve, "SETATTR PASSWORD=secret\n");
+    EXPECT_EQ(fromStdin.status, 5);
+    EXPECT_EQ(fromStdin.err, "vorlixctl: not available yet\n");
 
     EXPECT_FALSE(ScriptQuitRequested());
     const RunResult quit = Run({"--port", "CTL", "QUIT"}, serve);
@@ -195,6 +217,45 @@ private:
     int clientFd_ = -1;
     bool answered_ = false;
 };
+
+// Arguments are joined with blanks: quoting for the command line keeps a
+// name with a blank as one argument.
+TEST_F(VorlixctlTest, QuotedArgumentStaysWhole) {
+    FakeProgram fake(dir_, "RC 0\n");
+    EXPECT_EQ(Run({"--port", "FAKE", "GET", "\"my name\"", "dl"}, [&] { fake.Step(); }).status, 0);
+    ASSERT_EQ(fake.request(), "GET \"my name\" dl\n");
+    const ParsedScriptCommand parsed = ParseScriptCommandLine("GET \"my name\" dl");
+    ASSERT_NE(parsed.command, nullptr) << parsed.error;
+    EXPECT_EQ(parsed.args.Text("FILE"), "my name");
+    EXPECT_EQ(parsed.args.Text("LOCAL"), "dl");
+    // Unquoted, the name is two arguments and the line no longer fits.
+    EXPECT_EQ(ParseScriptCommandLine("GET my name dl").command, nullptr);
+}
+
+TEST_F(VorlixctlTest, StdinKeepsThePasswordOffTheCommandLine) {
+    for (const std::string input : {"SETATTR PASSWORD=se cret\n", "SETATTR PASSWORD=se cret\r\n", "SETATTR PASSWORD=se cret"}) {
+        FakeProgram once(dir_, "RC 0\n");
+        const RunResult r = Run({"--port", "FAKE", "--stdin"}, [&] { once.Step(); }, input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(once.request(), "SETATTR PASSWORD=se cret\n");
+        unlink(dir_.portPath("FAKE").c_str());
+    }
+}
+
+TEST_F(VorlixctlTest, TimeoutEndsTheWaitForAnAnswer) {
+    // A program that takes the connection but never answers.
+    mkdir(dir_.portDir().c_str(), 0700);
+    const int silent = test::ListenAt(dir_.portPath("SILENT"));
+    ASSERT_GE(silent, 0);
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult r = Run({"--port", "SILENT", "--timeout=0.5", "QUIT"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.status, 20);
+    EXPECT_NE(r.err.find("no answer from port SILENT in time"), std::string::npos) << r.err;
+    EXPECT_GE(took, std::chrono::milliseconds(450));
+    EXPECT_LT(took, std::chrono::seconds(5));
+    close(silent);
+}
 
 TEST_F(VorlixctlTest, PrintsVariablesInOrderThenRc2AndExitsWithRc) {
     FakeProgram fake(dir_,

@@ -28,13 +28,19 @@ TEST(StartupOptions, ReadsEveryTemplateItem) {
     EXPECT_TRUE(o.docky);
 }
 
-TEST(StartupOptions, CutsPortNameAndScreenName) {
+TEST(StartupOptions, CutsScreenNameButRefusesLongPortName) {
     StartupOptions o;
     std::string error;
-    ASSERT_EQ(Parse({"PORTNAME=" + std::string(80, 'p'), "PUBSCREEN=" + std::string(300, 's')}, o, error),
+    ASSERT_EQ(Parse({"PORTNAME=" + std::string(kPortNameMax, 'p'), "PUBSCREEN=" + std::string(300, 's')}, o, error),
               ArgsOutcome::Run);
-    EXPECT_EQ(o.portName.size(), kPortNameMax);
+    EXPECT_EQ(o.portName, std::string(kPortNameMax, 'p'));
     EXPECT_EQ(o.pubScreen->size(), kPubScreenMax);
+
+    // Cut, the name would open a port other than the one scripts use.
+    StartupOptions refused;
+    EXPECT_EQ(Parse({"PORTNAME=" + std::string(kPortNameMax + 1, 'p')}, refused, error), ArgsOutcome::Error);
+    EXPECT_NE(error.find("PORTNAME"), std::string::npos) << error;
+    EXPECT_NE(error.find("49"), std::string::npos) << error;
 }
 
 TEST(StartupOptions, RejectsWhatDoesNotFitTheTemplate) {

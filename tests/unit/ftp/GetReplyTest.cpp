@@ -2,6 +2,7 @@
 // connection, 421, the time limit and break D.
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CaseName.h"
@@ -185,15 +186,32 @@ TEST_F(GetReplyTest, SilentServerTimesOut) {
     EXPECT_FALSE(ftpConnection.connected);
 }
 
-TEST_F(GetReplyTest, BreakDEndsTheWait) {
+TEST_F(GetReplyTest, BreakDWhileWaitingEndsTheWait) {
+    InstallBreakHandlers();  // so that a break wakes a sleeping wait
     Serve({});
     ftpConnection.connected = true;
-    RaiseBreaks(BREAK_D);
+    // Raised once the wait is under way (the signal handler does no more).
+    std::thread breaker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        RaiseBreaks(BREAK_D);
+    });
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(GetReply(false), 4);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    breaker.join();
     EXPECT_EQ(ftpConnection.replyCode, 421);
+    EXPECT_EQ(PeekBreaks(BREAK_D), 0u);
+}
+
+TEST_F(GetReplyTest, BreakDFromBeforeTheWaitIsDropped) {
+    Serve({Pause(100), Say("200 Fine\r\n")});
+    ftpConnection.connected = true;
+    RaiseBreaks(BREAK_D);
+
+    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_EQ(ftpConnection.replyCode, 200);
+    EXPECT_TRUE(ftpConnection.connected);
     EXPECT_EQ(PeekBreaks(BREAK_D), 0u);
 }
 

@@ -1,11 +1,13 @@
 // The one wait over descriptors, the timer, breaks and window input, bare
 // (no toolkit) and with the headless backend.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <ctime>
+#include <string>
 
 #include "platform/BreakSignals.h"
 #include "ui/toolkit/Backend.h"
@@ -120,6 +122,49 @@ TEST_P(WaitTest, SignalSourceRaisesItsSignal) {
     EXPECT_TRUE(Wait(SIG_BREAK_C, {}, 50).timedOut);
     RemoveSignalSource(pair_[0]);
     EXPECT_TRUE(Wait(SIG_SCRIPT, {}, 50).timedOut);
+}
+
+TEST_P(WaitTest, SignalSourceWatchedForWritingRaisesItsSignal) {
+    // A fresh socket has room to write, nothing to read.
+    AddSignalSource(pair_[0], SIG_SCRIPT, SOURCE_READABLE);
+    EXPECT_TRUE(Wait(SIG_SCRIPT, {}, 50).timedOut);
+    WatchSignalSource(pair_[0], SOURCE_WRITABLE);
+    EXPECT_EQ(Wait(SIG_SCRIPT, {}, 5000).signals, SIG_SCRIPT);
+
+    // Full: no longer writable, so the wait sleeps until the peer reads.
+    ASSERT_EQ(fcntl(pair_[0], F_SETFL, O_NONBLOCK), 0);
+    const std::string chunk(4096, 'x');
+    while (write(pair_[0], chunk.data(), chunk.size()) > 0) {
+    }
+    EXPECT_TRUE(Wait(SIG_SCRIPT, {}, 50).timedOut);
+
+    // Watched for nothing, even a readable source stays quiet.
+    ASSERT_EQ(write(pair_[1], "x", 1), 1);
+    WatchSignalSource(pair_[0], 0);
+    EXPECT_TRUE(Wait(SIG_SCRIPT, {}, 50).timedOut);
+    WatchSignalSource(pair_[0], SOURCE_READABLE | SOURCE_WRITABLE);
+    EXPECT_EQ(Wait(SIG_SCRIPT, {}, 5000).signals, SIG_SCRIPT);
+    RemoveSignalSource(pair_[0]);
+}
+
+TEST_P(WaitTest, AlarmRaisesItsSignalOnceAtItsTime) {
+    const auto start = Clock::now();
+    SetSignalAlarm(SIG_SCRIPT, 200);
+    // A wait without limit ends at the alarm.
+    EXPECT_EQ(Wait(SIG_SCRIPT | SIG_BREAK_C).signals, SIG_SCRIPT);
+    EXPECT_GE(MillisSince(start), 190);
+    EXPECT_LT(MillisSince(start), 2000);
+    EXPECT_TRUE(Wait(SIG_SCRIPT, {}, 300).timedOut);
+
+    // A later alarm replaces the earlier one; outside the mask it stays
+    // pending; a negative time cancels it.
+    SetSignalAlarm(SIG_SCRIPT, 0);
+    SetSignalAlarm(SIG_SCRIPT, 100);
+    EXPECT_TRUE(Wait(SIG_BREAK_C, {}, 200).timedOut);
+    EXPECT_EQ(Wait(SIG_SCRIPT, {}, 0).signals, SIG_SCRIPT);
+    SetSignalAlarm(SIG_SCRIPT, 50);
+    SetSignalAlarm(SIG_SCRIPT, -1);
+    EXPECT_TRUE(Wait(SIG_SCRIPT, {}, 200).timedOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(BareAndHeadless, WaitTest, ::testing::Bool(),
