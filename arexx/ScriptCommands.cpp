@@ -3,6 +3,7 @@
 #include <array>
 
 #include "arexx/ScriptHandlers.h"
+#include "platform/AsciiText.h"
 
 namespace vorlix {
 
@@ -39,18 +40,6 @@ constexpr bool RowsMatchIds() {
 }
 static_assert(RowsMatchIds(), "the command table is indexed by id");
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    }
-    return true;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 ScriptAnswer Refusal(std::string message) {
     ScriptAnswer answer;
     answer.rc = 10;
@@ -64,7 +53,7 @@ std::span<const ScriptCommand> ScriptCommands() { return kCommands; }
 
 const ScriptCommand* FindScriptCommand(std::string_view name) {
     for (const auto& command : kCommands) {
-        if (EqualIgnoringCase(command.name, name)) return &command;
+        if (EqualsIgnoringAsciiCase(command.name, name)) return &command;
     }
     return nullptr;
 }
