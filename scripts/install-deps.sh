@@ -13,4 +13,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   vsftpd python3 python3-pyftpdlib \
   clang libclang-rt-14-dev \
   gnome-keyring dbus dbus-x11 \
-  curl lftp fonts-dejavu-core ccache util-linux >/dev/null
+  curl lftp fonts-dejavu-core ccache util-linux \
+  xvfb python3-pyatspi at-spi2-core >/dev/null
