@@ -26,6 +26,10 @@ class OnTheDesktop(VorlixCase):
                      "menu item: Über Vorlix...", "menu item: Beenden"):
             self.assertIn(item, tree)
         self.assertNotIn("menu item: Quit", tree)
+        # Every control carries its visible label as its name.
+        for control in ("text: Server", "text: Verzeichnis", "combo box: Verzeichnis",
+                        "text: Lokales Verzeichnis"):
+            self.assertIn(control, tree)
         self.assertEqual(self.ctl("DESK", "QUIT").returncode, 0)
         status, _, err = self.finish(proc)
         self.assertEqual(status, 0, err)

@@ -114,6 +114,12 @@ void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, co
     // The control is named by the label beside it, for screen readers too.
     widget->setAccessibleName(AccessibleText(child.label));
     if (field) field->setAccessibleName(AccessibleText(child.label));
+    // In a row of several controls under one label (a field with its
+    // drop-down), the label names each control that has no text of its own.
+    for (QWidget* inner : widget->findChildren<QWidget*>()) {
+        const bool input = qobject_cast<QLineEdit*>(inner) || qobject_cast<QComboBox*>(inner);
+        if (input && inner->accessibleName().isEmpty()) inner->setAccessibleName(AccessibleText(child.label));
+    }
     grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(widget, row, 1);
 }
