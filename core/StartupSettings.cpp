@@ -8,6 +8,9 @@
 
 #include "platform/LogLine.h"
 #include "platform/Assign.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 
@@ -29,16 +32,16 @@ bool FileExists(const std::string& path) {
 
 // The start directory may be an unpacked archive or someone else's
 // checkout: its file counts only when it is the user's own regular file,
-// not a link and not writable by others. The reason it is ignored, if it is.
-std::optional<std::string> StartDirectoryFileRefusal(const std::string& path) {
+// not a link and not writable by others. The text saying why it is
+// ignored, if it is.
+const CatalogEntry* StartDirectoryFileRefusal(const std::string& path) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return std::nullopt;
-    const std::string where = path + " in the start directory";
-    if (S_ISLNK(st.st_mode)) return where + " is a symbolic link";
-    if (!S_ISREG(st.st_mode)) return where + " is not a regular file";
-    if (st.st_uid != geteuid()) return where + " belongs to another user";
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return where + " is writable by others";
-    return std::nullopt;
+    if (lstat(path.c_str(), &st) != 0) return nullptr;
+    if (S_ISLNK(st.st_mode)) return &MSG_START_DIR_FILE_LINK;
+    if (!S_ISREG(st.st_mode)) return &MSG_START_DIR_FILE_NOT_REGULAR;
+    if (st.st_uid != geteuid()) return &MSG_START_DIR_FILE_OTHER_OWNER;
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return &MSG_START_DIR_FILE_WRITABLE;
+    return nullptr;
 }
 
 std::string Resolve(const std::string& path) {
@@ -51,8 +54,8 @@ std::string Resolve(const std::string& path) {
 std::optional<std::string> FindSettingsFile(const std::vector<std::string>& candidates,
                                             std::optional<std::string>& ignored) {
     if (FileExists(candidates[0])) {
-        if (std::optional<std::string> refusal = StartDirectoryFileRefusal(candidates[0])) {
-            ignored = *refusal + "; it is ignored";
+        if (const CatalogEntry* refusal = StartDirectoryFileRefusal(candidates[0])) {
+            ignored = FormatText(GetString(*refusal), candidates[0].c_str());
         } else {
             // A link put there after this check is replaced, not written through.
             SaveWithoutFollowingLinks(candidates[0]);
@@ -87,7 +90,7 @@ void LoadStartupSettings(const std::optional<std::string>& namedPath, bool toolb
     std::string why;
     if (!existing || !LoadSettings(*existing, &why)) SetDefaultSettings(toolbarImagesPresent);
     if (existing && !why.empty()) {
-        settingsLoadProblem = why + ". Vorlix runs with its default settings and will not save over it.";
+        settingsLoadProblem = FormatText(GetString(MSG_SETTINGS_LOAD_PROBLEM), why.c_str());
     }
     // Logged once the settings say whether there is a log.
     if (ignored) LogLine(*ignored);

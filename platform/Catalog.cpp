@@ -170,6 +170,8 @@ bool OpenCatalogFile(const std::string& path) {
         bool missing = read.error == ReadFileError::CannotOpen &&
                        (read.sysError == ENOENT || read.sysError == ENOTDIR);
         if (!missing) {
+            // Stays English: no catalog is open yet (OpenCatalog closes the
+            // old one first), so the description is the built-in text too.
             std::fprintf(stderr, "vorlix: %s; catalog ignored\n", DescribeReadFileError(path, read).c_str());
         }
         return false;

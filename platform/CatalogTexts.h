@@ -248,7 +248,26 @@ inline constexpr CatalogEntry MSG_PASSWORDS_NOT_KEPT{198, "Site passwords cannot
 // Main window: the notice lines of the welcome list.
 inline constexpr CatalogEntry MSG_WELCOME_NOTICE{199, "A graphical FTP client.\nConnect to a site to see its files here."};
 
+// Reading and writing settings files, and the keyring: why something was
+// not done. %s is a file's path.
+inline constexpr CatalogEntry MSG_FILE_NOT_REGULAR{200, "%s is not a regular file"};
+inline constexpr CatalogEntry MSG_FILE_TOO_LARGE{201, "%s is too large"};
+inline constexpr CatalogEntry MSG_SETTINGS_FILE_UNREADABLE{202, "%s is not a settings file Vorlix can read"};
+inline constexpr CatalogEntry MSG_SETTINGS_SAVE_REFUSED{203, "%s could not be read, so it is left as it is; save the settings to another file"};
+inline constexpr CatalogEntry MSG_SETTINGS_TOO_LARGE{204, "The settings are too large to be read again (more than %d MB); %s is left as it is"};
+inline constexpr CatalogEntry MSG_OLD_SETTINGS_TOO_MANY_SITES{205, "%s holds more sites than a settings file can keep; nothing was imported"};
+inline constexpr CatalogEntry MSG_OLD_SETTINGS_UNRECOGNISED{206, "%s is not a settings file of an earlier version"};
+inline constexpr CatalogEntry MSG_KEYRING_STALLED{207, "The keyring did not answer within %d seconds; passwords are asked for instead in this run"};
+inline constexpr CatalogEntry MSG_KEYRING_FAILED{208, "The keyring could not give the password (%s); it is asked for instead"};
+inline constexpr CatalogEntry MSG_KEYRING_NO_REASON{209, "no reason given"};
+// Start-up: %s is one of the texts above, or the next four.
+inline constexpr CatalogEntry MSG_SETTINGS_LOAD_PROBLEM{210, "%s. Vorlix runs with its default settings and will not save over it."};
+inline constexpr CatalogEntry MSG_START_DIR_FILE_LINK{211, "%s in the start directory is a symbolic link; it is ignored"};
+inline constexpr CatalogEntry MSG_START_DIR_FILE_NOT_REGULAR{212, "%s in the start directory is not a regular file; it is ignored"};
+inline constexpr CatalogEntry MSG_START_DIR_FILE_OTHER_OWNER{213, "%s in the start directory belongs to another user; it is ignored"};
+inline constexpr CatalogEntry MSG_START_DIR_FILE_WRITABLE{214, "%s in the start directory is writable by others; it is ignored"};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 200;
+inline constexpr size_t kCatalogEntryCount = 215;
 
 }  // namespace vorlix

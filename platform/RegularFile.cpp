@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
+
 namespace vorlix {
 
 namespace {
@@ -52,9 +56,9 @@ std::string DescribeReadFileError(const std::string& path, const ReadFileResult&
         case ReadFileError::None:
             return {};
         case ReadFileError::NotRegularFile:
-            return path + " is not a regular file";
+            return FormatText(GetString(MSG_FILE_NOT_REGULAR), path.c_str());
         case ReadFileError::TooLarge:
-            return path + " is too large";
+            return FormatText(GetString(MSG_FILE_TOO_LARGE), path.c_str());
         case ReadFileError::CannotOpen:
         case ReadFileError::ReadFailed:
             break;

@@ -25,7 +25,8 @@ struct ReadFileResult {
 // file of at most `maxBytes` bytes. Symbolic links are followed.
 ReadFileResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& contents);
 
-// A sentence for the user: "<path> is not a regular file", "<path>: <strerror>".
+// A sentence for the user: "<path> is not a regular file" in the catalog's
+// language, or "<path>: <strerror>" for what the system refused.
 std::string DescribeReadFileError(const std::string& path, const ReadFileResult& result);
 
 }  // namespace vorlix

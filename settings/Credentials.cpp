@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
 #include "settings/SiteNode.h"
 
 namespace vorlix {
@@ -138,13 +141,12 @@ GDBusConnection* ConnectSessionBus(int limitMs) {
 }
 
 std::string StalledProblem() {
-    return "The keyring did not answer within " + std::to_string(kSecretServiceCallLimitMs / 1000) +
-           " seconds; passwords are asked for instead in this run";
+    return FormatText(GetString(MSG_KEYRING_STALLED), kSecretServiceCallLimitMs / 1000);
 }
 
 std::string FailedProblem(const GError* error) {
-    return std::string("The keyring could not give the password (") +
-           (error != nullptr ? error->message : "no reason given") + "); it is asked for instead";
+    return FormatText(GetString(MSG_KEYRING_FAILED),
+                      error != nullptr ? error->message : GetString(MSG_KEYRING_NO_REASON));
 }
 
 std::unique_ptr<CredentialStore>& CurrentStore() {

@@ -6,6 +6,7 @@
 
 #include "settings/SortMode.h"
 #include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
 #include "platform/RegularFile.h"
 #include "settings/IffReader.h"
 #include "settings/Settings.h"
@@ -283,8 +284,8 @@ bool ImportOldSettings(const std::string& path, std::string* why) {
     sortMode = sortModeBefore;
     siteList = std::move(listBefore);
     if (why != nullptr) {
-        *why = recognised ? path + " holds more sites than a settings file can keep; nothing was imported"
-                          : path + " is not a settings file of an earlier version";
+        *why = FormatText(GetString(recognised ? MSG_OLD_SETTINGS_TOO_MANY_SITES : MSG_OLD_SETTINGS_UNRECOGNISED),
+                          path.c_str());
     }
     return false;
 }

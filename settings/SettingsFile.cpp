@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/LogLine.h"
+#include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
 #include "platform/RegularFile.h"
 #include "settings/Credentials.h"
 #include "settings/PrefsTree.h"
@@ -343,7 +345,8 @@ bool LoadSettings(const std::string& path, std::string* why) {
     const bool missing = read.error == ReadFileError::CannotOpen && read.sysError == ENOENT;
     if (!missing) RefusedFiles().insert(path);
     if (why != nullptr) {
-        *why = read.ok() ? path + " is not a settings file Vorlix can read" : DescribeReadFileError(path, read);
+        *why = read.ok() ? FormatText(GetString(MSG_SETTINGS_FILE_UNREADABLE), path.c_str())
+                         : DescribeReadFileError(path, read);
     }
     return false;
 }
@@ -368,10 +371,10 @@ std::string SettingsDocument() {
 bool SaveSettings(const std::string& path, std::string* why) {
     std::string reason;
     if (RefusedFiles().contains(path)) {
-        reason = path + " could not be read, so it is left as it is; save the settings to another file";
+        reason = FormatText(GetString(MSG_SETTINGS_SAVE_REFUSED), path.c_str());
     } else if (std::string document = SettingsDocument(); document.size() > kSettingsFileLimit) {
-        reason = "The settings are too large to be read again (more than " +
-                 std::to_string(kSettingsFileLimit >> 20) + " MB); " + path + " is left as it is";
+        reason = FormatText(GetString(MSG_SETTINGS_TOO_LARGE), static_cast<int>(kSettingsFileLimit >> 20),
+                            path.c_str());
     } else {
         const std::set<CredentialKey> filed = StoreSitePasswords();
         if (ReplaceFile(path, document, reason)) {

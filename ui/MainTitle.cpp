@@ -4,7 +4,7 @@
 
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
-#include "ui/FormatText.h"
+#include "platform/FormatText.h"
 
 namespace vorlix {
 

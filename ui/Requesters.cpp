@@ -9,7 +9,7 @@
 #include "platform/Assign.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
-#include "ui/FormatText.h"
+#include "platform/FormatText.h"
 #include "ui/MainWindow.h"
 #include "ui/toolkit/Requests.h"
 #include "ui/toolkit/TextLimit.h"

@@ -26,7 +26,7 @@ bool StringRequest(std::string& buffer, size_t size, std::string_view title, std
 // window is open and quiet mode is off.
 void ErrorRequest(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same with a text that is already formed (a catalog text with its
-// arguments, see FormatText.h).
+// arguments, see platform/FormatText.h).
 void ErrorRequestText(std::string_view text);
 
 // "Enter password for user:\n%s" (cut at 255 characters); at most 23

@@ -14,6 +14,9 @@
 #include "SettingsGlobalsGuard.h"
 
 #include "core/StartupSettings.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SiteList.h"
@@ -174,25 +177,25 @@ TEST_F(StartupSettingsTest, StartDirectoryFileCountsOnlyWhenItIsTheUsersOwnPlain
     struct Case {
         const char* title;
         void (*make)(const fs::path& here, const fs::path& root);
-        const char* reason;
+        const CatalogEntry& reason;
     };
     const Case refused[] = {
         {"a link", [](const fs::path& h, const fs::path& r) { fs::create_symlink(r / "elsewhere.xml", h); },
-         "symbolic link"},
+         MSG_START_DIR_FILE_LINK},
         {"writable by the group",
          [](const fs::path& h, const fs::path& r) {
              fs::copy_file(r / "elsewhere.xml", h);
              ASSERT_EQ(chmod(h.c_str(), 0664), 0);
          },
-         "writable by others"},
+         MSG_START_DIR_FILE_WRITABLE},
         {"writable by all",
          [](const fs::path& h, const fs::path& r) {
              fs::copy_file(r / "elsewhere.xml", h);
              ASSERT_EQ(chmod(h.c_str(), 0646), 0);
          },
-         "writable by others"},
+         MSG_START_DIR_FILE_WRITABLE},
         {"a FIFO", [](const fs::path& h, const fs::path&) { ASSERT_EQ(mkfifo(h.c_str(), 0600), 0); },
-         "not a regular file"},
+         MSG_START_DIR_FILE_NOT_REGULAR},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.title);
@@ -202,7 +205,7 @@ TEST_F(StartupSettingsTest, StartDirectoryFileCountsOnlyWhenItIsTheUsersOwnPlain
         LoadWithin5Seconds(std::nullopt, here);
         EXPECT_EQ(settingsPath, configFile().string());
         EXPECT_EQ(settings.Width, 700);
-        EXPECT_TRUE(LogMentions(c.reason));
+        EXPECT_TRUE(LogMentions(FormatText(GetString(c.reason), "Vorlix.xml")));
         EXPECT_FALSE(TakeSettingsLoadProblem());
     }
 

@@ -6,7 +6,10 @@
 #include "BuildInfo.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
+#include "platform/RegularFile.h"
 #include "ScopedEnvironment.h"
+#include "settings/OldSettingsImport.h"
+#include "TempDirectory.h"
 #include "ui/MenuTemplate.h"
 
 namespace vorlix {
@@ -39,6 +42,18 @@ TEST_F(GermanCatalogTest, TranslatesEveryText) {
         EXPECT_NE(GetString(*entry), entry->builtIn)
             << "de.po lacks a usable translation of " << entry->id << " \"" << entry->builtIn << "\"";
     }
+}
+
+// Paths go into the texts as data: conversions in a file name are printed,
+// never used.
+TEST_F(GermanCatalogTest, MessagesAboutFilesAreGermanAndKeepThePath) {
+    test::TempDir dir;
+    const std::string path = dir.Write("100%s %n %d.prefs", "no settings of an earlier version");
+    EXPECT_EQ(DescribeReadFileError(path, {ReadFileError::NotRegularFile, 0}), path + " ist keine reguläre Datei");
+    EXPECT_EQ(DescribeReadFileError(path, {ReadFileError::TooLarge, 0}), path + " ist zu groß");
+    std::string why;
+    EXPECT_FALSE(ImportOldSettings(path, &why));
+    EXPECT_EQ(why, path + " ist keine Einstellungsdatei einer früheren Version");
 }
 
 TEST_F(GermanCatalogTest, MenusAreGerman) {
