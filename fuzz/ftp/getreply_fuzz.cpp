@@ -6,12 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "ftp/FtpConnection.h"
 #include "ftp/GetReply.h"
 #include "ftp/SocketReader.h"
-#include "settings/Settings.h"
-#include "ui/LogList.h"
+#include "platform/LogLine.h"
 
 using namespace vorlix;
 
@@ -25,12 +25,17 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
+// Every line the reader logs is one non-empty line of bounded length.
+void CheckLogLine(std::string_view line) {
+    Check(!line.empty() && line.size() <= 1023);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > kMaxInput) return 0;
-    settings.Log = true;
-    settings.LogLines = 50;
+    static const LogSink installed = SetLogSink(&CheckLogLine);
+    (void)installed;
 
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return 0;
@@ -52,7 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int replyClass = GetReply(expectEOF);
         Check(ftpConnection.replyText.size() <= kReplyTextMax);
         Check(ftpConnection.replyText.find('\n') == std::string::npos);
-        Check(logList.size() <= 50);
         if (replyClass == 0 || replyClass == 4) break;
     }
     Check(!(ftpConnection.replyCode == 421 && ftpConnection.connected));
@@ -60,6 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CloseSocket(ftpConnection.controlSocket);
     CloseSocket(server);
     ResetConnectionState();
-    ClearLog();
     return 0;
 }
