@@ -110,6 +110,16 @@ class SettingsAtStartup(VorlixCase):
                 self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
                 os.unlink(fifo)
 
+    def test_a_fifo_in_the_start_directory_is_passed_over_and_sigterm_still_ends(self):
+        fifo = os.path.join(self.cwd, "Vorlix.xml")
+        os.mkfifo(fifo, 0o600)
+        p = self.start("PORTNAME=F")
+        self.wait_until_idle("F", p)
+        p.send_signal(signal.SIGTERM)
+        status, _, err = self.finish(p, timeout=10)
+        self.assertEqual(status, 0, err)
+        self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+
 
 if __name__ == "__main__":
     unittest.main()
