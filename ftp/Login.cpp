@@ -31,6 +31,9 @@ std::optional<std::string> FindPassword(std::string_view user, SiteNode* keyring
     return AskPassword(user);
 }
 
+// An FTP proxy that will not relay to this host.
+bool ProxyRefused() { return ftpConnection.replyText.starts_with("Sorry"); }
+
 // USER and the replies up to its real answer; the class of the last one.
 int SendUser(std::string_view user) {
     LogLine(GetString(MSG_SENDING_LOGIN));
@@ -40,7 +43,10 @@ int SendUser(std::string_view user) {
         // The greeting came late: the answer to USER follows it.
         replyClass = GetReply(false);
     } else {
-        while (ftpConnection.replyCode == 0 || ftpConnection.replyCode == 220) replyClass = GetReply(false);
+        // Lines without a code come before the answer; a proxy's "Sorry" is
+        // the answer itself and nothing follows it.
+        while ((ftpConnection.replyCode == 0 || ftpConnection.replyCode == 220) && !ProxyRefused())
+            replyClass = GetReply(false);
     }
     return replyClass;
 }
@@ -71,8 +77,7 @@ int Login(std::string_view user, std::optional<std::string> password, const std:
         EndSession();
         return 0;
     }
-    // An FTP proxy that will not relay to this host.
-    if (c.replyText.starts_with("Sorry")) {
+    if (ProxyRefused()) {
         LogLine(GetString(MSG_PROXY_REFUSED));
         EndSession();
         return 0;
