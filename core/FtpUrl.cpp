@@ -17,8 +17,15 @@ FtpUrl ParseFtpUrl(std::string_view text) {
         text.remove_prefix(at + 1);
     }
 
-    const size_t hostEnd = text.find_first_of(":/");
-    url.host = Bounded(text.substr(0, hostEnd), kUrlHostMax);
+    size_t hostEnd;
+    if (const size_t close = text.find(']'); text.starts_with('[') && close != std::string_view::npos) {
+        // An IPv6 address: its colons are not the port's.
+        url.host = Bounded(text.substr(1, close - 1), kUrlHostMax);
+        hostEnd = close + 1 < text.size() ? close + 1 : std::string_view::npos;
+    } else {
+        hostEnd = text.find_first_of(":/");
+        url.host = Bounded(text.substr(0, hostEnd), kUrlHostMax);
+    }
     if (hostEnd == std::string_view::npos) return url;
 
     std::string_view rest = text.substr(hostEnd + 1);

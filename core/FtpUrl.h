@@ -1,5 +1,6 @@
 #pragma once
-// "ftp://" addresses: [ftp://][user@]host[:port][/path]
+// "ftp://" addresses: [ftp://][user@]host[:port][/path], where host may be
+// an IPv6 address in brackets ("[::1]:2121"); it is kept without them.
 #include <string>
 #include <string_view>
 

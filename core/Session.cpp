@@ -1,18 +1,9 @@
 #include "core/Session.h"
 
-#include "ftp/FtpCommand.h"
-#include "ftp/FtpConnection.h"
-#include "ftp/LostPeer.h"
-#include "ftp/SocketReader.h"
+#include "ftp/EndConnection.h"
 
 namespace vorlix {
 
-void Disconnect() {
-    ftpConnection.connected = false;
-    if (ftpConnection.timedOut == 0 && ftpConnection.controlSocket != -1) FtpCommand("QUIT");
-    CloseControl();
-    CloseSocket(ftpConnection.dataSocket);
-    ftpConnection.replyText.clear();
-}
+void Disconnect() { EndConnection(); }
 
 }  // namespace vorlix

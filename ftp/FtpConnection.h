@@ -2,7 +2,7 @@
 // The one control connection and everything the protocol engine keeps about
 // it. There is one server connection at a time and only the program's single
 // task touches this record.
-#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <cstdint>
 #include <string>
@@ -32,7 +32,8 @@ struct FtpConnection {
     int currentType = TYPE_NONE;
     int timedOut = 0;  // 421 answers to CheckAlive since the last connect
     int usePort = -1;  // 1 always PORT, 0 never, -1 try PORT and fall back
-    sockaddr_in localControlAddress{};
+    // Local end of the control connection, IPv4 or IPv6.
+    sockaddr_storage localControlAddress{};
     std::string hostSpec;          // host argument being parsed
     std::string officialHostName;  // resolved name, or the address as typed
     std::string commandLine;       // last command sent, with its CR LF

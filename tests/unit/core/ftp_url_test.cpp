@@ -27,6 +27,9 @@ TEST(ParseFtpUrl, SplitsAddresses) {
         {"", "", "", "", 0},
         {"a@b@host", "a", "b@host", "", 0},
         {"host:99999999999999999999/x", "", "host", "x", 0},  // no overflow, no port
+        {"ftp://[::1]:2121/pub", "", "::1", "pub", 2121},    // IPv6 in brackets
+        {"ftp://user@[fe80::1%eth0]/", "user", "fe80::1%eth0", "", 0},
+        {"[2001:db8::7]", "", "2001:db8::7", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

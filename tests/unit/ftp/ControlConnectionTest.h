@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "ScriptedServer.h"
+#include "ftp/EngineHooks.h"
 #include "ftp/FtpConnection.h"
+#include "ftp/Hookup.h"
+#include "ftp/RemoteSession.h"
 #include "ftp/SocketReader.h"
 #include "settings/Settings.h"
 #include "CapturedLog.h"
@@ -27,7 +30,10 @@ protected:
         CloseSocket(ftpConnection.dataSocket);
         server_.reset();
         ResetConnectionState();
+        remoteSession = RemoteSession{};
+        SetEngineHooks({});
         SetReplyTimeoutMs(kReplyTimeoutMs);
+        SetConnectTimeoutMs(kConnectTimeoutMs);
     }
 
     // Starts a server playing `script` and makes the connection to it the
@@ -36,6 +42,13 @@ protected:
         server_ = std::make_unique<ScriptedServer>(std::move(script));
         ftpConnection.controlSocket = server_->ConnectClient();
         ASSERT_GE(ftpConnection.controlSocket, 0);
+    }
+
+    // Starts a server playing `script` on the loopback address of `family`
+    // and returns its port; the code under test connects to it.
+    int Listen(std::vector<ScriptStep> script, int family = AF_INET) {
+        server_ = std::make_unique<ScriptedServer>(std::move(script), family);
+        return server_->Port();
     }
 
     // Closes the client end and returns every byte the server received.

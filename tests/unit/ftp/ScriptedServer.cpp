@@ -16,11 +16,22 @@ namespace {
 // A broken test must fail, not hang: no single step waits longer.
 constexpr int kStepLimitMs = 10000;
 
-sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+// The loopback address of `family` with `port`.
+sockaddr_storage Loopback(int family, int port, socklen_t& length) {
+    sockaddr_storage address{};
+    if (family == AF_INET6) {
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(static_cast<uint16_t>(port));
+        v6->sin6_addr = in6addr_loopback;
+        length = sizeof(sockaddr_in6);
+    } else {
+        auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(static_cast<uint16_t>(port));
+        v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        length = sizeof(sockaddr_in);
+    }
     return address;
 }
 
@@ -36,15 +47,16 @@ ScriptStep Hear() { return {ScriptStep::Hear, {}, 0}; }
 ScriptStep Pause(int ms) { return {ScriptStep::Pause, {}, ms}; }
 ScriptStep Hangup() { return {ScriptStep::Hangup, {}, 0}; }
 
-ScriptedServer::ScriptedServer(std::vector<ScriptStep> script) : script_(std::move(script)) {
-    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
-    if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+ScriptedServer::ScriptedServer(std::vector<ScriptStep> script, int family)
+    : script_(std::move(script)), family_(family) {
+    listenFd_ = socket(family_, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    socklen_t length = 0;
+    sockaddr_storage address = Loopback(family_, 0, length);
+    if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
         listen(listenFd_, 1) != 0)
         return;  // ConnectClient then fails
-    socklen_t length = sizeof address;
     getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    port_ = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);  // same place in both families
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -54,10 +66,11 @@ ScriptedServer::~ScriptedServer() {
 }
 
 int ScriptedServer::ConnectClient() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in address = Loopback(port_);
+    const int fd = socket(family_, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    socklen_t length = 0;
+    const sockaddr_storage address = Loopback(family_, port_, length);
     if (fd < 0) return -1;
-    if (port_ == 0 || connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (port_ == 0 || connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
         close(fd);
         return -1;
     }

@@ -2,6 +2,8 @@
 // A one-connection FTP server for tests: it listens on a free loopback port,
 // accepts one client, plays a script of byte chunks and records every byte
 // the client sends, until the client closes or the script hangs up.
+#include <sys/socket.h>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,11 +27,13 @@ ScriptStep Hangup();
 
 class ScriptedServer {
 public:
-    explicit ScriptedServer(std::vector<ScriptStep> script);
+    // Listens on the loopback address of `family` (AF_INET or AF_INET6).
+    explicit ScriptedServer(std::vector<ScriptStep> script, int family = AF_INET);
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 
+    int Port() const { return port_; }
     // A blocking client socket connected to the server, or -1.
     int ConnectClient();
     // Everything the client sent. Waits until the server has finished, so
@@ -42,6 +46,7 @@ private:
     void DrainWithoutWaiting(int fd);
 
     std::vector<ScriptStep> script_;
+    int family_;
     int listenFd_ = -1;
     int port_ = 0;
     std::string received_;

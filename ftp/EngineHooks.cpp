@@ -1,0 +1,43 @@
+#include "ftp/EngineHooks.h"
+
+#include "ftp/EndConnection.h"
+#include "platform/LogLine.h"
+
+namespace vorlix {
+
+namespace {
+EngineHooks hooks;
+}
+
+EngineHooks SetEngineHooks(const EngineHooks& installed) {
+    const EngineHooks previous = hooks;
+    hooks = installed;
+    return previous;
+}
+
+bool ServeConnectWait(uint32_t signals) { return hooks.serveConnectWait != nullptr && hooks.serveConnectWait(signals); }
+
+std::optional<std::string> AskPassword(std::string_view user) {
+    if (hooks.askPassword == nullptr) return std::nullopt;
+    return hooks.askPassword(user);
+}
+
+void EndSession() {
+    if (hooks.endSession != nullptr)
+        hooks.endSession();
+    else
+        EndConnection();
+}
+
+void ShowSession() {
+    if (hooks.showSession != nullptr) hooks.showSession();
+}
+
+void ReportError(std::string_view text) {
+    if (hooks.reportError != nullptr)
+        hooks.reportError(text);
+    else
+        LogLine(text);
+}
+
+}  // namespace vorlix

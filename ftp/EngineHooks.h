@@ -1,0 +1,43 @@
+#pragma once
+// What the protocol engine needs from the layers above it while it
+// connects and changes directories: windows to keep serving, a password to
+// ask for, a session to end, names to show and errors to report. The
+// session layer installs them; every hook may be left out.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+struct EngineHooks {
+    // The connect wait woke for SIG_WINDOW or SIG_HELP (`signals` says
+    // which): serve the main window (without iconifying), the help viewer
+    // and the connect window. True when the user cancelled the connect.
+    // Without it the connect cannot be cancelled from a window.
+    bool (*serveConnectWait)(uint32_t signals) = nullptr;
+    // The password for `user`, asked over the connect window; none when
+    // cancelled or when no requester may wait for the user (quiet mode).
+    // Without it the password stays unknown.
+    std::optional<std::string> (*askPassword)(std::string_view user) = nullptr;
+    // A refused login ends the session (the session's Disconnect). Without
+    // it: EndConnection.
+    void (*endSession)() = nullptr;
+    // siteName or remoteDir of remoteSession changed. Without it: nothing.
+    void (*showSession)() = nullptr;
+    // A remote command was refused: tell the user (an error requester).
+    // Without it the text goes to the log.
+    void (*reportError)(std::string_view text) = nullptr;
+};
+
+// Replaces every hook at once; returns the hooks in force before.
+EngineHooks SetEngineHooks(const EngineHooks& hooks);
+
+// Calls the hooks, or does what their absence means.
+bool ServeConnectWait(uint32_t signals);
+std::optional<std::string> AskPassword(std::string_view user);
+void EndSession();
+void ShowSession();
+void ReportError(std::string_view text);
+
+}  // namespace vorlix

@@ -1,0 +1,50 @@
+#pragma once
+// Reaching the server: host lookup, a connect that keeps the windows
+// served while it waits, and the greeting.
+#include <sys/socket.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace vorlix {
+
+// How long one address may take to answer a connect.
+inline constexpr int kConnectTimeoutMs = 120000;
+
+// Results of Hookup and of the session operations built on it.
+enum ConnectResult : int {
+    CONNECT_OK = 0,
+    CONNECT_FAILED = 2,
+    CONNECT_CANCELLED = 3,
+};
+
+struct SocketAddress {
+    sockaddr_storage address{};
+    socklen_t length = 0;
+};
+
+// Every address of `host` in the resolver's order, IPv4 and IPv6, with
+// `port` filled in. A numeric address is taken as it is (officialHostName
+// is the host as typed); a name is looked up with the log lines "Getting IPA
+// for hostname." and "IPA obtained." (officialHostName is the resolver's
+// canonical name). Empty when the lookup fails.
+std::vector<SocketAddress> LookupHost(std::string_view host, uint16_t port);
+
+// Connects to `host` and reads the greeting. CONNECT_OK with the control
+// socket set and keep-alive on, or with the control socket still closed
+// after a break C or when the last address timed out (the login then fails
+// with "Service not available."); CONNECT_FAILED for an unknown host, an
+// unreachable or refusing last address or a refusing greeting;
+// CONNECT_CANCELLED when the user cancelled in the connect window.
+int Hookup(std::string_view host, uint16_t port);
+
+// Hookup without the lookup: tries `addresses` in order. An address that
+// does not answer within the connect time limit, refuses or cannot be
+// reached gives way to the next one.
+int HookupAddresses(const std::vector<SocketAddress>& addresses);
+
+// Test hook: replaces the connect time limit (kConnectTimeoutMs restores).
+void SetConnectTimeoutMs(int ms);
+
+}  // namespace vorlix

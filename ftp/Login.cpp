@@ -1,0 +1,107 @@
+#include "ftp/Login.h"
+
+#include "ftp/EngineHooks.h"
+#include "ftp/FtpCommand.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/GetReply.h"
+#include "ftp/ReplyTextAfter.h"
+#include "platform/CatalogTexts.h"
+#include "platform/LogLine.h"
+#include "settings/SettingsFile.h"
+#include "settings/SiteNode.h"
+
+namespace vorlix {
+
+namespace {
+
+// The reply text after its code ("421 " and the rest).
+std::string TextAfterCode() {
+    const std::string& text = ftpConnection.replyText;
+    return text.size() > 4 ? text.substr(4) : std::string();
+}
+
+std::optional<std::string> FindPassword(std::string_view user, SiteNode* keyringSite) {
+    if (keyringSite != nullptr) {
+        std::string why;
+        if (LookupSitePassword(*keyringSite, &why) == PasswordLookupStatus::Failed)
+            LogLine(why);
+        else if (keyringSite->Password)
+            return keyringSite->Password;
+    }
+    return AskPassword(user);
+}
+
+// An FTP proxy that will not relay to this host.
+bool ProxyRefused() { return ftpConnection.replyText.starts_with("Sorry"); }
+
+// USER and the replies up to its real answer; the class of the last one.
+int SendUser(std::string_view user) {
+    LogLine(GetString(MSG_SENDING_LOGIN));
+    const std::string name(user);
+    int replyClass = FtpCommand("USER %s", name.c_str());
+    if (ftpConnection.replyCode == 220) {
+        // The greeting came late: the answer to USER follows it.
+        replyClass = GetReply(false);
+    } else {
+        // Lines without a code come before the answer; a proxy's "Sorry" is
+        // the answer itself and nothing follows it.
+        while ((ftpConnection.replyCode == 0 || ftpConnection.replyCode == 220) && !ProxyRefused())
+            replyClass = GetReply(false);
+    }
+    return replyClass;
+}
+
+bool UserRefused() {
+    switch (ftpConnection.replyCode) {
+        case 500:
+            LogLine(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)));
+            return true;
+        case 530:
+            LogLine(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED_LOGIN_UNKNOWN)));
+            return true;
+        case 421:
+            LogLine(GetString(MSG_SERVICE_NOT_AVAILABLE));
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+int Login(std::string_view user, std::optional<std::string> password, const std::optional<std::string>& account,
+          SiteNode* keyringSite) {
+    FtpConnection& c = ftpConnection;
+    int replyClass = SendUser(user);
+    if (UserRefused()) {
+        EndSession();
+        return 0;
+    }
+    if (ProxyRefused()) {
+        LogLine(GetString(MSG_PROXY_REFUSED));
+        EndSession();
+        return 0;
+    }
+
+    bool accountSent = false;
+    if (replyClass == 3) {
+        c.replyCode = 0;
+        if (!password) password = FindPassword(user, keyringSite);
+        LogLine(GetString(MSG_SENDING_PASSWORD));
+        replyClass = FtpCommand("PASS %s", password.value_or("").c_str());
+        if (replyClass == 5 || c.replyCode == 421) {
+            LogLine(c.replyCode == 421 ? TextAfterCode() : ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)));
+            EndSession();
+            return 0;
+        }
+        if (replyClass == 3) {
+            replyClass = FtpCommand("ACCT %s", account.value_or("anonymous").c_str());
+            accountSent = true;
+        }
+    }
+    if (replyClass != 2) return 0;
+    if (!accountSent && account && !account->empty()) FtpCommand("ACCT %s", account->c_str());
+    return 1;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,67 @@
+#include "ftp/OpenSession.h"
+
+#include "ftp/EngineHooks.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/HostPort.h"
+#include "ftp/Hookup.h"
+#include "ftp/Login.h"
+#include "ftp/RemoteDir.h"
+#include "ftp/RemoteSession.h"
+#include "platform/CatalogTexts.h"
+#include "platform/LogLine.h"
+#include "settings/Settings.h"
+#include "settings/SiteNode.h"
+
+namespace vorlix {
+
+namespace {
+
+int ConnectToProxy() {
+    if (!settings.ProxyServer || settings.ProxyServer->empty()) {
+        LogLine(GetString(MSG_UNKNOWN_HOST));
+        ftpConnection.replyCode = -1;
+        return CONNECT_FAILED;
+    }
+    return Hookup(*settings.ProxyServer, static_cast<uint16_t>(settings.ProxyPort & 0xffff));
+}
+
+bool HasText(const OptText& text) { return text && !text->empty(); }
+
+}  // namespace
+
+int OpenSession(std::string_view host, std::string_view user, const std::optional<std::string>& password,
+                const std::optional<std::string>& account, int port, bool proxy, SiteNode* keyringSite) {
+    ftpConnection.timedOut = 0;
+    const int hooked = proxy ? ConnectToProxy() : Hookup(host, static_cast<uint16_t>(port));
+    if (hooked != CONNECT_OK) return hooked;
+
+    std::string loginUser(user);
+    if (proxy) loginUser += "@" + std::string(host);
+    if (Login(loginUser, password, account, keyringSite) == 0) return CONNECT_FAILED;
+
+    ftpConnection.connected = true;
+    remoteSession.cdupMethod = CDUP_UNKNOWN;
+    const size_t at = user.find('@');
+    remoteSession.siteName = std::string(at == std::string_view::npos ? host : user.substr(at + 1)).substr(0, kSiteNameMax);
+    ShowSession();
+    if (ChangeRemoteDir(".") != 0) ChangeRemoteDir(".");
+    remoteSession.osType = 0;
+    return CONNECT_OK;
+}
+
+int ConnectSite(SiteNode& site) {
+    remoteSession.currentPort = site.Port;
+    if (!HasText(site.SiteAddress)) return CONNECT_FAILED;
+
+    const bool anonymous = !HasText(site.LoginName) || site.Anonymous;
+    const std::string user = anonymous ? std::string("anonymous") : *site.LoginName;
+    const OptText password = anonymous ? (settings.AnonymousPW ? settings.AnonymousPW : anonymousDefault) : site.Password;
+
+    if (ftpConnection.connected) EndSession();
+    int port = site.Port;
+    const std::optional<std::string> host = ParseHostPort(*site.SiteAddress, port);
+    if (!host) return CONNECT_FAILED;
+    return OpenSession(*host, user, password, std::nullopt, port, site.Proxy, anonymous ? nullptr : &site);
+}
+
+}  // namespace vorlix

@@ -1,0 +1,26 @@
+#pragma once
+// From a site to a logged-in control connection.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+struct SiteNode;
+
+// Connects to `host` (or, with `proxy`, to the ProxyServer setting, telling
+// the proxy "user@host" as user), logs in, marks the session connected and
+// learns the remote directory. 0 when logged in, 2 on failure (also when
+// the proxy is wanted and no ProxyServer is set: "Unknown host"), 3 when
+// the user cancelled. `keyringSite` is asked for the password when the
+// server wants one that `password` does not give.
+int OpenSession(std::string_view host, std::string_view user, const std::optional<std::string>& password,
+                const std::optional<std::string>& account, int port, bool proxy, SiteNode* keyringSite = nullptr);
+
+// Connects to the site: anonymously (with the AnonymousPW setting or the
+// generated default) when it has no login name or asks for anonymous
+// logins, else with its login name and password. A connected session is
+// ended first. 2 when the site has no address, else OpenSession's result.
+int ConnectSite(SiteNode& site);
+
+}  // namespace vorlix

@@ -1,0 +1,19 @@
+#pragma once
+// Changing and learning the remote directory.
+#include <string_view>
+
+namespace vorlix {
+
+enum ChangeDirResult : int {
+    CHANGE_DIR_DONE = 0,    // done, or nothing to do
+    CHANGE_DIR_FAILED = 1,  // failed, or the connection timed out
+    CHANGE_DIR_NOT_A_DIRECTORY = 20,
+};
+
+// Probes the connection, changes to `dir` (".." the parent, "." stays) and
+// stores the directory the server then reports in remoteSession.remoteDir.
+// For the parent, CDUP, XCUP and "CWD .." are tried in turn and the one that
+// worked is used first from then on.
+int ChangeRemoteDir(std::string_view dir);
+
+}  // namespace vorlix

@@ -1,0 +1,7 @@
+#include "ftp/RemoteSession.h"
+
+namespace vorlix {
+
+RemoteSession remoteSession;
+
+}  // namespace vorlix

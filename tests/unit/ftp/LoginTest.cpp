@@ -1,0 +1,294 @@
+// Logging in and opening a session: the exact dialogue with scripted
+// servers and what the log shows.
+#include <memory>
+#include <string>
+
+#include "CaseName.h"
+#include "ControlConnectionTest.h"
+#include "LoopbackAddresses.h"
+#include "ftp/Login.h"
+#include "ftp/OpenSession.h"
+#include "settings/Credentials.h"
+#include "settings/Settings.h"
+#include "settings/SiteNode.h"
+#include "platform/Wait.h"
+
+namespace vorlix::test {
+namespace {
+
+std::optional<std::string> TypedPassword(std::string_view user) { return "typed-for-" + std::string(user); }
+
+struct LoginCase {
+    std::string name;
+    std::vector<ScriptStep> script;
+    std::optional<std::string> password;
+    std::optional<std::string> account;
+    bool askable;  // a password requester answers
+    int result;
+    std::string dialogue;
+    std::vector<std::string> log;
+};
+
+class LoginTable : public ControlConnectionTest, public ::testing::WithParamInterface<LoginCase> {};
+
+TEST_P(LoginTable, Dialogue) {
+    const LoginCase& c = GetParam();
+    if (c.askable) SetEngineHooks({.askPassword = &TypedPassword});
+    Serve(c.script);
+
+    EXPECT_EQ(Login("joe", c.password, c.account), c.result);
+    EXPECT_EQ(ClientSent(), c.dialogue);
+    EXPECT_EQ(Logged(), c.log);
+}
+
+const std::string kQuit = "QUIT\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Login, LoginTable,
+    ::testing::Values(
+        LoginCase{"UserAndPassword",
+                  {Hear(), Say("331 Password\r\n"), Hear(), Say("230 In\r\n")},
+                  "pw", std::nullopt, false, 1, "USER joe\r\nPASS pw\r\n",
+                  {"Sending login...", "331 Password", "Sending password...", "230 In"}},
+        LoginCase{"NoPasswordNeeded",
+                  {Hear(), Say("230 In\r\n"), Hear(), Say("202 Superfluous\r\n")},
+                  std::nullopt, "acc", false, 1, "USER joe\r\nACCT acc\r\n",
+                  {"Sending login...", "230 In", "202 Superfluous"}},
+        LoginCase{"LateGreeting",
+                  {Hear(), Say("220 Ready now\r\n"), Pause(20), Say("331 Password\r\n"), Hear(), Say("230 In\r\n")},
+                  "pw", std::nullopt, false, 1, "USER joe\r\nPASS pw\r\n",
+                  {"Sending login...", "220 Ready now", "331 Password", "Sending password...", "230 In"}},
+        LoginCase{"LinesWithoutCodeBeforeTheAnswer",
+                  {Hear(), Say("hello there\r\n220 Ready\r\n331 Password\r\n"), Hear(), Say("230 In\r\n")},
+                  "pw", std::nullopt, false, 1, "USER joe\r\nPASS pw\r\n",
+                  {"Sending login...", "hello there", "220 Ready", "331 Password", "Sending password...", "230 In"}},
+        LoginCase{"UserRefused530",
+                  {Hear(), Say("530 Not welcome\r\n"), Hear(), Say("221 Bye\r\n")},
+                  "pw", std::nullopt, false, 0, "USER joe\r\n" + kQuit,
+                  {"Sending login...", "530 Not welcome", "Not welcome", "221 Bye"}},
+        LoginCase{"UserRefused500",
+                  {Hear(), Say("500\r\n"), Hear(), Say("221 Bye\r\n")},
+                  "pw", std::nullopt, false, 0, "USER joe\r\n" + kQuit,
+                  {"Sending login...", "500", "Connect failed.", "221 Bye"}},
+        LoginCase{"UserRefused421",
+                  {Hear(), Say("421 Closing\r\n"), Hear(), Hangup()},
+                  "pw", std::nullopt, false, 0, "USER joe\r\n" + kQuit,
+                  {"Sending login...", "421 Closing", "Service not available."}},
+        LoginCase{"ProxySorry",
+                  {Hear(), Say("Sorry, joe is not allowed through here\r\n"), Hear(), Hangup()},
+                  "pw", std::nullopt, false, 0, "USER joe\r\n" + kQuit,
+                  {"Sending login...", "Sorry, joe is not allowed through here",
+                   "Connect failed. This host is directly reachable."}},
+        LoginCase{"PasswordRefused",
+                  {Hear(), Say("331 Password\r\n"), Hear(), Say("530 Login incorrect.\r\n"), Hear(), Hangup()},
+                  "bad", std::nullopt, false, 0, "USER joe\r\nPASS bad\r\n" + kQuit,
+                  {"Sending login...", "331 Password", "Sending password...", "530 Login incorrect.",
+                   "Login incorrect."}},
+        LoginCase{"PasswordAnswered421",
+                  {Hear(), Say("331 Password\r\n"), Hear(), Say("421 Timeout.\r\n"), Hear(), Hangup()},
+                  "pw", std::nullopt, false, 0, "USER joe\r\nPASS pw\r\n" + kQuit,
+                  {"Sending login...", "331 Password", "Sending password...", "421 Timeout.", "Timeout."}},
+        LoginCase{"AccountWantedWithoutOne",
+                  {Hear(), Say("331 Password\r\n"), Hear(), Say("332 Account\r\n"), Hear(), Say("230 In\r\n")},
+                  "pw", std::nullopt, false, 1, "USER joe\r\nPASS pw\r\nACCT anonymous\r\n",
+                  {"Sending login...", "331 Password", "Sending password...", "332 Account", "230 In"}},
+        LoginCase{"AccountWantedAndGiven",
+                  {Hear(), Say("331 Password\r\n"), Hear(), Say("332 Account\r\n"), Hear(), Say("230 In\r\n")},
+                  "pw", "acc", false, 1, "USER joe\r\nPASS pw\r\nACCT acc\r\n",
+                  {"Sending login...", "331 Password", "Sending password...", "332 Account", "230 In"}},
+        LoginCase{"AccountRefusedLeavesTheConnection",
+                  {Hear(), Say("331 Password\r\n"), Hear(), Say("332 Account\r\n"), Hear(), Say("530 No\r\n")},
+                  "pw", std::nullopt, false, 0, "USER joe\r\nPASS pw\r\nACCT anonymous\r\n",
+                  {"Sending login...", "331 Password", "Sending password...", "332 Account", "530 No"}},
+        LoginCase{"PasswordAskedFor",
+                  {Hear(), Say("331 Password\r\n"), Hear(), Say("230 In\r\n")},
+                  std::nullopt, std::nullopt, true, 1, "USER joe\r\nPASS typed-for-joe\r\n",
+                  {"Sending login...", "331 Password", "Sending password...", "230 In"}},
+        LoginCase{"NoRequesterSendsEmptyPassword",
+                  {Hear(), Say("331 Password\r\n"), Hear(), Say("230 In\r\n")},
+                  std::nullopt, std::nullopt, false, 1, "USER joe\r\nPASS \r\n",
+                  {"Sending login...", "331 Password", "Sending password...", "230 In"}},
+        LoginCase{"PasswordWithLineEndIsNotSent",
+                  {Hear(), Say("331 Password\r\n"), Hear(), Say("221 Bye\r\n")},
+                  "pw\r\nDELE x", std::nullopt, false, 0, "USER joe\r\n" + kQuit,
+                  {"Sending login...", "331 Password", "Sending password...", "Connect failed.", "221 Bye"}}),
+    CaseName());
+
+class KeyringLoginTest : public ControlConnectionTest {
+protected:
+    void SetUp() override {
+        ControlConnectionTest::SetUp();
+        SetSiteCredentials(std::make_unique<RunOnlyCredentialStore>());
+    }
+    void TearDown() override {
+        SetSiteCredentials(nullptr);
+        ControlConnectionTest::TearDown();
+    }
+};
+
+TEST_F(KeyringLoginTest, KeyringIsAskedBeforeTheUser) {
+    SiteNode site;
+    site.SiteName = "Home";
+    site.SiteAddress = "127.0.0.1";
+    site.LoginName = "joe";
+    SiteCredentials().Store(CredentialKeyOf(site), "from-keyring");
+    SetEngineHooks({.askPassword = &TypedPassword});
+    Serve({Hear(), Say("331 Password\r\n"), Hear(), Say("230 In\r\n")});
+
+    EXPECT_EQ(Login("joe", std::nullopt, std::nullopt, &site), 1);
+    EXPECT_EQ(ClientSent(), "USER joe\r\nPASS from-keyring\r\n");
+    EXPECT_TRUE(site.passwordKnown);
+}
+
+TEST_F(KeyringLoginTest, UserIsAskedWhenTheKeyringHasNothing) {
+    SiteNode site;
+    site.SiteName = "Home";
+    site.LoginName = "joe";
+    SetEngineHooks({.askPassword = &TypedPassword});
+    Serve({Hear(), Say("331 Password\r\n"), Hear(), Say("230 In\r\n")});
+
+    EXPECT_EQ(Login("joe", std::nullopt, std::nullopt, &site), 1);
+    EXPECT_EQ(ClientSent(), "USER joe\r\nPASS typed-for-joe\r\n");
+}
+
+// OpenSession and ConnectSite: connect, log in, learn the directory.
+class SessionTest : public ControlConnectionTest {
+protected:
+    void TearDown() override {
+        settings = Settings{};
+        anonymousDefault.reset();
+        ControlConnectionTest::TearDown();
+    }
+
+    static std::vector<ScriptStep> AnonymousSession(const std::string& pwdReply) {
+        return {Say("220 Hi\r\n"), Hear(), Say("331 Password\r\n"), Hear(), Say("230 In\r\n"),
+                Hear(),            Say("200 NOOP ok\r\n"),           Hear(), Say(pwdReply)};
+    }
+};
+
+TEST_F(SessionTest, ConnectSiteOverIpv6InBrackets) {
+    settings.AnonymousPW = "me@home";
+    const int port = Listen(AnonymousSession("257 \"/pub\" is current\r\n"), AF_INET6);
+    SiteNode site;
+    site.SiteAddress = "[::1]:" + std::to_string(port);
+    site.Port = 21;
+
+    EXPECT_EQ(ConnectSite(site), CONNECT_OK);
+    EXPECT_TRUE(ftpConnection.connected);
+    EXPECT_EQ(remoteSession.remoteDir, "/pub");
+    EXPECT_EQ(remoteSession.siteName, "::1");
+    EXPECT_EQ(remoteSession.currentPort, 21);
+    EXPECT_EQ(remoteSession.cdupMethod, CDUP_UNKNOWN);
+    EXPECT_EQ(ClientSent(), "USER anonymous\r\nPASS me@home\r\nNOOP\r\nPWD\r\n");
+}
+
+TEST_F(SessionTest, AnonymousFallsBackToTheGeneratedPassword) {
+    anonymousDefault = "joe@box";
+    const int port = Listen(AnonymousSession("257 \"/\"\r\n"));
+    SiteNode site;
+    site.SiteAddress = "127.0.0.1 " + std::to_string(port);
+    site.LoginName = "joe";
+    site.Anonymous = true;
+
+    EXPECT_EQ(ConnectSite(site), CONNECT_OK);
+    EXPECT_EQ(ClientSent(), "USER anonymous\r\nPASS joe@box\r\nNOOP\r\nPWD\r\n");
+}
+
+TEST_F(SessionTest, ProxyIsToldTheRealHost) {
+    const int port = Listen(AnonymousSession("257 \"/\"\r\n"));
+    settings.ProxyServer = "127.0.0.1";
+    settings.ProxyPort = port | 0x10000;  // only the low 16 bits count
+
+    EXPECT_EQ(OpenSession("ftp.example.org", "anonymous", std::string("me@home"), std::nullopt, 21, true),
+              CONNECT_OK);
+    EXPECT_EQ(remoteSession.siteName, "ftp.example.org");
+    EXPECT_EQ(ClientSent(), "USER anonymous@ftp.example.org\r\nPASS me@home\r\nNOOP\r\nPWD\r\n");
+}
+
+TEST_F(SessionTest, ProxyWithoutServerFailsCleanly) {
+    EXPECT_EQ(OpenSession("ftp.example.org", "anonymous", std::nullopt, std::nullopt, 21, true), CONNECT_FAILED);
+    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_EQ(Logged(), std::vector<std::string>{"Unknown host"});
+}
+
+TEST_F(SessionTest, SiteNameIsTheUserTextAfterTheAt) {
+    const int port = Listen(AnonymousSession("257 \"/\"\r\n"));
+
+    EXPECT_EQ(OpenSession("127.0.0.1", "joe@far.example.org", std::string("pw"), std::nullopt, port, false),
+              CONNECT_OK);
+    EXPECT_EQ(remoteSession.siteName, "far.example.org");
+}
+
+// The probe before the first PWD finds the server gone: both attempts to
+// learn the directory count the time-out, which the session layer reports.
+TEST_F(SessionTest, ServerGoneBeforeTheFirstPwd) {
+    const int port = Listen({Say("220 Hi\r\n"), Hear(), Say("230 In\r\n"), Hear(), Say("421 Gone\r\n")});
+
+    EXPECT_EQ(OpenSession("127.0.0.1", "anonymous", std::nullopt, std::nullopt, port, false), CONNECT_OK);
+    EXPECT_EQ(ftpConnection.timedOut, 2);
+    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(ClientSent(), "USER anonymous\r\nNOOP\r\n");
+}
+
+TEST_F(SessionTest, RefusedLoginThenRetry) {
+    SiteNode site;
+    site.LoginName = "joe";
+    site.Password = "wrong";
+    site.passwordKnown = true;
+    int port = Listen({Say("220 Hi\r\n"), Hear(), Say("331 Password\r\n"), Hear(), Say("530 Login incorrect.\r\n"),
+                       Hear(), Say("221 Bye\r\n")});
+    site.SiteAddress = "127.0.0.1 " + std::to_string(port);
+    EXPECT_EQ(ConnectSite(site), CONNECT_FAILED);
+    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_EQ(ClientSent(), "USER joe\r\nPASS wrong\r\nQUIT\r\n");
+
+    site.Password = "right";
+    port = Listen(
+        {Say("220 Hi\r\n"), Hear(), Say("331 Password\r\n"), Hear(), Say("230 In\r\n"), Hear(), Say("200 ok\r\n"),
+         Hear(), Say("257 \"/\"\r\n")});
+    site.SiteAddress = "127.0.0.1 " + std::to_string(port);
+    EXPECT_EQ(ConnectSite(site), CONNECT_OK);
+    EXPECT_EQ(ClientSent(), "USER joe\r\nPASS right\r\nNOOP\r\nPWD\r\n");
+}
+
+TEST_F(SessionTest, SiteWithoutAddressFails) {
+    SiteNode site;
+    site.Port = 2121;
+    EXPECT_EQ(ConnectSite(site), CONNECT_FAILED);
+    EXPECT_EQ(remoteSession.currentPort, 2121);
+    site.SiteAddress = "  ";
+    EXPECT_EQ(ConnectSite(site), CONNECT_FAILED);
+}
+
+TEST_F(SessionTest, ConnectTimeOutEndsInServiceNotAvailable) {
+    SetConnectTimeoutMs(200);
+    SilentListener silent;
+
+    EXPECT_EQ(OpenSession("127.0.0.1", "anonymous", std::nullopt, std::nullopt, silent.Port(), false),
+              CONNECT_FAILED);
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"Sending login...", "Service not available."}));
+}
+
+bool cancelAsked = false;
+bool CancelOnWindowInput(uint32_t signals) {
+    cancelAsked = (signals & SIG_WINDOW) != 0;
+    return cancelAsked;
+}
+
+TEST_F(SessionTest, CancelInTheConnectWindow) {
+    SilentListener silent;
+    SetEngineHooks({.serveConnectWait = &CancelOnWindowInput});
+    cancelAsked = false;
+    // Window input that has arrived once the wait starts.
+    SetWaitHooks({.hasPendingInput = [] { return true; }, .sleep = nullptr});
+
+    const int result = OpenSession("127.0.0.1", "anonymous", std::nullopt, std::nullopt, silent.Port(), false);
+    SetWaitHooks({});
+    EXPECT_EQ(result, CONNECT_CANCELLED);
+    EXPECT_TRUE(cancelAsked);
+    EXPECT_EQ(ftpConnection.controlSocket, -1);
+}
+
+}  // namespace
+}  // namespace vorlix::test

@@ -1,0 +1,160 @@
+// Changing directory, the parent-directory methods and the commands on
+// remote entries: the exact dialogue with a scripted server.
+#include <string>
+
+#include "CaseName.h"
+#include "ControlConnectionTest.h"
+#include "ftp/RemoteCommands.h"
+#include "ftp/RemoteDir.h"
+
+namespace vorlix::test {
+namespace {
+
+struct ChangeDirCase {
+    std::string name;
+    std::string dir;
+    std::vector<std::string> replies;  // one per command, in order
+    int result;
+    std::string dialogue;
+    std::string remoteDir;
+};
+
+std::vector<ScriptStep> Answering(const std::vector<std::string>& replies) {
+    std::vector<ScriptStep> script;
+    for (const std::string& reply : replies) {
+        script.push_back(Hear());
+        script.push_back(Say(reply + "\r\n"));
+    }
+    return script;
+}
+
+class ChangeDirTable : public ControlConnectionTest, public ::testing::WithParamInterface<ChangeDirCase> {};
+
+TEST_P(ChangeDirTable, Dialogue) {
+    const ChangeDirCase& c = GetParam();
+    Serve(Answering(c.replies));
+    ftpConnection.connected = true;
+    remoteSession.remoteDir = "unchanged";
+
+    EXPECT_EQ(ChangeRemoteDir(c.dir), c.result);
+    EXPECT_EQ(remoteSession.remoteDir, c.remoteDir);
+    EXPECT_EQ(ClientSent(), c.dialogue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChangeRemoteDir, ChangeDirTable,
+    ::testing::Values(
+        ChangeDirCase{"StayOnlyAsksPwd", ".", {"200 ok", "257 \"/pub\" is current directory."}, 0,
+                      "NOOP\r\nPWD\r\n", "/pub"},
+        ChangeDirCase{"Into", "pub", {"200 ok", "250 ok", "257 \"/pub\""}, 0, "NOOP\r\nCWD pub\r\nPWD\r\n", "/pub"},
+        ChangeDirCase{"PercentSignIsData", "50%s%n", {"200 ok", "250 ok", "257 \"/50%s%n\""}, 0,
+                      "NOOP\r\nCWD 50%s%n\r\nPWD\r\n", "/50%s%n"},
+        ChangeDirCase{"NotADirectory", "readme", {"200 ok", "550 readme: Not a directory."}, 20,
+                      "NOOP\r\nCWD readme\r\n", "unchanged"},
+        ChangeDirCase{"RefusedWithoutColon", "x", {"200 ok", "550 Permission denied"}, 1, "NOOP\r\nCWD x\r\n",
+                      "unchanged"},
+        ChangeDirCase{"RefusedTwice", "x", {"200 ok", "550 x: No such file", "550 x: No such file"}, 1,
+                      "NOOP\r\nCWD x\r\nCWD x\r\n", "unchanged"},
+        ChangeDirCase{"SecondCwdWorks", "x", {"200 ok", "550 x: Busy", "250 ok", "257 \"/x\""}, 0,
+                      "NOOP\r\nCWD x\r\nCWD x\r\nPWD\r\n", "/x"},
+        ChangeDirCase{"OtherRefusalStillAsksPwd", "x", {"200 ok", "553 no", "257 \"/\""}, 0,
+                      "NOOP\r\nCWD x\r\nPWD\r\n", "/"},
+        ChangeDirCase{"PwdUnknownTriesXpwd", ".", {"200 ok", "500 PWD?", "257 \"/old\""}, 0,
+                      "NOOP\r\nPWD\r\nXPWD\r\n", "/old"},
+        ChangeDirCase{"NeitherPwdNorXpwd", ".", {"200 ok", "500 PWD?", "500 XPWD?"}, 0, "NOOP\r\nPWD\r\nXPWD\r\n",
+                      ""},
+        ChangeDirCase{"BadPwdReply", ".", {"200 ok", "200 here"}, 0, "NOOP\r\nPWD\r\n", ""},
+        ChangeDirCase{"PwdWithoutQuotes", ".", {"200 ok", "257 /pub"}, 0, "NOOP\r\nPWD\r\n", ""},
+        ChangeDirCase{"ParentByCdup", "..", {"200 ok", "250 ok", "257 \"/\""}, 0, "NOOP\r\nCDUP\r\nPWD\r\n", "/"},
+        ChangeDirCase{"NoWayUp", "..", {"200 ok", "500 ?", "500 ?", "500 ?"}, 0,
+                      "NOOP\r\nCDUP\r\nXCUP\r\nCWD ..\r\n", "unchanged"},
+        ChangeDirCase{"TimedOut", ".", {"421 Timeout"}, 1, "NOOP\r\n", "unchanged"}),
+    CaseName());
+
+using ParentDirTest = ControlConnectionTest;
+
+TEST_F(ParentDirTest, WorkingMethodIsRemembered) {
+    Serve(Answering({"200 ok", "502 CDUP not implemented", "250 ok", "257 \"/a\"", "200 ok", "250 ok", "257 \"/\""}));
+
+    EXPECT_EQ(ChangeRemoteDir(".."), 0);
+    EXPECT_EQ(remoteSession.cdupMethod, CDUP_XCUP);
+    EXPECT_EQ(ChangeRemoteDir(".."), 0);
+    EXPECT_EQ(remoteSession.remoteDir, "/");
+    EXPECT_EQ(ClientSent(), "NOOP\r\nCDUP\r\nXCUP\r\nPWD\r\nNOOP\r\nXCUP\r\nPWD\r\n");
+}
+
+TEST_F(ParentDirTest, RememberedMethodRefusedStartsTheChainAgain) {
+    remoteSession.cdupMethod = CDUP_XCUP;
+    Serve(Answering({"200 ok", "500 ?", "250 ok", "257 \"/\""}));
+
+    EXPECT_EQ(ChangeRemoteDir(".."), 0);
+    EXPECT_EQ(remoteSession.cdupMethod, CDUP_CDUP);
+    EXPECT_EQ(ClientSent(), "NOOP\r\nXCUP\r\nCDUP\r\nPWD\r\n");
+}
+
+TEST_F(ParentDirTest, NoWayUpForgetsTheMethod) {
+    remoteSession.cdupMethod = CDUP_CWD_DOTDOT;
+    Serve(Answering({"200 ok", "500 ?", "500 ?", "500 ?", "500 ?"}));
+
+    EXPECT_EQ(ChangeRemoteDir(".."), 0);
+    EXPECT_EQ(remoteSession.cdupMethod, CDUP_UNKNOWN);
+}
+
+std::vector<std::string> reported;
+void Report(std::string_view text) { reported.emplace_back(text); }
+
+class RemoteCommandsTest : public ControlConnectionTest {
+protected:
+    void SetUp() override {
+        ControlConnectionTest::SetUp();
+        reported.clear();
+        SetEngineHooks({.reportError = &Report});
+    }
+};
+
+TEST_F(RemoteCommandsTest, DeleteSendsTheNameAsData) {
+    Serve(Answering({"250 gone", "550 busy", "250 gone"}));
+
+    EXPECT_EQ(RemoteDelete("100% off %s.lha", DeleteCommandFor(false)), 1);
+    EXPECT_EQ(RemoteDelete("locked", "DELE"), 0);
+    EXPECT_EQ(RemoteDelete("old dir", DeleteCommandFor(true)), 1);
+    EXPECT_EQ(reported, std::vector<std::string>{"Delete failed!"});
+    EXPECT_EQ(ClientSent(), "DELE 100% off %s.lha\r\nDELE locked\r\nRMD old dir\r\n");
+}
+
+TEST_F(RemoteCommandsTest, RenameStopsAtARefusedRnfr) {
+    Serve(Answering({"350 ready", "250 ok", "550 no such file"}));
+
+    EXPECT_TRUE(RenameRemoteEntry("a%d", "b%n"));
+    EXPECT_FALSE(RenameRemoteEntry("missing", "x"));
+    EXPECT_EQ(reported, std::vector<std::string>{"Couldn't rename file."});
+    EXPECT_EQ(ClientSent(), "RNFR a%d\r\nRNTO b%n\r\nRNFR missing\r\n");
+}
+
+TEST_F(RemoteCommandsTest, RefusedRntoIsReported) {
+    Serve(Answering({"350 ready", "553 not allowed"}));
+
+    EXPECT_FALSE(RenameRemoteEntry("a", "b"));
+    EXPECT_EQ(reported, std::vector<std::string>{"Couldn't rename file."});
+}
+
+TEST_F(RemoteCommandsTest, MakeDirectory) {
+    Serve(Answering({"257 \"/new%s\" created", "550 exists"}));
+
+    EXPECT_TRUE(MakeRemoteDirNamed("new%s"));
+    EXPECT_FALSE(MakeRemoteDirNamed("new%s"));
+    EXPECT_EQ(reported, std::vector<std::string>{"Couldn't create directory!"});
+    EXPECT_EQ(ClientSent(), "MKD new%s\r\nMKD new%s\r\n");
+}
+
+TEST_F(RemoteCommandsTest, RawCommandIsSentAsTyped) {
+    Serve(Answering({"200 ok", "500 what"}));
+
+    EXPECT_EQ(SendRawCommand("SITE CHMOD 644 %s%n"), 2);
+    EXPECT_EQ(SendRawCommand("SITE x\r\nDELE y"), 5) << "a second command is never smuggled in";
+    EXPECT_EQ(ftpConnection.replyCode, -1);
+    EXPECT_EQ(ClientSent(), "SITE CHMOD 644 %s%n\r\n");
+}
+
+}  // namespace
+}  // namespace vorlix::test
