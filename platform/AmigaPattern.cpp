@@ -1,5 +1,7 @@
 #include "platform/AmigaPattern.h"
 
+#include <cstdint>
+
 #include "platform/AsciiText.h"
 
 namespace vorlix {
@@ -134,6 +136,47 @@ private:
     size_t pos_ = 0;
 };
 
+namespace {
+
+// A set of positions in the name, 0 to its length, 64 to a word.
+class Positions {
+public:
+    explicit Positions(size_t count) : words_((count + 63) / 64, 0) {}
+    void Set(size_t p) { words_[p / 64] |= uint64_t{1} << (p % 64); }
+    bool Test(size_t p) const { return (words_[p / 64] >> (p % 64)) & 1; }
+    bool Any() const {
+        for (uint64_t w : words_)
+            if (w) return true;
+        return false;
+    }
+    // Adds the positions of `other`; true when that added any.
+    bool Add(const Positions& other) {
+        bool grew = false;
+        for (size_t i = 0; i < words_.size(); ++i) {
+            grew |= (other.words_[i] & ~words_[i]) != 0;
+            words_[i] |= other.words_[i];
+        }
+        return grew;
+    }
+    // Every position from `start` to `count` - 1 that was not set, and no other.
+    void InvertFrom(size_t start, size_t count) {
+        for (size_t p = 0; p < count; ++p)
+            if (p < start || Test(p)) Clear(p); else Set(p);
+    }
+    // Calls `visit` with each set position, lowest first.
+    template <class Visit>
+    void ForEach(Visit visit) const {
+        for (size_t i = 0; i < words_.size(); ++i)
+            for (uint64_t w = words_[i]; w; w &= w - 1) visit(i * 64 + static_cast<size_t>(__builtin_ctzll(w)));
+    }
+
+private:
+    void Clear(size_t p) { words_[p / 64] &= ~(uint64_t{1} << (p % 64)); }
+    std::vector<uint64_t> words_;
+};
+
+}  // namespace
+
 // Which ends an item can reach from each start, computed once per (item,
 // start): matching stays polynomial whatever the nesting of # and ~.
 class PatternMatcher {
@@ -141,11 +184,10 @@ public:
     PatternMatcher(const AmigaPattern& pattern, std::string_view name)
         : pattern_(pattern), name_(name), size_(name.size() + 1), memo_(pattern.nodes_.size() * size_) {}
 
-    bool MatchesWhole() { return Ends(pattern_.root_, 0)[name_.size()]; }
+    bool MatchesWhole() { return Ends(pattern_.root_, 0).Test(name_.size()); }
 
 private:
     using Node = AmigaPattern::Node;
-    using Positions = std::vector<bool>;
 
     const Positions& Ends(int item, size_t start) {
         std::optional<Positions>& slot = memo_[static_cast<size_t>(item) * size_ + start];
@@ -154,57 +196,48 @@ private:
     }
 
     Positions Compute(const Node& node, size_t start) {
-        Positions ends(size_, false);
+        Positions ends(size_);
         switch (node.kind) {
             case Node::Character:
             case Node::Class:
-                if (start < name_.size() && node.characters.test(Byte(name_[start]))) ends[start + 1] = true;
+                if (start < name_.size() && node.characters.test(Byte(name_[start]))) ends.Set(start + 1);
                 break;
-            case Node::Empty: ends[start] = true; break;
+            case Node::Empty: ends.Set(start); break;
             case Node::Repeat: {
-                ends[start] = true;
+                // Every end reachable by repeating the item, each end
+                // expanded once.
+                ends.Set(start);
                 std::vector<size_t> pending{start};
                 while (!pending.empty()) {
                     const size_t from = pending.back();
                     pending.pop_back();
-                    const Positions& next = Ends(node.item, from);
-                    for (size_t e = from; e < size_; ++e)
-                        if (next[e] && !ends[e]) {
-                            ends[e] = true;
-                            pending.push_back(e);
-                        }
+                    Positions fresh = Ends(node.item, from);
+                    Positions known = ends;
+                    if (!ends.Add(fresh)) continue;
+                    fresh.ForEach([&](size_t e) {
+                        if (!known.Test(e)) pending.push_back(e);
+                    });
                 }
                 break;
             }
-            case Node::Not: {
-                const Positions& matched = Ends(node.item, start);
-                for (size_t e = start; e < size_; ++e) ends[e] = !matched[e];
+            case Node::Not:
+                ends = Ends(node.item, start);
+                ends.InvertFrom(start, size_);
                 break;
-            }
             case Node::Alternatives:
-                for (const std::vector<int>& sequence : node.alternatives) {
-                    const Positions reached = SequenceEnds(sequence, start);
-                    for (size_t e = start; e < size_; ++e)
-                        if (reached[e]) ends[e] = true;
-                }
+                for (const std::vector<int>& sequence : node.alternatives) ends.Add(SequenceEnds(sequence, start));
                 break;
         }
         return ends;
     }
 
     Positions SequenceEnds(const std::vector<int>& sequence, size_t start) {
-        Positions at(size_, false);
-        at[start] = true;
+        Positions at(size_);
+        at.Set(start);
         for (int item : sequence) {
-            Positions next(size_, false);
-            bool any = false;
-            for (size_t p = start; p < size_; ++p) {
-                if (!at[p]) continue;
-                const Positions& ends = Ends(item, p);
-                for (size_t e = p; e < size_; ++e)
-                    if (ends[e]) next[e] = any = true;
-            }
-            if (!any) return next;
+            Positions next(size_);
+            at.ForEach([&](size_t p) { next.Add(Ends(item, p)); });
+            if (!next.Any()) return next;
             at = std::move(next);
         }
         return at;
