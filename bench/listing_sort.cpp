@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     const size_t oneByOne = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 10000;
     const std::vector<Line> lines = RandomListing(count);
     const StartDay today{126, 11};
-    Measure("by name", lines, std::min(oneByOne, count), {.today = today});
     Measure("by date", lines, std::min(oneByOne, count), {.mode = SORT_BY_DATE, .today = today});
+    Measure("by name", lines, std::min(oneByOne, count), {.today = today});
     return 0;
 }

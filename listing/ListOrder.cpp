@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <new>
-#include <utility>
 #include <vector>
 
 #include "platform/AsciiText.h"
@@ -53,29 +52,57 @@ size_t InsertPosition(const DirList& list, const DirEntry& entry, const SortOrde
     return 0;
 }
 
+namespace {
+
+// Puts the rows into the order of `sorted`, which holds each row's old index.
+template <class Keyed>
+void Permute(toolkit::RowList& rows, const std::vector<Keyed>& sorted) {
+    toolkit::RowList ordered;
+    ordered.reserve(rows.size());
+    for (const Keyed& k : sorted) ordered.push_back(std::move(rows[k.index]));
+    rows = std::move(ordered);
+}
+
+struct NameKey {
+    const DirEntry* entry;
+    size_t index;
+};
+
+struct DateKeyed {
+    int32_t key;
+    size_t index;
+};
+
+}  // namespace
+
 void OrderRows(toolkit::RowList& rows, const SortOrder& order) {
     if (order.mode == SORT_BY_NAME) {
         // Each insertion goes after the equal rows already there: a stable
-        // sort on (directories first, name).
-        std::stable_sort(rows.begin(), rows.end(), [&](const toolkit::ListRow& a, const toolkit::ListRow& b) {
-            return GoesBeforeByName(EntryOf(a), EntryOf(b), order.ignoreCase);
+        // sort on (directories first, name). Sorting small keys rather than
+        // rows keeps the moves cheap.
+        std::vector<NameKey> keys;
+        keys.reserve(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) keys.push_back({&EntryOf(rows[i]), i});
+        std::stable_sort(keys.begin(), keys.end(), [&](const NameKey& a, const NameKey& b) {
+            return GoesBeforeByName(*a.entry, *b.entry, order.ignoreCase);
         });
+        Permute(rows, keys);
         return;
     }
     if (order.mode == SORT_BY_DATE) {
         // Keys once per row, not once per comparison. Newest first puts a
         // row before the equal ones that came earlier: the stable order of
         // the reversed arrival.
-        std::vector<std::pair<int32_t, toolkit::ListRow>> keyed;
-        keyed.reserve(rows.size());
-        for (toolkit::ListRow& row : rows) keyed.emplace_back(KeyOf(EntryOf(row), order.today), std::move(row));
+        std::vector<DateKeyed> keys;
+        keys.reserve(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) keys.push_back({KeyOf(EntryOf(rows[i]), order.today), i});
         if (order.newestFirst) {
-            std::reverse(keyed.begin(), keyed.end());
-            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            std::reverse(keys.begin(), keys.end());
+            std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.key > b.key; });
         } else {
-            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
         }
-        for (size_t i = 0; i < rows.size(); ++i) rows[i] = std::move(keyed[i].second);
+        Permute(rows, keys);
         return;
     }
     std::reverse(rows.begin(), rows.end());
