@@ -1,0 +1,51 @@
+#pragma once
+// One entry of a remote directory listing (or of the Aminet index) and the
+// two tests on its mode that the file list and the transfers use.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+// Type bits of `mode`, in the UNIX file-mode layout.
+inline constexpr uint32_t MODE_TYPE_MASK = 0xF000;
+inline constexpr uint32_t MODE_FIFO = 0x1000;
+inline constexpr uint32_t MODE_CHAR_DEVICE = 0x2000;
+inline constexpr uint32_t MODE_DIRECTORY = 0x4000;
+inline constexpr uint32_t MODE_BLOCK_DEVICE = 0x6000;
+inline constexpr uint32_t MODE_FILE = 0x8000;
+inline constexpr uint32_t MODE_LINK = 0xA000;
+inline constexpr uint32_t MODE_SOCKET = 0xC000;
+
+struct DirEntry {
+    std::string name;  // a UNIX link keeps "name -> target" here (see LinkName)
+    std::optional<std::string> date;   // as shown: "Jan  5 12:34"; unset for Aminet entries
+    std::optional<std::string> owner;  // Aminet: the archive directory
+    std::optional<std::string> group;  // Aminet: the short description
+    uint32_t mode = 0;
+    int64_t size = -1;  // bytes; -1 when the listing gives none
+    uint32_t adtFlags = 0;
+    uint32_t adtTime = 0;
+    int32_t readmeCut = 0;
+    int32_t readmeSize = 0;
+};
+
+using OptionalText = std::optional<std::string_view>;
+
+// A new entry with copies of the texts; null when memory runs out.
+std::unique_ptr<DirEntry> NewDirEntry(std::string_view name, OptionalText date, OptionalText owner,
+                                      OptionalText group, uint32_t mode, int64_t size);
+void FreeDirEntry(DirEntry* entry);
+
+// Block devices and sockets carry the directory bit too: the file list shows
+// and sorts them as directories.
+inline bool IsDirectoryMode(uint32_t mode) { return (mode & MODE_DIRECTORY) != 0; }
+inline bool IsLinkMode(uint32_t mode) { return (mode & MODE_TYPE_MASK) == MODE_LINK; }
+
+// The link's own name: the text before the first " -> "; the whole name
+// when there is none.
+std::string LinkName(std::string_view name);
+
+}  // namespace vorlix

@@ -1,0 +1,39 @@
+#pragma once
+// A directory as the file list shows it: one row per entry, the row owning
+// its entry through the row's user data. The view reads `rows` directly.
+#include <cstddef>
+#include <memory>
+
+#include "listing/DirEntry.h"
+#include "ui/toolkit/ListView.h"
+
+namespace vorlix {
+
+class DirList {
+public:
+    DirList() = default;
+    DirList(const DirList&) = delete;
+    DirList& operator=(const DirList&) = delete;
+    ~DirList();
+
+    // The entry of row `index`; null for a row without one (a message row).
+    DirEntry* Entry(size_t index) const { return static_cast<DirEntry*>(rows[index].userData); }
+    // Gives up the entries without freeing them (they move to other rows).
+    void ReleaseEntries();
+
+    toolkit::RowList rows;
+};
+
+// The hidden state a new row gets: a name beginning with '.' is hidden
+// while "Show dot-files" is off.
+bool HiddenByDotFileRule(const DirEntry& entry);
+
+// The six-column row of an entry, untagged, hidden by the dot-file rule.
+// The row does not own the entry until it is put into a DirList.
+toolkit::ListRow NewEntryRow(DirEntry* entry);
+
+// The list view's columns for a DirList: the name column takes the room the
+// other five leave.
+std::vector<toolkit::ListColumn> DirListColumns();
+
+}  // namespace vorlix
