@@ -5,22 +5,9 @@
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
+#include "platform/SizeDisplay.h"
 
 namespace vorlix {
-
-namespace {
-
-struct SizeDisplay {
-    long long amount;
-    const char* unit;
-};
-
-SizeDisplay ShowSize(int64_t bytes) {
-    if (bytes > 999999) return {static_cast<long long>(bytes >> 20), GetString(MSG_UNIT_MB)};
-    return {static_cast<long long>(bytes / 1024), GetString(MSG_UNIT_KB)};
-}
-
-}  // namespace
 
 int64_t FreeBytesAt(const std::string& path) {
     struct statvfs volume {};

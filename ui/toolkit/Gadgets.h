@@ -43,6 +43,7 @@ struct GadgetSpec {
     std::string text;    // button label, field contents, drawer path, label text, gauge text
     bool disabled = false;
     std::optional<FontSpec> font;  // overrides the group's font
+    int minWidthDigits = 0;        // minimum width in widths of the digit "0" of its font
 
     int maxChars = -1;                 // TextField: characters; -1 = no limit
     bool hiddenTyping = false;         // TextField: echo hidden

@@ -18,6 +18,14 @@
 
 namespace vorlix::toolkit::qt {
 
+// Ends the toolkit before static destruction, while Qt is still whole.
+class ShutdownQtAtEnd : public ::testing::Environment {
+public:
+    void TearDown() override { ShutdownToolkit(); }
+};
+[[maybe_unused]] inline const auto* const shutdownQtAtEnd =
+    ::testing::AddGlobalTestEnvironment(new ShutdownQtAtEnd);
+
 class QtToolkitTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

@@ -29,13 +29,6 @@
 namespace vorlix::toolkit::qt {
 namespace {
 
-// Ends the toolkit before static destruction, while Qt is still whole.
-class ShutdownAtEnd : public ::testing::Environment {
-public:
-    void TearDown() override { ShutdownToolkit(); }
-};
-[[maybe_unused]] const auto* const shutdownAtEnd = ::testing::AddGlobalTestEnvironment(new ShutdownAtEnd);
-
 class ScopedEnv {
 public:
     explicit ScopedEnv(const char* name) : name_(name) {

@@ -88,6 +88,12 @@ void HeadlessBackend::OpenWindow(WindowId window, const WindowSpec& spec) {
     w.iconified = spec.iconified;
     if (w.geometry.width <= 0) w.geometry.width = kNaturalSize.width;
     if (w.geometry.height <= 0) w.geometry.height = kNaturalSize.height;
+    if (const Window* over = FindWindow(spec.centreOver)) {
+        w.geometry.width = kNaturalSize.width;
+        w.geometry.height = kNaturalSize.height;
+        w.geometry.left = over->geometry.left + (over->geometry.width - w.geometry.width) / 2;
+        w.geometry.top = over->geometry.top + (over->geometry.height - w.geometry.height) / 2;
+    }
     windows_.insert_or_assign(window, std::move(w));
 }
 

@@ -104,7 +104,12 @@ void QtBackend::OpenWindow(WindowId id, const WindowSpec& spec) {
     } else {
         window->adjustSize();
     }
-    window->move(Placement(spec.geometry, screen, window->size()));
+    if (const QtWindow* over = FindWindow(spec.centreOver)) {
+        window->adjustSize();
+        window->move(over->frameGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+    } else {
+        window->move(Placement(spec.geometry, screen, window->size()));
+    }
     if (spec.iconified) {
         window->Iconify();
     } else {

@@ -155,6 +155,8 @@ QWidget* QtWindow::BuildGadget(const GadgetSpec& spec, const std::optional<FontS
     } else if (font) {
         widget->setFont(ToQFont(*font, widget->font()));
     }
+    if (spec.minWidthDigits > 0)
+        widget->setMinimumWidth(widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * spec.minWidthDigits);
     ShowChoices(g, *state);
     ShowText(g, *state);
     ShowValue(g, *state);
