@@ -1,0 +1,78 @@
+"""A pyftpdlib server on loopback that records every command it receives.
+
+Run with /usr/bin/python3: ftp_script_server.py ROOT LOG [--host H]
+[--refuse CMD[:N]]... [--pasv-host ADDR] [--stall] [--drop-after BYTES].
+Prints the port on the first line, then serves until killed. User "u",
+password "p", ROOT writable. --refuse answers CMD with 500 (the first N
+times, all times without N); --pasv-host names another host in 227 replies;
+--stall answers RETR with 150 and sends nothing; --drop-after resets the
+data connection of a RETR after that many bytes.
+"""
+import argparse
+import socket
+import struct
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+ap = argparse.ArgumentParser()
+ap.add_argument("root")
+ap.add_argument("log")
+ap.add_argument("--host", default="127.0.0.1")
+ap.add_argument("--refuse", action="append", default=[])
+ap.add_argument("--pasv-host")
+ap.add_argument("--stall", action="store_true")
+ap.add_argument("--drop-after", type=int)
+args = ap.parse_args()
+
+refusals = {}
+for r in args.refuse:
+    cmd, _, n = r.partition(":")
+    refusals[cmd.upper()] = int(n) if n else -1
+
+log = open(args.log, "a", buffering=1)
+
+
+class Recording(FTPHandler):
+    def pre_process_command(self, line, cmd, arg):
+        log.write(line.replace("\xff", "").replace("\xf4", "").replace("\xf2", "") + "\n")
+        left = refusals.get(cmd)
+        if left:
+            refusals[cmd] = left - 1
+            self.respond("500 Refused by the test.")
+            return
+        if args.stall and cmd == "RETR":
+            self.respond("150 Stalling.")
+            return
+        if args.stall and cmd == "ABOR":
+            self.respond("426 Transfer aborted.")
+            self.respond("226 Abort successful.")
+            if self.data_channel is not None:
+                self.data_channel.close()
+            return
+        return super().pre_process_command(line, cmd, arg)
+
+    def ftp_RETR(self, file):
+        if args.drop_after is None:
+            return super().ftp_RETR(file)
+        with open(file, "rb") as f:
+            head = f.read(args.drop_after)
+        self.respond("150 Sending part.")
+        sock = self.data_channel.socket
+        sock.setblocking(True)
+        sock.sendall(head)
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.data_channel.close()
+        self.respond("426 Connection reset.")
+
+
+auth = DummyAuthorizer()
+auth.add_user("u", "p", args.root, perm="elradfmwMT")
+Recording.authorizer = auth
+if args.pasv_host:
+    Recording.masquerade_address = args.pasv_host
+server = FTPServer((args.host, 0), Recording)
+print(server.socket.getsockname()[1], flush=True)
+server.serve_forever()
