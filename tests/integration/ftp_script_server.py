@@ -6,12 +6,14 @@ Prints the port on the first line, then serves until killed. User "u",
 password "p", ROOT writable. --refuse answers CMD with 500 (the first N
 times, all times without N); --pasv-host names another host in 227 replies;
 --stall answers RETR with 150 and sends nothing; --drop-after resets the
-data connection of a RETR after that many bytes.
+data connection of a RETR after that many bytes; --port-delay waits
+before connecting to a PORT address.
 """
 import argparse
 import socket
 import struct
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -25,6 +27,7 @@ ap.add_argument("--refuse", action="append", default=[])
 ap.add_argument("--pasv-host")
 ap.add_argument("--stall", action="store_true")
 ap.add_argument("--drop-after", type=int)
+ap.add_argument("--port-delay", type=float)
 args = ap.parse_args()
 
 refusals = {}
@@ -37,7 +40,10 @@ log = open(args.log, "a", buffering=1)
 
 class Recording(FTPHandler):
     def pre_process_command(self, line, cmd, arg):
-        log.write(line.replace("\xff", "").replace("\xf4", "").replace("\xf2", "") + "\n")
+        # Telnet bytes before ABOR are not part of the command.
+        log.write("".join(ch for ch in line if " " <= ch < "\x7f") + "\n")
+        if cmd == "PORT" and args.port_delay:
+            time.sleep(args.port_delay)
         left = refusals.get(cmd)
         if left:
             refusals[cmd] = left - 1
