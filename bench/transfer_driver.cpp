@@ -4,7 +4,10 @@
 //
 //   transfer_driver HOST PORT USER PASS active|passive I|A get|put REMOTE LOCAL [RESTART]
 //
-// Prints "result=<n> reply=<code>" and exits 0 when the transfer result is 0.
+// Prints "result=<n> reply=<code>", then "quit=<code>" with the answer to
+// QUIT when the control connection is still there (a reply left unread
+// after an abort shows up here instead of 221). Exits 0 when the transfer
+// result is 0.
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -66,8 +69,11 @@ int main(int argc, char** argv) {
     const int result = std::strcmp(argv[7], "put") == 0 ? SendFile("STOR", argv[9], argv[8], 0)
                                                        : ReceiveFile("RETR", argv[9], argv[8], restart, 0);
     std::printf("result=%d reply=%d\n", result, c.replyCode);
+    if (c.controlSocket >= 0) {
+        FtpCommand("QUIT");
+        std::printf("quit=%d\n", c.replyCode);
+    }
     std::fflush(stdout);
-    if (c.controlSocket >= 0) FtpCommand("QUIT");
     CloseSocket(c.controlSocket);
     return result == 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "ftp/FtpConnection.h"
 #include "ftp/GetReply.h"
 #include "ftp/LostPeer.h"
+#include "ftp/SocketReader.h"
 #include "ftp/SocketSend.h"
 #include "ftp/Transfer.h"
 #include "platform/Wait.h"
@@ -38,8 +39,10 @@ void AbortTransfer(int dataSocket) {
     std::array<WaitFd, 2> waits{WaitFd{.fd = c.controlSocket, .wantRead = true},
                                 WaitFd{.fd = dataSocket, .wantRead = true}};
     const std::span<WaitFd> watched(waits.data(), dataSocket >= 0 ? 2 : 1);
-    const WaitResult result = Wait(0, watched, kAbortAnswerMs);
-    if (!result.fdReady) LostPeer();
+    // Replies that came in one piece with an earlier one sit in the read
+    // buffer, where the wait cannot see them; they are the answer already.
+    const bool answered = HasBufferedInput(c.controlSocket) || Wait(0, watched, kAbortAnswerMs).fdReady;
+    if (!answered) LostPeer();
     if (dataSocket >= 0 && waits[1].readable) {
         char discard[1024];
         while (recv(dataSocket, discard, sizeof discard, 0) > 0) {

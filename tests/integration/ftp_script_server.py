@@ -1,11 +1,15 @@
 """A pyftpdlib server on loopback that records every command it receives.
 
 Run with /usr/bin/python3: ftp_script_server.py ROOT LOG [--host H]
-[--refuse CMD[:N]]... [--pasv-host ADDR] [--stall] [--drop-after BYTES].
+[--refuse CMD[:N]]... [--pasv-host ADDR] [--stall] [--abort-replies CODES]
+[--early-abort-replies] [--drop-after BYTES] [--port-delay SECONDS].
 Prints the port on the first line, then serves until killed. User "u",
 password "p", ROOT writable. --refuse answers CMD with 500 (the first N
 times, all times without N); --pasv-host names another host in 227 replies;
---stall answers RETR with 150 and sends nothing; --drop-after resets the
+--stall answers RETR with 150 and sends nothing, and ABOR with the replies
+named by --abort-replies (default 426,226); with --early-abort-replies
+those come together with the 150, and ABOR gets no answer and leaves the
+data connection open; --drop-after resets the
 data connection of a RETR after that many bytes; --port-delay waits
 before connecting to a PORT address.
 """
@@ -26,6 +30,8 @@ ap.add_argument("--host", default="127.0.0.1")
 ap.add_argument("--refuse", action="append", default=[])
 ap.add_argument("--pasv-host")
 ap.add_argument("--stall", action="store_true")
+ap.add_argument("--abort-replies", default="426,226")
+ap.add_argument("--early-abort-replies", action="store_true")
 ap.add_argument("--drop-after", type=int)
 ap.add_argument("--port-delay", type=float)
 args = ap.parse_args()
@@ -36,6 +42,7 @@ for r in args.refuse:
     refusals[cmd.upper()] = int(n) if n else -1
 
 log = open(args.log, "a", buffering=1)
+abort_replies = [code + " Abort reply." for code in args.abort_replies.split(",")]
 
 
 class Recording(FTPHandler):
@@ -50,11 +57,17 @@ class Recording(FTPHandler):
             self.respond("500 Refused by the test.")
             return
         if args.stall and cmd == "RETR":
-            self.respond("150 Stalling.")
+            replies = ["150 Stalling."]
+            if args.early_abort_replies:
+                replies += abort_replies
+            # One write, so that the client receives them in one piece.
+            self.push("".join(r + "\r\n" for r in replies))
             return
-        if args.stall and cmd == "ABOR":
-            self.respond("426 Transfer aborted.")
-            self.respond("226 Abort successful.")
+        # The Telnet interrupt and synch arrive in front of ABOR, in line.
+        if args.stall and cmd.endswith("ABOR"):
+            if args.early_abort_replies:
+                return  # nothing more to say, the data connection stays
+            self.push("".join(r + "\r\n" for r in abort_replies))
             if self.data_channel is not None:
                 self.data_channel.close()
             return

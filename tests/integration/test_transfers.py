@@ -49,7 +49,13 @@ class TransferCase(unittest.TestCase):
         if not wait:
             return p
         out, _ = p.communicate(timeout=60)
-        return out.strip()
+        return self.first_line(out)
+
+    def first_line(self, out):
+        """The transfer's result line; the answer to QUIT is kept apart."""
+        lines = out.splitlines()
+        self.quit_reply = next((l for l in lines if l.startswith("quit=")), None)
+        return lines[0] if lines else ""
 
     def dialogue(self):
         with open(self.log) as f:
@@ -124,23 +130,37 @@ class ScriptedServerTransfers(TransferCase):
         # pyftpdlib stores ASCII uploads with its own line ends (LF on Linux).
         self.assertEqual(self.read(os.path.join(self.root, "up.txt")), b"x\n")
 
-    # Known fault: after ABOR the client still waits on the control
-    # connection although the server's 426 and 226 have been sent.
-    @unittest.expectedFailure
-    def test_abort_during_a_download_sends_abor_and_reads_the_replies(self):
-        self.put_remote("big.bin", b"\0" * 10)
-        self.serve("--stall")
-        p = self.run_driver("active", "I", "get", "big.bin", self.local("o"), wait=False)
-        time.sleep(1.0)
-        p.send_signal(signal.SIGINT)
-        try:
-            out, _ = p.communicate(timeout=15)
-        finally:
-            p.kill()
-            p.wait()
-        self.assertEqual(out.strip(), "result=2 reply=-1")
-        d = self.dialogue()
-        self.assertEqual(d[-2:], ["RETR big.bin", "ABOR"])
+    def test_abort_during_a_download_reads_the_transfer_and_abor_replies(self):
+        # After the abort the connection must be in step again: QUIT gets
+        # 221, not a reply left over from the abort.
+        cases = [
+            ("426,226", []),
+            # 552 for the transfer: one reply more before the answer to ABOR.
+            ("552,426,226", []),
+            # All replies already received with the 150: the wait for an
+            # answer must see them although the socket stays silent.
+            ("426,226", ["--early-abort-replies"]),
+        ]
+        for replies, extra in cases:
+            with self.subTest(replies=replies, extra=extra):
+                if self.server is not None:
+                    self.tearDown()
+                    self.setUp()
+                self.put_remote("big.bin", b"\0" * 10)
+                self.serve("--stall", "--abort-replies", replies, *extra)
+                p = self.run_driver("active", "I", "get", "big.bin", self.local("o"), wait=False)
+                time.sleep(1.0)
+                start = time.monotonic()
+                p.send_signal(signal.SIGINT)
+                try:
+                    out, _ = p.communicate(timeout=15)
+                finally:
+                    p.kill()
+                    p.wait()
+                self.assertEqual(self.first_line(out), "result=2 reply=-1")
+                self.assertEqual(self.quit_reply, "quit=221")
+                self.assertLess(time.monotonic() - start, 5, "no wait for an answer already received")
+                self.assertEqual(self.dialogue()[-2:], ["RETR big.bin", "ABOR"])
 
     def test_a_stalled_server_fails_after_the_time_limit(self):
         self.put_remote("big.bin", b"\0" * 10)
