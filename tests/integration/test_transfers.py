@@ -1,7 +1,6 @@
 """File transfers of the protocol engine against scripted pyftpdlib servers
 and vsftpd on loopback: the exact dialogue and byte-identical files."""
 import os
-import pwd
 import shutil
 import signal
 import socket
@@ -10,6 +9,8 @@ import tempfile
 import threading
 import time
 import unittest
+
+import vsftpd_server
 
 DRIVER = os.environ["TRANSFER_DRIVER"]
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ftp_script_server.py")
@@ -238,71 +239,26 @@ class ScriptedServerTransfers(TransferCase):
             self.assertEqual(self.read(out), data)
         self.assertEqual([l.split(" ")[0] for l in self.dialogue()], ["TYPE", "EPRT", "RETR", "TYPE", "EPSV", "RETR"])
 
-VSFTPD = "/usr/sbin/vsftpd"
-
 
 class VsftpdTransfers(TransferCase):
-    """A private vsftpd: anonymous, chrooted to the test's root with a
-    writable incoming/, active and passive allowed, real ASCII mode."""
+    """A private vsftpd with real ASCII mode."""
 
     def setUp(self):
+        reason = vsftpd_server.unavailable()
+        if reason:
+            self.skipTest(reason)
         super().setUp()
-        if not os.path.exists(VSFTPD):
-            self.skipTest("vsftpd is not installed")
-        # The chroot and the switch to the ftp user need root.
-        if os.geteuid() != 0:
-            self.skipTest("vsftpd needs root for its chroot")
+        self.vsftpd = vsftpd_server.PrivateVsftpd(self.dir, self.root)
         try:
-            ftp_user = pwd.getpwnam("ftp")
-        except KeyError:
-            self.skipTest("no ftp user for anonymous sessions")
-        os.chmod(self.dir, 0o755)
-        os.chmod(self.root, 0o755)  # readable, not writable, by the ftp user
-        self.incoming = os.path.join(self.root, "incoming")
-        os.mkdir(self.incoming)
-        os.chown(self.incoming, ftp_user.pw_uid, ftp_user.pw_gid)
-        empty = os.path.join(self.dir, "empty")
-        os.mkdir(empty, 0o755)
-        self.host = "127.0.0.1"
-        self.port = free_port()
-        conf = os.path.join(self.dir, "vsftpd.conf")
-        with open(conf, "w") as f:
-            f.write("\n".join([
-                "listen=YES", "listen_ipv6=NO", "listen_address=127.0.0.1",
-                "listen_port=%d" % self.port, "background=NO",
-                "anonymous_enable=YES", "local_enable=NO", "no_anon_password=YES",
-                "anon_root=" + self.root, "write_enable=YES", "anon_upload_enable=YES",
-                "anon_other_write_enable=YES", "anon_umask=022",
-                "pasv_enable=YES", "port_enable=YES",
-                "ascii_upload_enable=YES", "ascii_download_enable=YES",
-                "secure_chroot_dir=" + empty, "seccomp_sandbox=NO",
-                "xferlog_enable=NO", "vsftpd_log_file=" + os.path.join(self.dir, "vsftpd.log"),
-            ]) + "\n")
-        # Its own process group: the sessions are children of the listener.
-        self.server = subprocess.Popen([VSFTPD, conf], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                       start_new_session=True)
-        self.wait_for_greeting()
+            self.vsftpd.start()
+        except RuntimeError:
+            super().tearDown()
+            raise
+        self.host, self.port, self.incoming = self.vsftpd.host, self.vsftpd.port, self.vsftpd.incoming
 
     def tearDown(self):
-        if self.server is not None:
-            try:
-                os.killpg(self.server.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        self.vsftpd.stop()
         super().tearDown()
-
-    def wait_for_greeting(self):
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            if self.server.poll() is not None:
-                self.fail("vsftpd ended: " + self.server.stdout.read().decode(errors="replace"))
-            try:
-                with socket.create_connection((self.host, self.port), timeout=2) as s:
-                    if s.recv(4).startswith(b"220"):
-                        return
-            except OSError:
-                time.sleep(0.05)
-        self.fail("vsftpd did not greet")
 
     def run_anonymous(self, mode, type_, verb, remote, local, *restart):
         out = subprocess.run([DRIVER, self.host, str(self.port), "anonymous", "vorlix@", mode, type_, verb,
@@ -346,12 +302,6 @@ class VsftpdTransfers(TransferCase):
         self.assertEqual(self.read(out), text.replace(b"\r\n", b"\n"))
         self.assertEqual(self.run_anonymous("active", "A", "put", "incoming/t.txt", out), "result=0 reply=226")
         self.assertEqual(self.read(os.path.join(self.incoming, "t.txt")), text.replace(b"\r\n", b"\n"))
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 if __name__ == "__main__":
