@@ -32,6 +32,11 @@ struct FtpConnection {
     int currentType = TYPE_NONE;
     int timedOut = 0;  // 421 answers to CheckAlive since the last connect
     int usePort = -1;  // 1 always PORT, 0 never, -1 try PORT and fall back
+    // Data connections are made by us to the server (EPSV or PASV) instead
+    // of the server connecting back; the session sets it from the site's
+    // DataMode and the PassiveMode setting before the first transfer.
+    bool passive = false;
+    bool epsvRefused = false;  // the server refused EPSV: PASV from now on
     // Local end of the control connection, IPv4 or IPv6.
     sockaddr_storage localControlAddress{};
     std::string hostSpec;          // host argument being parsed

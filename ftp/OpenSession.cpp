@@ -32,6 +32,7 @@ bool HasText(const OptText& text) { return text && !text->empty(); }
 int OpenSession(std::string_view host, std::string_view user, const std::optional<std::string>& password,
                 const std::optional<std::string>& account, int port, bool proxy, SiteNode* keyringSite) {
     ftpConnection.timedOut = 0;
+    ftpConnection.epsvRefused = false;  // a new server may well know EPSV
     const int hooked = proxy ? ConnectToProxy() : Hookup(host, static_cast<uint16_t>(port));
     if (hooked != CONNECT_OK) return hooked;
 
@@ -49,6 +50,17 @@ int OpenSession(std::string_view host, std::string_view user, const std::optiona
     return CONNECT_OK;
 }
 
+bool SiteUsesPassive(const SiteNode& site) {
+    switch (site.DataMode) {
+        case DATA_MODE_ACTIVE:
+            return false;
+        case DATA_MODE_PASSIVE:
+            return true;
+        default:
+            return settings.PassiveMode;
+    }
+}
+
 int ConnectSite(SiteNode& site) {
     remoteSession.currentPort = site.Port;
     if (!HasText(site.SiteAddress)) return CONNECT_FAILED;
@@ -61,6 +73,7 @@ int ConnectSite(SiteNode& site) {
     int port = site.Port;
     const std::optional<std::string> host = ParseHostPort(*site.SiteAddress, port);
     if (!host) return CONNECT_FAILED;
+    ftpConnection.passive = SiteUsesPassive(site);
     return OpenSession(*host, user, password, std::nullopt, port, site.Proxy, anonymous ? nullptr : &site);
 }
 

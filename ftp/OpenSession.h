@@ -23,4 +23,8 @@ int OpenSession(std::string_view host, std::string_view user, const std::optiona
 // ended first. 2 when the site has no address, else OpenSession's result.
 int ConnectSite(SiteNode& site);
 
+// Whether the site's data connections are passive: its DataMode, or the
+// PassiveMode setting when the site follows it.
+bool SiteUsesPassive(const SiteNode& site);
+
 }  // namespace vorlix

@@ -48,6 +48,9 @@ struct Settings {
     OptText ListFontName;
     uint16_t ListFontSize = 0;
     OptText PubScreen;
+    // Data connections: 0 the server connects to us (PORT/EPRT), 1 we
+    // connect to the server (EPSV/PASV). A site's DataMode can override it.
+    bool PassiveMode = false;
 };
 
 extern Settings settings;

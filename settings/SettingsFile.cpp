@@ -97,6 +97,7 @@ void VisitRootKeys(Visitor& v, Record& s) {
     v.Text("ListFontName", s.ListFontName);
     v.FontSize("ListFontSize", s.ListFontSize);
     v.Text("PubScreen", s.PubScreen);
+    v.Number("PassiveMode", s.PassiveMode);
 }
 
 // The keys of one site dictionary in the order they are written. The
@@ -120,6 +121,7 @@ void VisitSiteKeys(Visitor& v, Node& n) {
     v.Text("DirString", n.DirString);
     v.Text("LoginName", n.LoginName);
     v.Text("SiteAddress", n.SiteAddress);
+    v.Number("DataMode", n.DataMode);
 }
 
 // Integers are stored as 32 bits; a field keeps the low bits that fit it.
@@ -185,6 +187,8 @@ std::vector<std::unique_ptr<SiteNode>> ReadSiteList(const PrefsObject& root) {
         std::unique_ptr<SiteNode> node = SiteWithMissingKeys();
         KeyReader reader{*dict};
         VisitSiteKeys(reader, *node);
+        // An unknown data mode follows the PassiveMode setting.
+        if (node->DataMode > DATA_MODE_PASSIVE) node->DataMode = DATA_MODE_DEFAULT;
         ReadOldPasswordKey(*node, *dict);
         nodes.push_back(std::move(node));
     }

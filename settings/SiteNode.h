@@ -14,6 +14,13 @@ enum SiteKind : uint8_t {
     SITE_KIND_MEMBER = 2,  // inside the group above it
 };
 
+// How a site's data connections are made.
+enum DataModeValue : uint8_t {
+    DATA_MODE_DEFAULT = 0,  // as the PassiveMode setting says
+    DATA_MODE_ACTIVE = 1,
+    DATA_MODE_PASSIVE = 2,
+};
+
 struct SiteNode {
     OptText SiteName;
     int32_t Flags = 0;
@@ -32,6 +39,7 @@ struct SiteNode {
     OptText DirString;
     OptText LoginName;
     OptText SiteAddress;
+    uint8_t DataMode = DATA_MODE_DEFAULT;
     OptText Password;  // kept in the keyring, never in the settings file
     // Password holds what the credential store has (or the user's change
     // of it); until then an unset Password says nothing about the store.

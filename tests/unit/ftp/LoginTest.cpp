@@ -182,6 +182,33 @@ TEST_F(SessionTest, ConnectSiteOverIpv6InBrackets) {
     EXPECT_EQ(ClientSent(), "USER anonymous\r\nPASS me@home\r\nNOOP\r\nPWD\r\n");
 }
 
+TEST_F(SessionTest, ConnectSiteChoosesTheDataModeAndForgetsARefusedEpsv) {
+    struct Case {
+        uint8_t dataMode;
+        bool passiveSetting;
+        bool passive;
+    };
+    const Case cases[] = {
+        {DATA_MODE_DEFAULT, false, false}, {DATA_MODE_DEFAULT, true, true},  {DATA_MODE_ACTIVE, true, false},
+        {DATA_MODE_ACTIVE, false, false},  {DATA_MODE_PASSIVE, false, true}, {DATA_MODE_PASSIVE, true, true},
+    };
+    for (const Case& c : cases) {
+        settings.PassiveMode = c.passiveSetting;
+        settings.AnonymousPW = "me@home";
+        const int port = Listen(AnonymousSession("257 \"/\"\r\n"));
+        SiteNode site;
+        site.SiteAddress = "127.0.0.1 " + std::to_string(port);
+        site.DataMode = c.dataMode;
+        ftpConnection.epsvRefused = true;  // learnt from the previous server
+
+        EXPECT_EQ(ConnectSite(site), CONNECT_OK);
+        EXPECT_EQ(ftpConnection.passive, c.passive) << int(c.dataMode) << " " << c.passiveSetting;
+        EXPECT_FALSE(ftpConnection.epsvRefused);
+        ClientSent();
+        ResetConnectionState();
+    }
+}
+
 TEST_F(SessionTest, AnonymousFallsBackToTheGeneratedPassword) {
     anonymousDefault = "joe@box";
     const int port = Listen(AnonymousSession("257 \"/\"\r\n"));

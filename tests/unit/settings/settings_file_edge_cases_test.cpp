@@ -33,6 +33,7 @@ TEST_F(SettingsFileTest, EmptyRootDictionaryGivesMissingKeyDefaultsAndNoSites) {
     EXPECT_EQ(settings.FontSize, 14);
     EXPECT_EQ(settings.ListFontSize, 14);
     EXPECT_EQ(settings.PubScreen, "Workbench");
+    EXPECT_FALSE(settings.PassiveMode);
     EXPECT_TRUE(siteList.rows.empty());
     // Every other field too: the loaded record is the documented defaults.
     const std::string loaded = SettingsDocument();
@@ -117,7 +118,13 @@ TEST_F(SettingsFileTest, SiteKeysTakeTheirMissingKeyDefaults) {
              EXPECT_FALSE(n.SiteAddress);
              EXPECT_FALSE(n.LoginName);
              EXPECT_FALSE(n.Password);
+             EXPECT_EQ(n.DataMode, DATA_MODE_DEFAULT);
          }},
+        {"DataMode 2", IntegerKey("DataMode", "2"), [](const SiteNode& n) { EXPECT_EQ(n.DataMode, DATA_MODE_PASSIVE); }},
+        {"DataMode 3 follows PassiveMode", IntegerKey("DataMode", "3"),
+         [](const SiteNode& n) { EXPECT_EQ(n.DataMode, DATA_MODE_DEFAULT); }},
+        {"DataMode 257 keeps 8 bits", IntegerKey("DataMode", "257"),
+         [](const SiteNode& n) { EXPECT_EQ(n.DataMode, DATA_MODE_ACTIVE); }},
         {"Anonymous 0", IntegerKey("Anonymous", "0"), [](const SiteNode& n) { EXPECT_FALSE(n.Anonymous); }},
         {"VMSDIR 257 keeps 8 bits", IntegerKey("VMSDIR", "257"), [](const SiteNode& n) { EXPECT_EQ(n.VMSDIR, 1); }},
         {"MenuType 258 keeps 8 bits", IntegerKey("MenuType", "258"),

@@ -53,6 +53,7 @@ Settings EveryFieldSet() {
     s.ListFontName = "Mono.font";
     s.ListFontSize = 9;
     s.PubScreen = "Second";
+    s.PassiveMode = true;
     return s;
 }
 
@@ -101,6 +102,7 @@ void ExpectSameSettings(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.ListFontName, b.ListFontName);
     EXPECT_EQ(a.ListFontSize, b.ListFontSize);
     EXPECT_EQ(a.PubScreen, b.PubScreen);
+    EXPECT_EQ(a.PassiveMode, b.PassiveMode);
 }
 
 TEST_F(SettingsFileTest, EverySettingsFieldSurvivesSaveAndLoad) {
@@ -178,6 +180,7 @@ TEST_F(SettingsFileTest, SiteListKeepsOrderKindsExpandedStateAndFields) {
     plain.DirString = "dirstring";
     plain.LoginName = "bob";
     plain.SiteAddress = "ftp.example.org 2121";
+    plain.DataMode = DATA_MODE_PASSIVE;
     AppendSite("open group", SITE_KIND_GROUP, true);
     AppendSite("member one", SITE_KIND_MEMBER);
     AppendSite("member two", SITE_KIND_MEMBER);
@@ -185,7 +188,7 @@ TEST_F(SettingsFileTest, SiteListKeepsOrderKindsExpandedStateAndFields) {
     AppendSite("closed group", SITE_KIND_GROUP);
     AppendSite("hidden member", SITE_KIND_MEMBER);
     AppendSite("---", SITE_KIND_MEMBER).BarLabel = true;
-    AppendSite("last");
+    AppendSite("last").DataMode = DATA_MODE_ACTIVE;
     UpdateGroupVisibility(siteList);
     // The expanded state is taken from the rows, not from the nodes: the
     // user may have toggled the tree since the list was built.
@@ -234,6 +237,8 @@ TEST_F(SettingsFileTest, SiteListKeepsOrderKindsExpandedStateAndFields) {
     EXPECT_EQ(back.DirString, "dirstring");
     EXPECT_EQ(back.LoginName, "bob");
     EXPECT_EQ(back.SiteAddress, "ftp.example.org 2121");
+    EXPECT_EQ(back.DataMode, DATA_MODE_PASSIVE);
+    EXPECT_EQ(siteList.rows[8].node->DataMode, DATA_MODE_ACTIVE);
     // Unset site texts are not written and read back unset (LocalDir
     // excepted: its missing-key value is "RAM:").
     const SiteNode& last = *siteList.rows[8].node;

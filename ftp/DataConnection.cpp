@@ -1,0 +1,233 @@
+#include "ftp/DataConnection.h"
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+
+#include "ftp/DataReplies.h"
+#include "ftp/FtpCommand.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/GetReply.h"
+#include "ftp/SocketReader.h"
+#include "platform/Wait.h"
+
+namespace vorlix {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool LocalAddress(int fd, sockaddr_storage& address) {
+    socklen_t length = sizeof address;
+    return getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+}
+
+bool PeerAddress(int fd, sockaddr_storage& address) {
+    socklen_t length = sizeof address;
+    return getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+}
+
+socklen_t AddressLength(const sockaddr_storage& address) {
+    return address.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+}
+
+uint16_t PortOf(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+}
+
+void SetPort(sockaddr_storage& address, uint16_t port) {
+    if (address.ss_family == AF_INET6) {
+        reinterpret_cast<sockaddr_in6&>(address).sin6_port = htons(port);
+    } else {
+        reinterpret_cast<sockaddr_in&>(address).sin_port = htons(port);
+    }
+}
+
+// The host part as IPv6 bytes, IPv4 addresses mapped, so that both
+// families of the same host compare equal.
+in6_addr HostOf(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET6) return reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+    in6_addr mapped{};
+    mapped.s6_addr[10] = 0xff;
+    mapped.s6_addr[11] = 0xff;
+    std::memcpy(&mapped.s6_addr[12], &reinterpret_cast<const sockaddr_in&>(address).sin_addr, 4);
+    return mapped;
+}
+
+bool SameHost(const sockaddr_storage& a, const sockaddr_storage& b) {
+    const in6_addr x = HostOf(a);
+    const in6_addr y = HostOf(b);
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+int NewSocket(int family) { return socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
+
+// PORT with the four address bytes and two port bytes, or EPRT for IPv6.
+int AnnounceAddress(const sockaddr_storage& address) {
+    const uint16_t port = PortOf(address);
+    if (address.ss_family == AF_INET6) {
+        char text[INET6_ADDRSTRLEN];
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
+        return FtpCommand("EPRT |2|%s|%u|", text, static_cast<unsigned>(port));
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&reinterpret_cast<const sockaddr_in&>(address).sin_addr);
+    return FtpCommand("PORT %d,%d,%d,%d,%d,%d", bytes[0], bytes[1], bytes[2], bytes[3], port >> 8, port & 0xff);
+}
+
+int FailActive(bool fellBack) {
+    CloseSocket(ftpConnection.dataSocket);
+    if (fellBack) ftpConnection.usePort = 1;
+    return 1;
+}
+
+int InitActive() {
+    FtpConnection& c = ftpConnection;
+    bool fellBack = false;
+    for (;;) {
+        sockaddr_storage address{};
+        if (!LocalAddress(c.controlSocket, address)) return FailActive(fellBack);
+        if (c.usePort != 0) SetPort(address, 0);
+        CloseSocket(c.dataSocket);
+        c.dataSocket = NewSocket(address.ss_family);
+        if (c.dataSocket < 0) return FailActive(fellBack);
+        if (c.usePort == 0) {
+            // The default data port is the control connection's own port;
+            // both sockets must allow the address to be shared.
+            const int on = 1;
+            if (setsockopt(c.dataSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+                setsockopt(c.controlSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
+                return FailActive(fellBack);
+        }
+        socklen_t length = AddressLength(address);
+        if (bind(c.dataSocket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            getsockname(c.dataSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return FailActive(fellBack);
+        listen(c.dataSocket, 1);
+        if (c.usePort == 0) break;
+        const int cls = AnnounceAddress(address);
+        if (cls == 5 && c.usePort == -1) {
+            c.usePort = 0;
+            fellBack = true;
+            continue;
+        }
+        if (cls == 2) return 0;
+        CloseSocket(c.dataSocket);
+        return 1;
+    }
+    if (fellBack) c.usePort = 1;
+    return 0;
+}
+
+// The port for a passive connection: EPSV, or PASV once EPSV was refused.
+std::optional<uint16_t> PassiveDataPort() {
+    FtpConnection& c = ftpConnection;
+    if (!c.epsvRefused) {
+        const int cls = FtpCommand("EPSV");
+        if (cls == 2) return ExtendedPassivePort(c.replyText);
+        if (cls != 5) return std::nullopt;
+        c.epsvRefused = true;
+    }
+    if (FtpCommand("PASV") != 2) return std::nullopt;
+    return PassivePort(c.replyText);
+}
+
+int InitPassive() {
+    FtpConnection& c = ftpConnection;
+    CloseSocket(c.dataSocket);
+    const std::optional<uint16_t> port = PassiveDataPort();
+    sockaddr_storage server{};
+    if (!port || !PeerAddress(c.controlSocket, server)) return 1;
+    SetPort(server, *port);
+    c.dataSocket = NewSocket(server.ss_family);
+    if (c.dataSocket < 0) return 1;
+    if (connect(c.dataSocket, reinterpret_cast<sockaddr*>(&server), AddressLength(server)) != 0 &&
+        errno != EINPROGRESS) {
+        CloseSocket(c.dataSocket);
+        return 1;
+    }
+    return 0;
+}
+
+// Waits for `fd` to become readable (or writable), with break C and the
+// time limit `deadline`. False on break or time-out.
+bool WaitReady(int fd, bool write, Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    WaitFd wait{.fd = fd, .wantRead = !write, .wantWrite = write};
+    const WaitResult result = Wait(SIG_BREAK_C, std::span(&wait, 1), static_cast<int>(left.count()));
+    return result.signals == 0 && (wait.readable || wait.writable || wait.exceptional);
+}
+
+int Connected(int fd) {
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
+    ftpConnection.dataSocket = fd;
+    return fd;
+}
+
+int AcceptActive(Clock::time_point deadline) {
+    FtpConnection& c = ftpConnection;
+    sockaddr_storage server{};
+    if (!PeerAddress(c.controlSocket, server)) return -1;
+    for (;;) {
+        if (!WaitReady(c.dataSocket, false, deadline)) return -1;
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        const int fd = accept4(c.dataSocket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED) continue;
+            return -1;
+        }
+        // Anyone who finds the port could otherwise feed us a file or read
+        // an upload.
+        if (!SameHost(peer, server)) {
+            close(fd);
+            continue;
+        }
+        CloseSocket(c.dataSocket);
+        return Connected(fd);
+    }
+}
+
+int AcceptPassive(Clock::time_point deadline) {
+    FtpConnection& c = ftpConnection;
+    if (!WaitReady(c.dataSocket, true, deadline)) return -1;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (getsockopt(c.dataSocket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return -1;
+    const int fd = c.dataSocket;
+    c.dataSocket = -1;
+    return Connected(fd);
+}
+
+}  // namespace
+
+int InitDataConnection() { return ftpConnection.passive ? InitPassive() : InitActive(); }
+
+int AcceptDataConnection() {
+    FtpConnection& c = ftpConnection;
+    if (c.dataSocket < 0) return -1;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeoutMs());
+    const int fd = c.passive ? AcceptPassive(deadline) : AcceptActive(deadline);
+    if (fd < 0) CloseSocket(c.dataSocket);
+    return fd;
+}
+
+int CloseDataAndReply(int socket) {
+    if (socket >= 0) shutdown(socket, SHUT_RDWR);
+    if (socket == ftpConnection.dataSocket) {
+        CloseSocket(ftpConnection.dataSocket);
+    } else {
+        CloseSocket(socket);
+        ftpConnection.dataSocket = -1;
+    }
+    return GetReply(false);
+}
+
+}  // namespace vorlix

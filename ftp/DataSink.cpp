@@ -1,0 +1,107 @@
+#include "ftp/DataSink.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "ftp/TransferRun.h"
+
+namespace vorlix {
+
+namespace {
+
+// Large pipes mean few system calls; the kernel may give less.
+constexpr int kPipeSize = 1 << 20;
+
+}  // namespace
+
+bool WriteAll(int fd, const char* bytes, size_t n) {
+    while (n > 0) {
+        const ssize_t w = write(fd, bytes, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        bytes += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+DataSink::DataSink(int file, std::vector<char>& buffer) : file_(file), buffer_(buffer) {
+    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        pipe_[0] = pipe_[1] = -1;
+        return;
+    }
+    fcntl(pipe_[1], F_SETPIPE_SZ, kPipeSize);
+    const int size = fcntl(pipe_[1], F_GETPIPE_SZ);
+    pipeSize_ = size > 0 ? static_cast<size_t>(size) : 0;
+}
+
+DataSink::~DataSink() {
+    if (pipe_[0] >= 0) close(pipe_[0]);
+    if (pipe_[1] >= 0) close(pipe_[1]);
+}
+
+SinkStep DataSink::Receive(int socket, int64_t limit, TransferRun& run) {
+    return pipeSize_ > 0 ? Splice(socket, limit, run) : Copy(socket, limit, run);
+}
+
+// Moves `n` bytes from the pipe into the file. A file that splice cannot
+// write to takes them through the buffer, and so does the rest of the
+// transfer.
+bool DataSink::DrainPipe(size_t n) {
+    while (n > 0) {
+        if (pipeSize_ > 0) {
+            const ssize_t w = splice(pipe_[0], nullptr, file_, nullptr, n, SPLICE_F_MOVE);
+            if (w > 0) {
+                n -= static_cast<size_t>(w);
+                continue;
+            }
+            if (w < 0 && errno == EINTR) continue;
+            if (w == 0 || errno != EINVAL) return false;
+            pipeSize_ = 0;
+        }
+        const ssize_t r = read(pipe_[0], buffer_.data(), std::min(n, buffer_.size()));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0 || !WriteAll(file_, buffer_.data(), static_cast<size_t>(r))) return false;
+        n -= static_cast<size_t>(r);
+    }
+    return true;
+}
+
+SinkStep DataSink::Splice(int socket, int64_t limit, TransferRun& run) {
+    for (int64_t moved = 0; moved < limit;) {
+        const ssize_t n = splice(socket, nullptr, pipe_[1], nullptr, pipeSize_, SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return SinkStep::More;
+        if (n < 0 && errno == EINVAL && moved == 0) {
+            pipeSize_ = 0;
+            return Copy(socket, limit, run);
+        }
+        if (n < 0) return SinkStep::Fail;
+        if (n == 0) return SinkStep::End;
+        if (!DrainPipe(static_cast<size_t>(n))) return SinkStep::Fail;
+        run.Moved(n);
+        moved += n;
+        if (pipeSize_ == 0) return SinkStep::More;
+    }
+    return SinkStep::More;
+}
+
+SinkStep DataSink::Copy(int socket, int64_t limit, TransferRun& run) {
+    for (int64_t moved = 0; moved < limit;) {
+        const ssize_t n = recv(socket, buffer_.data(), buffer_.size(), MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return SinkStep::More;
+        if (n < 0) return SinkStep::Fail;
+        if (n == 0) return SinkStep::End;
+        if (!WriteAll(file_, buffer_.data(), static_cast<size_t>(n))) return SinkStep::Fail;
+        run.Moved(n);
+        moved += n;
+    }
+    return SinkStep::More;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,42 @@
+#pragma once
+// Binary data from the data connection into the local file with as few
+// copies as Linux allows: splice through a pipe (socket pages move into the
+// pipe, then once into the file), or recv and write through the buffer
+// where splice is not possible.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vorlix {
+
+class TransferRun;
+
+// Writes all `n` bytes, continuing after partial writes. False on error.
+bool WriteAll(int fd, const char* bytes, size_t n);
+
+enum class SinkStep { More, End, Fail };
+
+class DataSink {
+public:
+    DataSink(int file, std::vector<char>& buffer);
+    ~DataSink();
+    DataSink(const DataSink&) = delete;
+    DataSink& operator=(const DataSink&) = delete;
+
+    // Moves what `socket` has (at most about `limit` bytes) into the file:
+    // More when the socket has nothing more for now, End at the end of the
+    // data, Fail on a receive or write error.
+    SinkStep Receive(int socket, int64_t limit, TransferRun& run);
+
+private:
+    SinkStep Splice(int socket, int64_t limit, TransferRun& run);
+    SinkStep Copy(int socket, int64_t limit, TransferRun& run);
+    bool DrainPipe(size_t n);
+
+    int file_;
+    std::vector<char>& buffer_;
+    int pipe_[2] = {-1, -1};
+    size_t pipeSize_ = 0;
+};
+
+}  // namespace vorlix

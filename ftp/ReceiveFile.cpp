@@ -1,0 +1,155 @@
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "ftp/AsciiConversion.h"
+#include "ftp/DataConnection.h"
+#include "ftp/DataReplies.h"
+#include "ftp/DataSink.h"
+#include "ftp/FtpCommand.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/GetReply.h"
+#include "ftp/SocketReader.h"
+#include "ftp/Transfer.h"
+#include "ftp/TransferHooks.h"
+#include "ftp/TransferRun.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
+#include "settings/Settings.h"
+
+namespace vorlix {
+
+namespace {
+
+// One wake of the loop moves at most this much before the wait looks at
+// the window, the timer and break C again.
+constexpr int64_t kMaxPerWake = 8 << 20;
+
+void ShowError(const std::string& text) {
+    const TransferHooks& hooks = GetTransferHooks();
+    if (hooks.showError != nullptr) hooks.showError(text.c_str());
+}
+
+// Kept from the first receive to the end of the program, BufferSize bytes
+// (8192 when that much cannot be had).
+std::vector<char>* ReceiveBuffer() {
+    static std::unique_ptr<std::vector<char>> buffer;
+    if (buffer) return buffer.get();
+    for (size_t size : {static_cast<size_t>(settings.BufferSize), size_t{8192}}) {
+        try {
+            buffer = std::make_unique<std::vector<char>>(size < 8192 ? 8192 : size);
+            return buffer.get();
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return nullptr;
+}
+
+int OpenLocal(const char* local, bool resume) {
+    if (!resume) return open(local, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Positioned at the end rather than O_APPEND, which splice refuses.
+    const int fd = open(local, O_WRONLY | O_CLOEXEC);
+    if (fd >= 0 && lseek(fd, 0, SEEK_END) < 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+enum class Step { More, End, Fail };
+
+// One wake: text moves through the buffer with its line ends converted.
+Step ReceiveText(int data, int file, std::vector<char>& buffer, std::vector<char>& converted,
+                 NetworkToLocalText& text, TransferRun& run) {
+    for (int64_t moved = 0; moved < kMaxPerWake;) {
+        const ssize_t n = recv(data, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Step::More;
+        if (n < 0) return Step::Fail;
+        size_t out = n == 0 ? text.Finish(converted.data())
+                            : text.Convert(buffer.data(), static_cast<size_t>(n), converted.data());
+        if (!WriteAll(file, converted.data(), out)) return Step::Fail;
+        if (n == 0) return Step::End;
+        run.Moved(n);
+        moved += n;
+    }
+    return Step::More;
+}
+
+}  // namespace
+
+int ReceiveFile(const char* command, const char* local, const char* remote, int64_t restart, int64_t total) {
+    FtpConnection& c = ftpConnection;
+    const int type = c.currentType;
+    if (type != TYPE_ASCII && type != TYPE_IMAGE && type != TYPE_LOCAL_BYTE) {
+        c.replyCode = -1;
+        return TRANSFER_NO_CONNECTION;
+    }
+    TransferRun run(restart, total);
+    if (InitDataConnection() != 0) {
+        c.replyCode = -1;
+        return TRANSFER_NO_CONNECTION;
+    }
+    if (restart != 0) {
+        FtpCommand("REST %lld", static_cast<long long>(restart));
+        if (c.replyCode != 350) {
+            CloseSocket(c.dataSocket);
+            ShowError(GetString(MSG_RESUME_FAILED));
+            return TRANSFER_REFUSED;
+        }
+    }
+    const int cls = remote != nullptr ? FtpCommand("%s %s", command, remote) : FtpCommand("%s", command);
+    if (cls != 1) {
+        CloseSocket(c.dataSocket);
+        return TRANSFER_NOT_STARTED;
+    }
+    if (const int64_t announced = AnnouncedSize(c.replyText); announced != 0) {
+        const TransferHooks& hooks = GetTransferHooks();
+        if (hooks.setTotal != nullptr) hooks.setTotal(announced);
+    }
+
+    std::vector<char>* buffer = ReceiveBuffer();
+    int file = -1;
+    bool finished = false;
+    if (buffer != nullptr && AcceptDataConnection() >= 0) {
+        run.Start();
+        file = OpenLocal(local, restart != 0);
+        if (file < 0) {
+            ShowError(FormatText(GetString(MSG_ERROR_OPENING), local));
+        } else if (type == TYPE_ASCII) {
+            std::vector<char> converted(buffer->size() + 1);
+            NetworkToLocalText text;
+            Step step = Step::More;
+            while (step == Step::More && run.WaitFor(c.dataSocket, false) == TransferRun::Outcome::Ready)
+                step = ReceiveText(c.dataSocket, file, *buffer, converted, text, run);
+            finished = step == Step::End;
+        } else {
+            DataSink sink(file, *buffer);
+            SinkStep step = SinkStep::More;
+            while (step == SinkStep::More && run.WaitFor(c.dataSocket, false) == TransferRun::Outcome::Ready)
+                step = sink.Receive(c.dataSocket, kMaxPerWake, run);
+            finished = step == SinkStep::End;
+        }
+    }
+
+    if (finished) {
+        run.Finish();
+        close(file);
+        CloseSocket(c.dataSocket);
+        GetReply(false);
+        return TRANSFER_DONE;
+    }
+    if (c.commandPending) AbortTransfer(c.dataSocket);
+    c.replyCode = -1;
+    CloseSocket(c.dataSocket);
+    if (file >= 0) close(file);
+    return TRANSFER_ABORTED;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,31 @@
+#pragma once
+// Moving one file over a data connection, and aborting a running download.
+#include <cstdint>
+
+namespace vorlix {
+
+// Results of ReceiveFile and SendFile.
+enum TransferResult : int {
+    TRANSFER_DONE = 0,          // the final reply was read (its code is in replyCode)
+    TRANSFER_REFUSED = 1,       // receive: REST refused; send: the data connection took no more
+    TRANSFER_ABORTED = 2,       // aborted or failed during the transfer
+    TRANSFER_NOT_STARTED = 3,   // the command got no 1xx reply, or (send) the local file is unusable
+    TRANSFER_NO_CONNECTION = 4, // the data connection could not be prepared (replyCode -1)
+};
+
+// Sends `command` (with `remote` when given) and writes the data to `local`:
+// appended to the existing file after REST when `restart` is not 0, a new
+// file otherwise. `total` is the expected size, for progress only. A
+// transfer type must have been set; without one nothing is sent (result 4).
+int ReceiveFile(const char* command, const char* local, const char* remote, int64_t restart, int64_t total);
+
+// Sends `command` with `remote` and writes `local` to the data connection.
+int SendFile(const char* command, const char* local, const char* remote, int64_t total);
+
+// Interrupts the server's transfer: IAC IP IAC and DM ABOR as urgent data,
+// then at most 10 seconds for an answer (else the connection counts as
+// lost), the rest of `dataSocket` (-1 for none) discarded, and the replies
+// read: the transfer's (one more after a 552) and the one to ABOR.
+void AbortTransfer(int dataSocket);
+
+}  // namespace vorlix

@@ -1,0 +1,67 @@
+#include "ftp/TransferRun.h"
+
+#include <span>
+
+#include "ftp/SocketReader.h"
+#include "ftp/TransferHooks.h"
+#include "platform/Wait.h"
+
+namespace vorlix {
+
+namespace {
+
+bool WindowOpen() {
+    const TransferHooks& hooks = GetTransferHooks();
+    return hooks.windowOpen != nullptr && hooks.windowOpen();
+}
+
+}  // namespace
+
+TransferRun::TransferRun(int64_t restart, int64_t total) : restart_(restart), total_(total) {}
+
+TransferRun::~TransferRun() {
+    if (timerStarted_) SetTimerRunning(false);
+}
+
+void TransferRun::Start() {
+    started_ = lastMove_ = Clock::now();
+    if (WindowOpen()) {
+        SetTimerRunning(true);
+        timerStarted_ = true;
+    }
+}
+
+void TransferRun::Report() const {
+    const TransferHooks& hooks = GetTransferHooks();
+    if (hooks.updateStats == nullptr || !WindowOpen()) return;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started_).count();
+    hooks.updateStats(restart_ + bytes_, restart_, total_, seconds);
+}
+
+void TransferRun::Finish() const { Report(); }
+
+TransferRun::Outcome TransferRun::WaitFor(int fd, bool write) {
+    constexpr uint32_t kMask = SIG_WINDOW | SIG_HELP | SIG_BREAK_C | SIG_TIMER;
+    for (;;) {
+        const auto now = Clock::now();
+        if (bytes_ != bytesAtLastWake_) {
+            bytesAtLastWake_ = bytes_;
+            lastMove_ = now;
+        }
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(lastMove_ + std::chrono::milliseconds(ReplyTimeoutMs()) - now);
+        if (left.count() <= 0) return Outcome::Abort;
+        WaitFd wait{.fd = fd, .wantRead = !write, .wantWrite = write, .wantExcept = !write};
+        const WaitResult result = Wait(kMask, std::span(&wait, 1), static_cast<int>(left.count()));
+        if (result.signals & SIG_BREAK_C) return Outcome::Abort;
+        const TransferHooks& hooks = GetTransferHooks();
+        if ((result.signals & (SIG_WINDOW | SIG_HELP)) && hooks.serveInput != nullptr &&
+            hooks.serveInput(result.signals & (SIG_WINDOW | SIG_HELP)))
+            return Outcome::Abort;
+        if (result.signals & SIG_TIMER) Report();
+        if (write ? wait.writable : wait.readable) return Outcome::Ready;
+        if (wait.exceptional) return Outcome::Abort;
+    }
+}
+
+}  // namespace vorlix

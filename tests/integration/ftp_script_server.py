@@ -1,0 +1,97 @@
+"""A pyftpdlib server on loopback that records every command it receives.
+
+Run with /usr/bin/python3: ftp_script_server.py ROOT LOG [--host H]
+[--refuse CMD[:N]]... [--pasv-host ADDR] [--stall] [--abort-replies CODES]
+[--early-abort-replies] [--drop-after BYTES] [--port-delay SECONDS].
+Prints the port on the first line, then serves until killed. User "u",
+password "p", ROOT writable. --refuse answers CMD with 500 (the first N
+times, all times without N); --pasv-host names another host in 227 replies;
+--stall answers RETR with 150 and sends nothing, and ABOR with the replies
+named by --abort-replies (default 426,226); with --early-abort-replies
+those come together with the 150, and ABOR gets no answer and leaves the
+data connection open; --drop-after resets the
+data connection of a RETR after that many bytes; --port-delay waits
+before connecting to a PORT address.
+"""
+import argparse
+import socket
+import struct
+import sys
+import time
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+ap = argparse.ArgumentParser()
+ap.add_argument("root")
+ap.add_argument("log")
+ap.add_argument("--host", default="127.0.0.1")
+ap.add_argument("--refuse", action="append", default=[])
+ap.add_argument("--pasv-host")
+ap.add_argument("--stall", action="store_true")
+ap.add_argument("--abort-replies", default="426,226")
+ap.add_argument("--early-abort-replies", action="store_true")
+ap.add_argument("--drop-after", type=int)
+ap.add_argument("--port-delay", type=float)
+args = ap.parse_args()
+
+refusals = {}
+for r in args.refuse:
+    cmd, _, n = r.partition(":")
+    refusals[cmd.upper()] = int(n) if n else -1
+
+log = open(args.log, "a", buffering=1)
+abort_replies = [code + " Abort reply." for code in args.abort_replies.split(",")]
+
+
+class Recording(FTPHandler):
+    def pre_process_command(self, line, cmd, arg):
+        # Telnet bytes before ABOR are not part of the command.
+        log.write("".join(ch for ch in line if " " <= ch < "\x7f") + "\n")
+        if cmd == "PORT" and args.port_delay:
+            time.sleep(args.port_delay)
+        left = refusals.get(cmd)
+        if left:
+            refusals[cmd] = left - 1
+            self.respond("500 Refused by the test.")
+            return
+        if args.stall and cmd == "RETR":
+            replies = ["150 Stalling."]
+            if args.early_abort_replies:
+                replies += abort_replies
+            # One write, so that the client receives them in one piece.
+            self.push("".join(r + "\r\n" for r in replies))
+            return
+        # The Telnet interrupt and synch arrive in front of ABOR, in line.
+        if args.stall and cmd.endswith("ABOR"):
+            if args.early_abort_replies:
+                return  # nothing more to say, the data connection stays
+            self.push("".join(r + "\r\n" for r in abort_replies))
+            if self.data_channel is not None:
+                self.data_channel.close()
+            return
+        return super().pre_process_command(line, cmd, arg)
+
+    def ftp_RETR(self, file):
+        if args.drop_after is None:
+            return super().ftp_RETR(file)
+        with open(file, "rb") as f:
+            head = f.read(args.drop_after)
+        self.respond("150 Sending part.")
+        sock = self.data_channel.socket
+        sock.setblocking(True)
+        sock.sendall(head)
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.data_channel.close()
+        self.respond("426 Connection reset.")
+
+
+auth = DummyAuthorizer()
+auth.add_user("u", "p", args.root, perm="elradfmwMT")
+Recording.authorizer = auth
+if args.pasv_host:
+    Recording.masquerade_address = args.pasv_host
+server = FTPServer((args.host, 0), Recording)
+print(server.socket.getsockname()[1], flush=True)
+server.serve_forever()

@@ -1,0 +1,308 @@
+"""File transfers of the protocol engine against scripted pyftpdlib servers
+and vsftpd on loopback: the exact dialogue and byte-identical files."""
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+
+import vsftpd_server
+
+DRIVER = os.environ["TRANSFER_DRIVER"]
+SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ftp_script_server.py")
+
+
+class TransferCase(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="vorlix-xfer-")
+        self.root = os.path.join(self.dir, "root")
+        os.mkdir(self.root)
+        self.log = os.path.join(self.dir, "commands")
+        self.server = None
+
+    def tearDown(self):
+        if self.server is not None:
+            self.server.kill()
+            self.server.wait()
+            self.server.stdout.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def serve(self, *options, host="127.0.0.1"):
+        self.host = host
+        self.server = subprocess.Popen(
+            ["/usr/bin/python3", SERVER, self.root, self.log, "--host", host, *options],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.port = int(self.server.stdout.readline())
+
+    def put_remote(self, name, data):
+        with open(os.path.join(self.root, name), "wb") as f:
+            f.write(data)
+
+    def run_driver(self, mode, type_, verb, remote, local, *restart, timeout_ms=None, wait=True):
+        env = dict(os.environ)
+        if timeout_ms is not None:
+            env["VORLIX_TEST_TIMEOUT_MS"] = str(timeout_ms)
+        p = subprocess.Popen([DRIVER, self.host, str(self.port), "u", "p", mode, type_, verb, remote, local,
+                              *[str(r) for r in restart]], stdout=subprocess.PIPE, text=True, env=env)
+        if not wait:
+            return p
+        out, _ = p.communicate(timeout=60)
+        return self.first_line(out)
+
+    def first_line(self, out):
+        """The transfer's result line; the answer to QUIT is kept apart."""
+        lines = out.splitlines()
+        self.quit_reply = next((l for l in lines if l.startswith("quit=")), None)
+        return lines[0] if lines else ""
+
+    def dialogue(self):
+        with open(self.log) as f:
+            lines = f.read().splitlines()
+        return [l for l in lines if l not in ("USER u", "PASS p", "QUIT")]
+
+    def local(self, name):
+        return os.path.join(self.dir, name)
+
+    def read(self, path):
+        with open(path, "rb") as f:
+            return f.read()
+
+
+class ScriptedServerTransfers(TransferCase):
+    def test_download_and_upload_are_byte_identical_in_both_modes(self):
+        data = os.urandom(300000)
+        self.put_remote("f.bin", data)
+        self.serve()
+        for mode in ("active", "passive"):
+            with self.subTest(mode=mode):
+                out = self.local(mode + ".bin")
+                self.assertEqual(self.run_driver(mode, "I", "get", "f.bin", out), "result=0 reply=226")
+                self.assertEqual(self.read(out), data)
+                self.assertEqual(self.run_driver(mode, "I", "put", mode + ".up", out), "result=0 reply=226")
+                self.assertEqual(self.read(os.path.join(self.root, mode + ".up")), data)
+        d = self.dialogue()
+        self.assertEqual([l.split(" ")[0] for l in d],
+                         ["TYPE", "PORT", "RETR", "TYPE", "PORT", "STOR", "TYPE", "EPSV", "RETR", "TYPE", "EPSV", "STOR"])
+
+    def test_port_refused_once_falls_back_to_the_default_port_for_that_transfer(self):
+        self.put_remote("f.bin", b"x" * 10)
+        self.serve("--refuse", "PORT:1")
+        # The server cannot connect to the default data port (it never does
+        # without PORT), so only the dialogue is compared.
+        self.run_driver("active", "I", "get", "f.bin", self.local("o"), timeout_ms=1500)
+        d = self.dialogue()
+        self.assertEqual(d[1].split(" ")[0], "PORT")
+        self.assertEqual(d[2], "RETR f.bin", "no second PORT after the refusal")
+
+    def test_resume_appends_to_a_1000_byte_file_after_rest(self):
+        data = os.urandom(5000)
+        self.put_remote("f.bin", data)
+        out = self.local("partial")
+        with open(out, "wb") as f:
+            f.write(data[:1000])
+        self.serve()
+        self.assertEqual(self.run_driver("passive", "I", "get", "f.bin", out, 1000), "result=0 reply=226")
+        self.assertEqual(self.read(out), data)
+        self.assertEqual(self.dialogue(), ["TYPE I", "EPSV", "REST 1000", "RETR f.bin"])
+
+    def test_rest_refused_leaves_the_local_file_untouched(self):
+        self.put_remote("f.bin", b"y" * 3000)
+        out = self.local("partial")
+        with open(out, "wb") as f:
+            f.write(b"z" * 1000)
+        self.serve("--refuse", "REST")
+        self.assertEqual(self.run_driver("active", "I", "get", "f.bin", out, 1000), "result=1 reply=500")
+        self.assertEqual(self.read(out), b"z" * 1000)
+        self.assertEqual([l.split(" ")[0] for l in self.dialogue()], ["TYPE", "PORT", "REST"])
+
+    def test_ascii_line_ends(self):
+        self.put_remote("t.txt", b"A\r\nB\r\r\nC\r")
+        self.serve()
+        out = self.local("t.txt")
+        # pyftpdlib sends stored bytes unchanged in ASCII mode.
+        self.assertEqual(self.run_driver("passive", "A", "get", "t.txt", out), "result=0 reply=226")
+        self.assertEqual(self.read(out), b"A\nB\r\nC\r")
+        with open(self.local("up.txt"), "wb") as f:
+            f.write(b"x\n")
+        self.assertEqual(self.run_driver("passive", "A", "put", "up.txt", self.local("up.txt")), "result=0 reply=226")
+        # pyftpdlib stores ASCII uploads with its own line ends (LF on Linux).
+        self.assertEqual(self.read(os.path.join(self.root, "up.txt")), b"x\n")
+
+    def test_abort_during_a_download_reads_the_transfer_and_abor_replies(self):
+        # After the abort the connection must be in step again: QUIT gets
+        # 221, not a reply left over from the abort.
+        cases = [
+            ("426,226", []),
+            # 552 for the transfer: one reply more before the answer to ABOR.
+            ("552,426,226", []),
+            # All replies already received with the 150: the wait for an
+            # answer must see them although the socket stays silent.
+            ("426,226", ["--early-abort-replies"]),
+        ]
+        for replies, extra in cases:
+            with self.subTest(replies=replies, extra=extra):
+                if self.server is not None:
+                    self.tearDown()
+                    self.setUp()
+                self.put_remote("big.bin", b"\0" * 10)
+                self.serve("--stall", "--abort-replies", replies, *extra)
+                p = self.run_driver("active", "I", "get", "big.bin", self.local("o"), wait=False)
+                time.sleep(1.0)
+                start = time.monotonic()
+                p.send_signal(signal.SIGINT)
+                try:
+                    out, _ = p.communicate(timeout=15)
+                finally:
+                    p.kill()
+                    p.wait()
+                self.assertEqual(self.first_line(out), "result=2 reply=-1")
+                self.assertEqual(self.quit_reply, "quit=221")
+                self.assertLess(time.monotonic() - start, 5, "no wait for an answer already received")
+                self.assertEqual(self.dialogue()[-2:], ["RETR big.bin", "ABOR"])
+
+    def test_a_stalled_server_fails_after_the_time_limit(self):
+        self.put_remote("big.bin", b"\0" * 10)
+        self.serve("--stall")
+        start = time.monotonic()
+        out = self.run_driver("passive", "I", "get", "big.bin", self.local("o"), timeout_ms=1000)
+        self.assertEqual(out, "result=2 reply=-1")
+        self.assertLess(time.monotonic() - start, 20)
+        self.assertEqual(self.dialogue()[-1], "ABOR")
+
+    def test_a_data_connection_reset_mid_transfer_is_an_abort(self):
+        self.put_remote("f.bin", os.urandom(200000))
+        self.serve("--drop-after", "50000")
+        out = self.run_driver("active", "I", "get", "f.bin", self.local("o"), timeout_ms=3000)
+        self.assertIn(out, ("result=2 reply=-1", "result=0 reply=426"))
+
+    def test_epsv_refused_then_pasv_and_a_227_naming_another_host(self):
+        data = os.urandom(1000)
+        self.put_remote("f.bin", data)
+        # 192.0.2.1 is a documentation address nobody answers on.
+        self.serve("--refuse", "EPSV", "--pasv-host", "192.0.2.1")
+        out = self.local("o")
+        self.assertEqual(self.run_driver("passive", "I", "get", "f.bin", out), "result=0 reply=226")
+        self.assertEqual(self.read(out), data)
+        self.assertEqual(self.dialogue(), ["TYPE I", "EPSV", "PASV", "RETR f.bin"])
+
+    def test_a_stranger_on_the_active_data_port_is_turned_away(self):
+        data = os.urandom(2000)
+        self.put_remote("f.bin", data)
+        self.serve("--port-delay", "1")
+        # Port announcements are watched for in the command log; a
+        # connection from another loopback address (127.0.0.2) comes first.
+        stranger_result = {}
+
+        def stranger():
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                for line in self.dialogue_safe():
+                    if line.startswith("PORT "):
+                        n = [int(x) for x in line[5:].split(",")]
+                        s = socket.socket()
+                        s.bind(("127.0.0.2", 0))
+                        s.connect(("127.0.0.1", n[4] * 256 + n[5]))
+                        s.settimeout(5)
+                        try:
+                            stranger_result["got"] = s.recv(10)
+                        except OSError:
+                            stranger_result["got"] = b""
+                        s.close()
+                        return
+                time.sleep(0.005)
+
+        t = threading.Thread(target=stranger)
+        t.start()
+        out = self.local("o")
+        self.assertEqual(self.run_driver("active", "I", "get", "f.bin", out), "result=0 reply=226")
+        t.join()
+        self.assertEqual(self.read(out), data)
+        self.assertEqual(stranger_result.get("got"), b"", "the stranger was closed without data")
+
+    def dialogue_safe(self):
+        try:
+            return self.dialogue()
+        except OSError:
+            return []
+
+    def test_transfer_over_ipv6_loopback(self):
+        data = os.urandom(100000)
+        self.put_remote("f.bin", data)
+        self.serve(host="::1")
+        for mode in ("active", "passive"):
+            out = self.local(mode)
+            self.assertEqual(self.run_driver(mode, "I", "get", "f.bin", out), "result=0 reply=226")
+            self.assertEqual(self.read(out), data)
+        self.assertEqual([l.split(" ")[0] for l in self.dialogue()], ["TYPE", "EPRT", "RETR", "TYPE", "EPSV", "RETR"])
+
+
+class VsftpdTransfers(TransferCase):
+    """A private vsftpd with real ASCII mode."""
+
+    def setUp(self):
+        reason = vsftpd_server.unavailable()
+        if reason:
+            self.skipTest(reason)
+        super().setUp()
+        self.vsftpd = vsftpd_server.PrivateVsftpd(self.dir, self.root)
+        try:
+            self.vsftpd.start()
+        except RuntimeError:
+            super().tearDown()
+            raise
+        self.host, self.port, self.incoming = self.vsftpd.host, self.vsftpd.port, self.vsftpd.incoming
+
+    def tearDown(self):
+        self.vsftpd.stop()
+        super().tearDown()
+
+    def run_anonymous(self, mode, type_, verb, remote, local, *restart):
+        out = subprocess.run([DRIVER, self.host, str(self.port), "anonymous", "vorlix@", mode, type_, verb,
+                              remote, local, *[str(r) for r in restart]],
+                             stdout=subprocess.PIPE, text=True, timeout=60).stdout
+        return self.first_line(out)
+
+    def test_download_and_upload_in_both_modes(self):
+        data = os.urandom(3 * 1024 * 1024 + 17)
+        self.put_remote("f.bin", data)
+        for mode in ("active", "passive"):
+            with self.subTest(mode=mode):
+                out = self.local(mode + ".bin")
+                self.assertEqual(self.run_anonymous(mode, "I", "get", "f.bin", out), "result=0 reply=226")
+                self.assertEqual(self.read(out), data)
+                self.assertEqual(self.run_anonymous(mode, "I", "put", "incoming/" + mode, out),
+                                 "result=0 reply=226")
+                self.assertEqual(self.read(os.path.join(self.incoming, mode)), data)
+                self.assertEqual(self.quit_reply, "quit=221")
+
+    def test_resumed_download_appends_the_rest(self):
+        data = os.urandom(200000)
+        self.put_remote("f.bin", data)
+        out = self.local("partial")
+        with open(out, "wb") as f:
+            f.write(data[:1000])
+        for mode in ("active", "passive"):
+            with self.subTest(mode=mode):
+                with open(out, "r+b") as f:
+                    f.truncate(1000)
+                self.assertEqual(self.run_anonymous(mode, "I", "get", "f.bin", out, 1000), "result=0 reply=226")
+                self.assertEqual(self.read(out), data)
+
+    def test_ascii_round_trip_through_the_servers_own_conversion(self):
+        # vsftpd turns LF into CR LF on download and drops CR before LF on
+        # upload; a lone CR and one at the end pass both ways.
+        text = b"first\nsecond\r\nlone\rcr\n\nend\r"
+        self.put_remote("t.txt", text)
+        out = self.local("t.txt")
+        self.assertEqual(self.run_anonymous("passive", "A", "get", "t.txt", out), "result=0 reply=226")
+        self.assertEqual(self.read(out), text.replace(b"\r\n", b"\n"))
+        self.assertEqual(self.run_anonymous("active", "A", "put", "incoming/t.txt", out), "result=0 reply=226")
+        self.assertEqual(self.read(os.path.join(self.incoming, "t.txt")), text.replace(b"\r\n", b"\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()
