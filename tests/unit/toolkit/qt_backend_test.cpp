@@ -204,7 +204,9 @@ TEST_F(QtListTest, HundredThousandRowsNeedNoWidgetPerRow) {
 
 TEST_F(QtListTest, ColumnsAlignWeighAndEmphasise) {
     const WindowId w = OpenList(6, true);
-    RowList rows = Rows(3, 6);
+    RowList rows = Rows(200, 6);  // enough for a vertical scroller, which narrows the room
+    for (ListRow& row : rows)
+        for (size_t c = 1; c < row.cells.size(); ++c) row.cells[c].text = "7";
     rows[1].emphasised = true;
     AttachList(w, 9, &rows, DirectoryColumns());
     Wait(0, {}, 0);
@@ -224,6 +226,7 @@ TEST_F(QtListTest, ColumnsAlignWeighAndEmphasise) {
         for (int column = 0; column < 6; ++column) sum += table_->columnWidth(column);
         return sum;
     };
+    ASSERT_TRUE(table_->verticalScrollBar()->isVisible());
     EXPECT_EQ(columnsWidth(), table_->viewport()->width());
     EXPECT_GT(table_->columnWidth(0), 2 * table_->columnWidth(1));
     const int nameBefore = table_->columnWidth(0);
