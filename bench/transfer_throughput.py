@@ -3,7 +3,9 @@ clients moving the same files from and to one private vsftpd on loopback
 (pyftpdlib when vsftpd cannot run here). Prints the median of RUNS runs
 of each and the ratio engine / curl (below 1: the engine is faster).
 
-    transfer_throughput.py TRANSFER_DRIVER [RUNS]
+    transfer_throughput.py TRANSFER_DRIVER [RUNS] [WORD]
+
+With WORD, only the transfers whose title contains it (e.g. ASCII).
 
 Use a driver from a release build: sanitizers distort the figures. Needs
 about 4 GiB of free space in the temporary directory."""
@@ -81,6 +83,7 @@ def main():
         sys.exit(__doc__)
     driver = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    only = sys.argv[3] if len(sys.argv) > 3 else ""
     work = tempfile.mkdtemp(prefix="vorlix-bench-")
     root = os.path.join(work, "root")
     os.mkdir(root)
@@ -116,7 +119,7 @@ def main():
         ]
         print("server: %s, median of %d runs, wall seconds" % (name, runs))
         print("%-48s %9s %9s %7s" % ("transfer", "engine", "curl", "ratio"))
-        for title, ours, theirs in cases:
+        for title, ours, theirs in (c for c in cases if only in c[0]):
             times = {"engine": [], "curl": []}
             for _ in range(runs):
                 # Alternating, so that neither client always meets a warmer cache.

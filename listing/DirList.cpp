@@ -36,14 +36,17 @@ toolkit::ListRow NewEntryRow(DirEntry* entry) {
     row.cells[4].text = entry->owner.value_or("");
     row.cells[5].text = entry->group.value_or("");
     row.hidden = HiddenByDotFileRule(*entry);
+    row.emphasised = IsDirectoryMode(entry->mode);
     row.userData = entry;
     return row;
 }
 
 std::vector<toolkit::ListColumn> DirListColumns() {
-    // Six untitled columns fitted to their contents. The toolkit has no
-    // width weights yet that would give the name column the room left over.
-    return std::vector<toolkit::ListColumn>(6);
+    // Six untitled columns fitted to their contents; the name takes what
+    // the others leave, the rest stand against their right edge.
+    std::vector<toolkit::ListColumn> columns(6, toolkit::ListColumn{.alignRight = true});
+    columns[0] = toolkit::ListColumn{.weight = 100};
+    return columns;
 }
 
 }  // namespace vorlix

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "core/StartupOptions.h"
+#include "listing/FileListView.h"
 #include "platform/Assign.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
@@ -118,6 +119,11 @@ void InstallProjectMenu() {
 
 void ShowWelcomeList() { tk::AttachList(mainWindow, GID_FILELIST, &WelcomeRows(), {tk::ListColumn{}}); }
 
+// The drop-down offers the cached directories, most recent first.
+void ShowCachedDirs(const std::vector<std::string>& labels) {
+    if (mainWindow != tk::kNoWindow) tk::SetChooserChoices(mainWindow, GID_DIRCHOOSER, labels);
+}
+
 void HandleEvent(const tk::InputEvent& event, bool allowIconify) {
     switch (event.cls) {
         case tk::EventClass::Close:
@@ -159,7 +165,14 @@ int OpenMainWindow(bool iconified) {
         FreeWelcomeList();
         return 0;
     }
-    ShowWelcomeList();
+    SetFileListView(mainWindow, GID_FILELIST);
+    if (fileList) {
+        ShowDirList(true);
+    } else {
+        ShowWelcomeList();
+    }
+    dirCache.SetLabelsHandler(ShowCachedDirs);
+    ShowCachedDirs(dirCache.Labels());
     if (settings.Log) AttachLogView(mainWindow, GID_LOG);
     InstallProjectMenu();
 
@@ -179,6 +192,7 @@ void CloseMainWindow() {
     tk::DetachList(mainWindow, GID_FILELIST);
     tk::CloseWindow(mainWindow);
     mainWindow = tk::kNoWindow;
+    SetFileListView(tk::kNoWindow, GID_FILELIST);
     FreeWelcomeList();
 }
 

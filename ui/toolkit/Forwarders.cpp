@@ -159,7 +159,7 @@ void AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector
     ListModel* model = b ? b->Windows().FindList(window, list) : nullptr;
     if (!model) return;
     model->Attach(rows, columns, options.selectedRow);
-    b->ScrollList(window, list, ScrollStep::Top, 1);
+    if (!options.keepPosition) b->ScrollList(window, list, ScrollStep::Top, 1);
     if (options.showLast) {
         b->ScrollList(window, list, ScrollStep::Bottom, 1);
     } else if (options.showRow >= 0) {

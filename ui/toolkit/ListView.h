@@ -26,20 +26,28 @@ struct ListRow {
     bool tagged = false;          // selected ("tagged") by the user or the program
     bool hidden = false;          // kept in the list, not shown
     bool readOnly = false;        // cannot be selected
+    bool emphasised = false;      // drawn in the emphasis pen (a directory)
     void* userData = nullptr;     // the program's own pointer (a directory entry)
 };
 
 using RowList = std::vector<ListRow>;
 
 struct ListColumn {
-    int width = 0;          // pixels; 0 fits the column to its contents
-    bool sortable = false;  // shown as such; sorting stays the program's job
+    int width = 0;            // pixels; 0 fits the column to its contents
+    bool sortable = false;    // shown as such; sorting stays the program's job
+    bool alignRight = false;  // cells drawn against the right edge (numbers)
+    // Share of the room the columns leave in the view, among the columns
+    // with a weight; 0 takes none.
+    int weight = 0;
 };
 
 struct AttachOptions {
     int selectedRow = -1;   // the only row tagged after attaching (if it can be); -1 keeps the rows' flags
     int showRow = -1;       // row to bring into view; -1: the top
     bool showLast = false;  // scroll to the last row instead (the log)
+    // Keep the view's scroll position (clamped to the new rows) instead of
+    // showing the top; showRow and showLast still apply.
+    bool keepPosition = false;
 };
 
 enum class ScrollStep { LineUp, LineDown, PageUp, PageDown, Top, Bottom };

@@ -131,6 +131,22 @@ TEST(Rows, SixColumns) {
     EXPECT_TRUE(list.rows[1].hidden);
     EXPECT_EQ(cells(2)[2], "(link)");
     EXPECT_FALSE(list.rows[2].tagged);
+    // Directories are drawn in the emphasis pen, links and files are not.
+    EXPECT_TRUE(list.rows[0].emphasised);
+    EXPECT_FALSE(list.rows[1].emphasised);
+    EXPECT_FALSE(list.rows[2].emphasised);
+}
+
+TEST(Rows, NameColumnTakesTheRoomTheRightAlignedColumnsLeave) {
+    const std::vector<toolkit::ListColumn> columns = DirListColumns();
+    ASSERT_EQ(columns.size(), 6u);
+    EXPECT_EQ(columns[0].weight, 100);
+    EXPECT_FALSE(columns[0].alignRight);
+    for (size_t c = 1; c < columns.size(); ++c) {
+        EXPECT_EQ(columns[c].weight, 0) << c;
+        EXPECT_TRUE(columns[c].alignRight) << c;
+    }
+    for (const toolkit::ListColumn& column : columns) EXPECT_EQ(column.width, 0);  // fitted to contents
 }
 
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -157,13 +158,22 @@ protected:
     ListTable* table_ = nullptr;
 };
 
+// The file list's layout: a name column that takes the room left over,
+// five right-aligned columns.
+std::vector<ListColumn> DirectoryColumns() {
+    std::vector<ListColumn> columns(6, ListColumn{.alignRight = true});
+    columns[0] = ListColumn{.weight = 100};
+    return columns;
+}
+
 TEST_F(QtListTest, HundredThousandRowsNeedNoWidgetPerRow) {
     const WindowId w = OpenList(6, true);
     RowList rows = Rows(100000, 6);
     rows[10].hidden = true;
+    for (size_t i = 0; i < rows.size(); i += 7) rows[i].emphasised = true;
     const size_t widgetsBefore = table_->findChildren<QWidget*>().size();
     const auto start = std::chrono::steady_clock::now();
-    AttachList(w, 9, &rows, std::vector<ListColumn>(6));
+    AttachList(w, 9, &rows, DirectoryColumns());
     Wait(0, {}, 0);  // let the view lay itself out and paint
     const long long took = MillisSince(start);
     EXPECT_EQ(table_->model()->rowCount(), 99999);
@@ -182,6 +192,59 @@ TEST_F(QtListTest, HundredThousandRowsNeedNoWidgetPerRow) {
     EXPECT_GT(table_->verticalScrollBar()->maximum(), 0);
     DetachList(w, 9);
     EXPECT_EQ(table_->model()->rowCount(), 0);
+    CloseWindow(w);
+}
+
+TEST_F(QtListTest, ColumnsAlignWeighAndEmphasise) {
+    const WindowId w = OpenList(6, true);
+    RowList rows = Rows(200, 6);  // enough for a vertical scroller, which narrows the room
+    for (ListRow& row : rows)
+        for (size_t c = 1; c < row.cells.size(); ++c) row.cells[c].text = "7";
+    rows[1].emphasised = true;
+    AttachList(w, 9, &rows, DirectoryColumns());
+    Wait(0, {}, 0);
+    const QAbstractItemModel* model = table_->model();
+    const auto alignment = [&](int row, int column) {
+        return model->index(row, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(alignment(0, 0), Qt::AlignLeft);
+    for (int column = 1; column < 6; ++column) EXPECT_EQ(alignment(0, column), Qt::AlignRight) << column;
+    EXPECT_TRUE(model->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(model->index(1, 4).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(model->index(0, 0).data(Qt::FontRole).isValid());
+
+    // The name column fills what the others leave, and follows the view's width.
+    const auto columnsWidth = [&] {
+        int sum = 0;
+        for (int column = 0; column < 6; ++column) sum += table_->columnWidth(column);
+        return sum;
+    };
+    ASSERT_TRUE(table_->verticalScrollBar()->isVisible());
+    EXPECT_EQ(columnsWidth(), table_->viewport()->width());
+    EXPECT_GT(table_->columnWidth(0), 2 * table_->columnWidth(1));
+    const int nameBefore = table_->columnWidth(0);
+    QWidget* window = table_->window();
+    window->resize(window->width() + 200, window->height());
+    Wait(0, {}, 0);
+    EXPECT_EQ(columnsWidth(), table_->viewport()->width());
+    EXPECT_GT(table_->columnWidth(0), nameBefore);
+    CloseWindow(w);
+}
+
+TEST_F(QtListTest, AttachingAgainCanKeepThePlace) {
+    const WindowId w = OpenList(1, true);
+    RowList rows = Rows(500, 1);
+    AttachList(w, 9, &rows, {ListColumn{}});
+    Wait(0, {}, 0);
+    ScrollList(w, 9, ScrollStep::LineDown, 100);
+    const int place = table_->verticalScrollBar()->value();
+    ASSERT_GT(place, 0);
+    AttachList(w, 9, &rows, {ListColumn{}}, {.keepPosition = true});
+    Wait(0, {}, 0);
+    EXPECT_EQ(table_->verticalScrollBar()->value(), place);
+    AttachList(w, 9, &rows, {ListColumn{}});
+    Wait(0, {}, 0);
+    EXPECT_EQ(table_->verticalScrollBar()->value(), 0);
     CloseWindow(w);
 }
 

@@ -5,8 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/Version.h"
+#include "listing/FileListView.h"
+#include "listing/ListOrder.h"
 #include "settings/Settings.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
@@ -179,6 +184,48 @@ TEST_F(MainWindowTest, StatesEnableTheDrawerFields) {
     EXPECT_TRUE(toolkit::GadgetDisabled(MainWindowId(), GID_DRAWER));
     EXPECT_EQ(FileListTexts().front(), VersionLine());  // the welcome list again
     EXPECT_EQ(MainWindowState(), 0);
+}
+
+std::vector<std::string> DropDownLabels() {
+    const toolkit::GadgetState* chooser =
+        toolkit::CurrentBackend().Windows().FindGadget(MainWindowId(), GID_DIRCHOOSER);
+    return chooser ? chooser->Spec().choices : std::vector<std::string>{};
+}
+
+std::unique_ptr<DirList> ListOf(const char* name) {
+    auto list = std::make_unique<DirList>();
+    EXPECT_TRUE(AddEntry(*list, name, "Jan  1  2000", "u", "g", MODE_DIRECTORY, 1, {}));
+    return list;
+}
+
+TEST_F(MainWindowTest, DropDownFollowsTheCacheAndTheFileListShowsItsList) {
+    settings.CacheSize = 5;
+    dirCache.Store(ListOf("kept"), "/kept");  // before the window: shown once it opens
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    SetMainWindowState(1);  // connected
+    EXPECT_EQ(DropDownLabels(), std::vector<std::string>{"/kept"});
+    dirCache.Store(ListOf("pub"), "/pub");
+    dirCache.Store(ListOf("incoming"), "/pub/incoming");
+    EXPECT_EQ(DropDownLabels(), (std::vector<std::string>{"/pub/incoming", "/pub", "/kept"}));
+
+    fileList = dirCache.Lookup("/pub");
+    ShowDirList(true);
+    EXPECT_EQ(DropDownLabels(), (std::vector<std::string>{"/pub", "/pub/incoming", "/kept"}));
+    EXPECT_EQ(FileListTexts(), std::vector<std::string>{"pub"});
+    EXPECT_EQ(headless::ListColumns(MainWindowId(), GID_FILELIST).size(), 6u);
+
+    // Opened again (a new screen), the window shows the same list and labels.
+    CloseMainWindow();
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    EXPECT_EQ(FileListTexts(), std::vector<std::string>{"pub"});
+    EXPECT_EQ(DropDownLabels(), (std::vector<std::string>{"/pub", "/pub/incoming", "/kept"}));
+
+    ClearDirCache(false);
+    EXPECT_TRUE(DropDownLabels().empty());
+    EXPECT_EQ(FileListTexts(), std::vector<std::string>{"pub"});  // still shown
+    ClearDirCache(true);
+    EXPECT_EQ(fileList, nullptr);
+    SetMainWindowState(0);
 }
 
 }  // namespace

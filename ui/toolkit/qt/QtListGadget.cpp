@@ -1,5 +1,6 @@
 #include "ui/toolkit/qt/QtListGadget.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -64,6 +65,13 @@ const ListCell* RowModel::Cell(const QModelIndex& index) const {
     return column < row->cells.size() ? &row->cells[column] : nullptr;
 }
 
+Qt::Alignment RowModel::Alignment(const ListCell& cell, size_t column) const {
+    if (cell.centred) return Qt::AlignCenter;
+    const std::vector<ListColumn>& columns = list_->Columns();
+    const bool right = column < columns.size() && columns[column].alignRight;
+    return (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
 QVariant RowModel::data(const QModelIndex& index, int role) const {
     const ListCell* cell = Cell(index);
     if (!cell) return {};
@@ -75,8 +83,15 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
             if (const auto it = images_.find(cell->image); it != images_.end()) return it->second;
             break;
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(cell->centred ? Qt::Alignment(Qt::AlignCenter)
-                                                     : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+            return QVariant::fromValue(Alignment(*cell, static_cast<size_t>(index.column())));
+        case Qt::FontRole:
+            // Only the weight is set: the rest comes from the view's font.
+            if (Row(index.row())->emphasised) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            break;
         default:
             break;
     }
@@ -131,6 +146,7 @@ void ListTable::Disconnect() {
     if (ListModel* list = model_.List()) list->SetObserver(nullptr);
     model_.Disconnect();
     singleColumnWidth_ = 0;
+    fittedWidths_.clear();
 }
 
 void ListTable::ApplyFont(const QFont& f) {
@@ -211,6 +227,7 @@ void ListTable::FitColumns() {
         FitSingleColumn();
         return;
     }
+    fittedWidths_.assign(columns.size(), 0);
     for (size_t c = 0; c < columns.size(); ++c) {
         const int column = static_cast<int>(c);
         if (columns[c].width > 0) {
@@ -218,6 +235,27 @@ void ListTable::FitColumns() {
         } else {
             resizeColumnToContents(column);
         }
+        fittedWidths_[c] = horizontalHeader()->sectionSize(column);
+    }
+    ShareRoomLeft();
+}
+
+void ListTable::ShareRoomLeft() {
+    const ListModel* list = model_.List();
+    if (!list || fittedWidths_.size() != list->Columns().size()) return;
+    const std::vector<ListColumn>& columns = list->Columns();
+    int totalWeight = 0;
+    int used = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        totalWeight += std::max(0, columns[c].weight);
+        used += fittedWidths_[c];
+    }
+    if (totalWeight == 0) return;
+    const int room = std::max(0, viewport()->width() - used);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].weight <= 0) continue;
+        const int share = static_cast<int>(static_cast<long long>(room) * columns[c].weight / totalWeight);
+        horizontalHeader()->resizeSection(static_cast<int>(c), fittedWidths_[c] + share);
     }
 }
 
@@ -307,6 +345,7 @@ void ListTable::ShowRow(size_t rowIndex) {
 void ListTable::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     if (SingleAutoColumn()) FitSingleColumn();
+    ShareRoomLeft();
 }
 
 }  // namespace vorlix::toolkit::qt

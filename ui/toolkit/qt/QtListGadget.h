@@ -43,6 +43,7 @@ public:
 
 private:
     const ListCell* Cell(const QModelIndex& index) const;
+    Qt::Alignment Alignment(const ListCell& cell, size_t column) const;
 
     const ImageTable& images_;
     ListModel* list_;
@@ -88,6 +89,9 @@ private:
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     bool ReportTags(const QItemSelection& range, bool tagged);
     void FitColumns();
+    // Widens the columns with a weight by their share of the room the
+    // fitted columns leave in the view.
+    void ShareRoomLeft();
     void SizeImageRows();
     int TextWidth(const ListRow& row) const;
     void FitSingleColumn();
@@ -97,6 +101,7 @@ private:
     const ImageTable& images_;
     bool syncing_ = false;
     int singleColumnWidth_ = 0;  // contents width of a one-column list
+    std::vector<int> fittedWidths_;  // each column's width before its share of the room left
 };
 
 }  // namespace vorlix::toolkit::qt
