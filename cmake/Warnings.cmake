@@ -6,6 +6,12 @@ function(vorlix_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
     -Wnull-dereference -Wformat=2)
+  # GCC 12's -Wrestrict reports overlapping copies inside std::string at -O3
+  # that cannot happen (GCC bug 105329, fixed in 13); it says nothing true
+  # about our code there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VORLIX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

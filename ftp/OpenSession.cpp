@@ -37,8 +37,6 @@ int OpenSession(std::string_view host, std::string_view user, const std::optiona
     if (hooked != CONNECT_OK) return hooked;
 
     std::string loginUser(user);
-    // Appended piece by piece: GCC 12 at -O3 warns falsely about
-    // "@" + std::string.
     if (proxy) loginUser.append(1, '@').append(host);
     if (Login(loginUser, password, account, keyringSite) == 0) return CONNECT_FAILED;
 
