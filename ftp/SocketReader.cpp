@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -79,9 +80,26 @@ int ReadByte(int fd) {
     }
 }
 
-bool HasBufferedInput(int fd) {
+bool HasBufferedInput(int fd) { return !BufferedInput(fd).empty(); }
+
+std::span<const unsigned char> BufferedInput(int fd) {
     const auto it = readBuffers.find(fd);
-    return it != readBuffers.end() && it->second.next < it->second.end;
+    if (it == readBuffers.end()) return {};
+    const ReadBuffer& buffer = it->second;
+    return std::span(buffer.bytes.data() + buffer.next, buffer.end - buffer.next);
+}
+
+void ConsumeBuffered(int fd, size_t n) {
+    const auto it = readBuffers.find(fd);
+    if (it == readBuffers.end()) return;
+    ReadBuffer& buffer = it->second;
+    buffer.next += std::min(n, buffer.end - buffer.next);
+}
+
+void DiscardInput(int fd) {
+    do {
+        ConsumeBuffered(fd, BufferedInput(fd).size());
+    } while (ReadByte(fd) >= 0);
 }
 
 void CloseSocket(int& fd) {

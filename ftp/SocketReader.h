@@ -6,6 +6,8 @@
 // be closed through CloseSocket, which drops the buffer together with the
 // descriptor; otherwise a later socket with the same number would see stale
 // bytes.
+#include <cstddef>
+#include <span>
 
 namespace vorlix {
 
@@ -21,6 +23,16 @@ int ReadByte(int fd);
 // descriptor does not poll readable for them, so a wait for readability
 // must check this first.
 bool HasBufferedInput(int fd);
+
+// The bytes of `fd` received but not yet handed out, for callers that scan
+// a run of them at once; they stay buffered until ConsumeBuffered(fd, n)
+// hands out the first n. Valid until the next call on `fd`.
+std::span<const unsigned char> BufferedInput(int fd);
+void ConsumeBuffered(int fd, size_t n);
+
+// Reads and drops everything `fd` still delivers, until ReadByte would
+// give -1.
+void DiscardInput(int fd);
 
 // Drops the read buffer of `fd`, closes it if it is open and sets it to -1.
 void CloseSocket(int& fd);

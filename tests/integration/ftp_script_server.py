@@ -2,7 +2,8 @@
 
 Run with /usr/bin/python3: ftp_script_server.py ROOT LOG [--host H]
 [--refuse CMD[:N]]... [--pasv-host ADDR] [--stall] [--abort-replies CODES]
-[--early-abort-replies] [--drop-after BYTES] [--port-delay SECONDS].
+[--early-abort-replies] [--drop-after BYTES] [--port-delay SECONDS]
+[--listing FILE] [--stall-list] [--ignore-port].
 Prints the port on the first line, then serves until killed. User "u",
 password "p", ROOT writable. --refuse answers CMD with 500 (the first N
 times, all times without N); --pasv-host names another host in 227 replies;
@@ -11,7 +12,10 @@ named by --abort-replies (default 426,226); with --early-abort-replies
 those come together with the 150, and ABOR gets no answer and leaves the
 data connection open; --drop-after resets the
 data connection of a RETR after that many bytes; --port-delay waits
-before connecting to a PORT address.
+before connecting to a PORT address. --listing sends the bytes of FILE as
+the data of every LIST; --stall-list answers LIST and NLST with 150 and
+sends nothing (ABOR as with --stall); --ignore-port answers PORT with 200
+and never connects.
 """
 import argparse
 import socket
@@ -34,6 +38,9 @@ ap.add_argument("--abort-replies", default="426,226")
 ap.add_argument("--early-abort-replies", action="store_true")
 ap.add_argument("--drop-after", type=int)
 ap.add_argument("--port-delay", type=float)
+ap.add_argument("--listing")
+ap.add_argument("--stall-list", action="store_true")
+ap.add_argument("--ignore-port", action="store_true")
 args = ap.parse_args()
 
 refusals = {}
@@ -56,6 +63,12 @@ class Recording(FTPHandler):
             refusals[cmd] = left - 1
             self.respond("500 Refused by the test.")
             return
+        if args.ignore_port and cmd == "PORT":
+            self.respond("200 Not connecting.")
+            return
+        if args.stall_list and cmd in ("LIST", "NLST"):
+            self.respond("150 Stalling.")
+            return
         if args.stall and cmd == "RETR":
             replies = ["150 Stalling."]
             if args.early_abort_replies:
@@ -64,7 +77,7 @@ class Recording(FTPHandler):
             self.push("".join(r + "\r\n" for r in replies))
             return
         # The Telnet interrupt and synch arrive in front of ABOR, in line.
-        if args.stall and cmd.endswith("ABOR"):
+        if (args.stall or args.stall_list) and cmd.endswith("ABOR"):
             if args.early_abort_replies:
                 return  # nothing more to say, the data connection stays
             self.push("".join(r + "\r\n" for r in abort_replies))
@@ -72,6 +85,13 @@ class Recording(FTPHandler):
                 self.data_channel.close()
             return
         return super().pre_process_command(line, cmd, arg)
+
+    def ftp_LIST(self, path):
+        if args.listing is None:
+            return super().ftp_LIST(path)
+        with open(args.listing, "rb") as f:
+            self.push_dtp_data(f.read(), cmd="LIST")
+        return path
 
     def ftp_RETR(self, file):
         if args.drop_after is None:

@@ -1,47 +1,20 @@
 """File transfers of the protocol engine against scripted pyftpdlib servers
 and vsftpd on loopback: the exact dialogue and byte-identical files."""
 import os
-import shutil
 import signal
 import socket
 import subprocess
-import tempfile
 import threading
 import time
 import unittest
 
 import vsftpd_server
+from scripted_case import ScriptedCase
 
 DRIVER = os.environ["TRANSFER_DRIVER"]
-SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ftp_script_server.py")
 
 
-class TransferCase(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="vorlix-xfer-")
-        self.root = os.path.join(self.dir, "root")
-        os.mkdir(self.root)
-        self.log = os.path.join(self.dir, "commands")
-        self.server = None
-
-    def tearDown(self):
-        if self.server is not None:
-            self.server.kill()
-            self.server.wait()
-            self.server.stdout.close()
-        shutil.rmtree(self.dir, ignore_errors=True)
-
-    def serve(self, *options, host="127.0.0.1"):
-        self.host = host
-        self.server = subprocess.Popen(
-            ["/usr/bin/python3", SERVER, self.root, self.log, "--host", host, *options],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.port = int(self.server.stdout.readline())
-
-    def put_remote(self, name, data):
-        with open(os.path.join(self.root, name), "wb") as f:
-            f.write(data)
-
+class TransferCase(ScriptedCase):
     def run_driver(self, mode, type_, verb, remote, local, *restart, timeout_ms=None, wait=True):
         env = dict(os.environ)
         if timeout_ms is not None:
@@ -58,18 +31,6 @@ class TransferCase(unittest.TestCase):
         lines = out.splitlines()
         self.quit_reply = next((l for l in lines if l.startswith("quit=")), None)
         return lines[0] if lines else ""
-
-    def dialogue(self):
-        with open(self.log) as f:
-            lines = f.read().splitlines()
-        return [l for l in lines if l not in ("USER u", "PASS p", "QUIT")]
-
-    def local(self, name):
-        return os.path.join(self.dir, name)
-
-    def read(self, path):
-        with open(path, "rb") as f:
-            return f.read()
 
 
 class ScriptedServerTransfers(TransferCase):

@@ -1,0 +1,63 @@
+#include "DriverLogin.h"
+
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "ftp/FtpCommand.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/GetReply.h"
+#include "ftp/SocketReader.h"
+#include "platform/BreakSignals.h"
+
+namespace vorlix {
+
+namespace {
+
+int Connect(const char* host, const char* port) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host, port, &hints, &found) != 0) return -1;
+    int fd = -1;
+    for (addrinfo* a = found; a != nullptr && fd < 0; a = a->ai_next) {
+        fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd >= 0 && connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    freeaddrinfo(found);
+    return fd;
+}
+
+}  // namespace
+
+bool DriverLogin(const char* host, const char* port, const char* user, const char* password) {
+    InstallBreakHandlers();
+    // Tests shorten the time limit for a server that stalls.
+    if (const char* ms = std::getenv("VORLIX_TEST_TIMEOUT_MS")) SetReplyTimeoutMs(std::atoi(ms));
+    FtpConnection& c = ftpConnection;
+    c.controlSocket = Connect(host, port);
+    if (c.controlSocket < 0 || GetReply(false) != 2) return false;
+    if (FtpCommand("USER %s", user) == 3) FtpCommand("PASS %s", password);
+    if (c.replyCode != 230) return false;
+    c.connected = true;
+    return true;
+}
+
+void DriverQuit() {
+    FtpConnection& c = ftpConnection;
+    if (c.controlSocket >= 0) {
+        FtpCommand("QUIT");
+        std::printf("quit=%d\n", c.replyCode);
+    }
+    std::fflush(stdout);
+    CloseSocket(c.controlSocket);
+}
+
+}  // namespace vorlix

@@ -1,0 +1,16 @@
+#pragma once
+// The smallest login that the protocol drivers need: connect to a numeric
+// address, greeting, USER and PASS. The session layer's own connect is not
+// used. Also installs the break handlers and takes the shortened time limit
+// that tests set in VORLIX_TEST_TIMEOUT_MS.
+
+namespace vorlix {
+
+// True once logged in; ftpConnection then holds the control connection.
+bool DriverLogin(const char* host, const char* port, const char* user, const char* password);
+
+// QUIT when the control connection is still there, printing "quit=<code>"
+// (a reply left unread shows up here instead of 221), then closes it.
+void DriverQuit();
+
+}  // namespace vorlix

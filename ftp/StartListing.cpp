@@ -1,0 +1,30 @@
+#include "ftp/StartListing.h"
+
+#include "ftp/DataConnection.h"
+#include "ftp/FtpCommand.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/SocketReader.h"
+#include "ftp/Transfer.h"
+#include "ftp/TransferType.h"
+
+namespace vorlix {
+
+int StartListing(bool namesOnly) {
+    FtpConnection& c = ftpConnection;
+    SetTransferType(TRANSFER_ASCII);
+    if (InitDataConnection() != 0) {
+        c.replyCode = -1;
+        return -1;
+    }
+    if (FtpCommand(namesOnly ? "NLST" : "LIST") != 1) {
+        CloseSocket(c.dataSocket);
+        return -1;
+    }
+    const int data = AcceptDataConnection();
+    // The server still owes the listing's final reply; without the abort
+    // it would be taken for the answer to the next command.
+    if (data < 0 && c.commandPending) AbortTransfer(-1);
+    return data;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,13 @@
+#pragma once
+// Opening the listing of the current remote directory.
+
+namespace vorlix {
+
+// TYPE A, a data connection, then NLST (`namesOnly`) or LIST without an
+// argument. Returns the connected data socket, which the caller reads to
+// the end and closes with CloseDataAndReply, or -1: the data connection
+// could not be prepared (replyCode -1), the server refused the command
+// (its reply is in the log), or the data connection never came.
+int StartListing(bool namesOnly);
+
+}  // namespace vorlix

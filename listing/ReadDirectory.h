@@ -1,0 +1,20 @@
+#pragma once
+// Fetching the listing of the current remote directory.
+#include <memory>
+
+#include "listing/DirList.h"
+#include "listing/ListOrder.h"
+
+namespace vorlix {
+
+// Lists the current remote directory with LIST and parses it for a server
+// of type `osType`, in `order`. When the parser cannot read the server's
+// format the directory is fetched once more with NLST, as names. A listing
+// the server refuses, or whose data connection never comes, gives an empty
+// list; the data connection ending early or staying silent for the reply
+// time limit gives what was read. Null when memory runs out ("Out of
+// memory" reported) or the connection was found timed out (the lost
+// connection handler has run).
+std::unique_ptr<DirList> ReadDirectory(int osType, const SortOrder& order);
+
+}  // namespace vorlix

@@ -1,0 +1,85 @@
+// Lines of a data connection: line ends, the length limit, the lost last
+// line, and lines that straddle the read buffer's refills.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ftp/FtpConnection.h"
+#include "ftp/ReadDataLine.h"
+#include "ftp/SocketReader.h"
+#include "ftp/SocketSend.h"
+
+namespace vorlix {
+namespace {
+
+// The lines `bytes` gives, sent by a peer that then closes.
+std::vector<std::string> LinesOf(const std::string& bytes) {
+    int fds[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    int local = fds[0];
+    int peer = fds[1];
+    std::thread writer([&] {
+        SendAll(peer, bytes);
+        close(peer);
+    });
+    std::vector<std::string> lines;
+    while (const std::optional<std::string_view> line = ReadDataLine(local)) lines.emplace_back(*line);
+    writer.join();
+    CloseSocket(local);
+    return lines;
+}
+
+TEST(ReadDataLine, LineEndsAndTheLostLastLine) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF and bare LF", "a\r\nb\nc\r\n", {"a", "b", "c"}},
+        {"CR anywhere is dropped", "x\ry\r\r\nz\r", {"xy"}},
+        {"a zero byte ends a line", std::string("p\0q\n", 4), {"p", "q"}},
+        {"empty lines stay", "\n\r\nend\n", {"", "", "end"}},
+        {"unfinished last line is lost", "one\ntwo", {"one"}},
+        {"nothing at all", "", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.name;
+}
+
+TEST(ReadDataLine, LongLinesKeepTheirFirst1023Characters) {
+    const std::string longLine = std::string(1500, 'x') + "\r";
+    const std::vector<std::string> lines = LinesOf(longLine + "\nnext\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::string(kReplyTextMax, 'x'));
+    EXPECT_EQ(lines[1], "next") << "the rest of the long line is dropped, not taken as a line";
+}
+
+TEST(ReadDataLine, ManyLinesAcrossRefills) {
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20000; ++i) {
+        expected.push_back("line " + std::to_string(i));
+        bytes += expected.back() + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    EXPECT_EQ(LinesOf(bytes), expected);
+}
+
+TEST(ReadDataLine, SilentConnectionEndsAtTheTimeLimit) {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    int local = fds[0];
+    int peer = fds[1];
+    SetReplyTimeoutMs(200);
+    SendAll(peer, "half");
+    EXPECT_FALSE(ReadDataLine(local).has_value());
+    SetReplyTimeoutMs(kReplyTimeoutMs);
+    CloseSocket(local);
+    CloseSocket(peer);
+}
+
+}  // namespace
+}  // namespace vorlix
