@@ -2,6 +2,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -30,6 +31,7 @@ namespace {
 // One wake of the loop moves at most this much before the wait looks at
 // the window, the timer and break C again.
 constexpr int64_t kMaxPerWake = 8 << 20;
+constexpr size_t kTextPiece = 1 << 20;
 
 void ShowError(const std::string& text) {
     const TransferHooks& hooks = GetTransferHooks();
@@ -123,11 +125,14 @@ int ReceiveFile(const char* command, const char* local, const char* remote, int6
         if (file < 0) {
             ShowError(FormatText(GetString(MSG_ERROR_OPENING), local));
         } else if (type == TYPE_ASCII) {
-            std::vector<char> converted(buffer->size() + 1);
+            // Text is read in large pieces whatever the buffer setting: the
+            // conversion touches every byte, the system calls need not.
+            std::vector<char> received(std::max(buffer->size(), kTextPiece));
+            std::vector<char> converted(received.size() + 1);
             NetworkToLocalText text;
             Step step = Step::More;
             while (step == Step::More && run.WaitFor(c.dataSocket, false) == TransferRun::Outcome::Ready)
-                step = ReceiveText(c.dataSocket, file, *buffer, converted, text, run);
+                step = ReceiveText(c.dataSocket, file, received, converted, text, run);
             finished = step == Step::End;
         } else {
             DataSink sink(file, *buffer);
