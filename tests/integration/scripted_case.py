@@ -1,11 +1,13 @@
 """The common ground of the protocol tests: a temporary directory with a
 served ROOT, the scripted pyftpdlib server on loopback, and the dialogue it
-recorded (the login and QUIT left out)."""
+recorded (the login and QUIT left out); or a private vsftpd."""
 import os
 import shutil
 import subprocess
 import tempfile
 import unittest
+
+import vsftpd_server
 
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ftp_script_server.py")
 
@@ -16,6 +18,8 @@ class ScriptedCase(unittest.TestCase):
 
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="vorlix-ftp-")
+        # A clean-up, not tearDown: it also runs when setUp stops half-way.
+        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
         self.root = os.path.join(self.dir, "root")
         os.mkdir(self.root)
         self.log = os.path.join(self.dir, "commands")
@@ -26,7 +30,6 @@ class ScriptedCase(unittest.TestCase):
             self.server.kill()
             self.server.wait()
             self.server.stdout.close()
-        shutil.rmtree(self.dir, ignore_errors=True)
 
     def serve(self, *options, host="127.0.0.1"):
         self.host = host
@@ -34,6 +37,17 @@ class ScriptedCase(unittest.TestCase):
             ["/usr/bin/python3", SERVER, self.root, self.log, "--host", host, *options],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.port = int(self.server.stdout.readline())
+
+    def serve_vsftpd(self):
+        """Serves ROOT with a private vsftpd instead (after setUp); the test
+        is skipped where vsftpd cannot run."""
+        reason = vsftpd_server.unavailable()
+        if reason:
+            self.skipTest(reason)
+        self.vsftpd = vsftpd_server.PrivateVsftpd(self.dir, self.root)
+        self.vsftpd.start()
+        self.addCleanup(self.vsftpd.stop)
+        self.host, self.port = self.vsftpd.host, self.vsftpd.port
 
     def put_remote(self, name, data):
         with open(os.path.join(self.root, name), "wb") as f:

@@ -6,7 +6,6 @@ import subprocess
 import time
 import unittest
 
-import vsftpd_server
 from scripted_case import ScriptedCase
 
 DRIVER = os.environ["LISTING_DRIVER"]
@@ -117,24 +116,11 @@ class VsftpdListings(ListingCase):
     """A real "ls -l" listing of a temporary tree."""
 
     def setUp(self):
-        reason = vsftpd_server.unavailable()
-        if reason:
-            self.skipTest(reason)
         super().setUp()
         self.put_remote("hello.txt", b"hello")
         os.mkdir(os.path.join(self.root, "docs"))
         os.symlink("hello.txt", os.path.join(self.root, "greeting"))
-        self.vsftpd = vsftpd_server.PrivateVsftpd(self.dir, self.root)
-        try:
-            self.vsftpd.start()
-        except RuntimeError:
-            super().tearDown()
-            raise
-        self.host, self.port = self.vsftpd.host, self.vsftpd.port
-
-    def tearDown(self):
-        self.vsftpd.stop()
-        super().tearDown()
+        self.serve_vsftpd()
 
     def test_files_directories_and_links(self):
         incoming = os.stat(self.vsftpd.incoming)

@@ -8,7 +8,6 @@ import threading
 import time
 import unittest
 
-import vsftpd_server
 from scripted_case import ScriptedCase
 
 DRIVER = os.environ["TRANSFER_DRIVER"]
@@ -205,21 +204,9 @@ class VsftpdTransfers(TransferCase):
     """A private vsftpd with real ASCII mode."""
 
     def setUp(self):
-        reason = vsftpd_server.unavailable()
-        if reason:
-            self.skipTest(reason)
         super().setUp()
-        self.vsftpd = vsftpd_server.PrivateVsftpd(self.dir, self.root)
-        try:
-            self.vsftpd.start()
-        except RuntimeError:
-            super().tearDown()
-            raise
-        self.host, self.port, self.incoming = self.vsftpd.host, self.vsftpd.port, self.vsftpd.incoming
-
-    def tearDown(self):
-        self.vsftpd.stop()
-        super().tearDown()
+        self.serve_vsftpd()
+        self.incoming = self.vsftpd.incoming
 
     def run_anonymous(self, mode, type_, verb, remote, local, *restart):
         out = subprocess.run([DRIVER, self.host, str(self.port), "anonymous", "vorlix@", mode, type_, verb,
