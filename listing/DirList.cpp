@@ -14,9 +14,9 @@ void DirList::ReleaseEntries() {
     for (toolkit::ListRow& row : rows) row.userData = nullptr;
 }
 
-bool HiddenByDotFileRule(const DirEntry& entry) {
-    return !settings.Showdotfiles && !entry.name.empty() && entry.name[0] == '.';
-}
+bool IsDotFileName(std::string_view name) { return !name.empty() && name[0] == '.'; }
+
+bool HiddenByDotFileRule(const DirEntry& entry) { return !settings.Showdotfiles && IsDotFileName(entry.name); }
 
 namespace {
 const char* KindLabel(uint32_t mode) {

@@ -3,6 +3,7 @@
 // its entry through the row's user data. The view reads `rows` directly.
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "listing/DirEntry.h"
 #include "ui/toolkit/ListView.h"
@@ -24,8 +25,9 @@ public:
     toolkit::RowList rows;
 };
 
-// The hidden state a new row gets: a name beginning with '.' is hidden
-// while "Show dot-files" is off.
+// A name beginning with '.', hidden while "Show dot-files" is off.
+bool IsDotFileName(std::string_view name);
+// The hidden state a new row gets under the current "Show dot-files".
 bool HiddenByDotFileRule(const DirEntry& entry);
 
 // The six-column row of an entry, untagged, hidden by the dot-file rule.
