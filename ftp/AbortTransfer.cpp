@@ -1,6 +1,7 @@
 #include <sys/socket.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,10 +23,31 @@ constexpr char IAC = static_cast<char>(255);
 constexpr char IP = static_cast<char>(244);
 constexpr char DM = static_cast<char>(242);
 constexpr int kAbortAnswerMs = 10000;
+// Data still flowing this long after ABOR means the server finishes the
+// transfer before it reads the command (vsftpd does by default): draining
+// to the end would mean waiting for the whole rest of the file.
+constexpr int kDrainMs = 2000;
+
+// Discards what arrives on the data connection until its end; closes it
+// when the server goes on sending past the drain limit, which makes the
+// server's transfer fail and gets its answer out.
+void DrainDataConnection(int& dataSocket) {
+    char discard[16384];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs);
+    for (;;) {
+        const ssize_t n = recv(dataSocket, discard, sizeof discard, MSG_DONTWAIT);
+        if (n > 0 || (n < 0 && errno == EINTR)) continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return;
+        WaitFd data{.fd = dataSocket, .wantRead = true};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !Wait(0, std::span<WaitFd>(&data, 1), static_cast<int>(left.count())).fdReady) break;
+    }
+    CloseSocket(dataSocket);
+}
 
 }  // namespace
 
-void AbortTransfer(int dataSocket) {
+void AbortTransfer(int& dataSocket) {
     FtpConnection& c = ftpConnection;
     const char interrupt[3] = {IAC, IP, IAC};
     ssize_t sent;
@@ -43,11 +65,7 @@ void AbortTransfer(int dataSocket) {
     // buffer, where the wait cannot see them; they are the answer already.
     const bool answered = HasBufferedInput(c.controlSocket) || Wait(0, watched, kAbortAnswerMs).fdReady;
     if (!answered) LostPeer();
-    if (dataSocket >= 0 && waits[1].readable) {
-        char discard[1024];
-        while (recv(dataSocket, discard, sizeof discard, 0) > 0) {
-        }
-    }
+    if (dataSocket >= 0 && waits[1].readable) DrainDataConnection(dataSocket);
     if (GetReply(false) == 5 && c.replyCode == 552) GetReply(false);
     GetReply(false);
 }

@@ -23,7 +23,10 @@ int StartListing(bool namesOnly) {
     const int data = AcceptDataConnection();
     // The server still owes the listing's final reply; without the abort
     // it would be taken for the answer to the next command.
-    if (data < 0 && c.commandPending) AbortTransfer(-1);
+    if (data < 0 && c.commandPending) {
+        int none = -1;
+        AbortTransfer(none);
+    }
     return data;
 }
 

@@ -25,7 +25,8 @@ int SendFile(const char* command, const char* local, const char* remote, int64_t
 // Interrupts the server's transfer: IAC IP IAC and DM ABOR as urgent data,
 // then at most 10 seconds for an answer (else the connection counts as
 // lost), the rest of `dataSocket` (-1 for none) discarded, and the replies
-// read: the transfer's (one more after a 552) and the one to ABOR.
-void AbortTransfer(int dataSocket);
+// read: the transfer's (one more after a 552) and the one to ABOR. A data
+// connection that keeps delivering for 2 seconds is closed (-1) instead.
+void AbortTransfer(int& dataSocket);
 
 }  // namespace vorlix

@@ -38,13 +38,14 @@ class ScriptedCase(unittest.TestCase):
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.port = int(self.server.stdout.readline())
 
-    def serve_vsftpd(self):
+    def serve_vsftpd(self, **options):
         """Serves ROOT with a private vsftpd instead (after setUp); the test
-        is skipped where vsftpd cannot run."""
+        is skipped where vsftpd cannot run. `options` go to PrivateVsftpd
+        (host, max_rate)."""
         reason = vsftpd_server.unavailable()
         if reason:
             self.skipTest(reason)
-        self.vsftpd = vsftpd_server.PrivateVsftpd(self.dir, self.root)
+        self.vsftpd = vsftpd_server.PrivateVsftpd(self.dir, self.root, **options)
         self.vsftpd.start()
         self.addCleanup(self.vsftpd.stop)
         self.host, self.port = self.vsftpd.host, self.vsftpd.port

@@ -200,12 +200,13 @@ class ScriptedServerTransfers(TransferCase):
         self.assertEqual([l.split(" ")[0] for l in self.dialogue()], ["TYPE", "EPRT", "RETR", "TYPE", "EPSV", "RETR"])
 
 
-class VsftpdTransfers(TransferCase):
-    """A private vsftpd with real ASCII mode."""
+class VsftpdCase(TransferCase):
+    """A private vsftpd, started with `vsftpd_options`."""
+    vsftpd_options = {}
 
     def setUp(self):
         super().setUp()
-        self.serve_vsftpd()
+        self.serve_vsftpd(**self.vsftpd_options)
         self.incoming = self.vsftpd.incoming
 
     def run_anonymous(self, mode, type_, verb, remote, local, *restart):
@@ -214,8 +215,7 @@ class VsftpdTransfers(TransferCase):
                              stdout=subprocess.PIPE, text=True, timeout=60).stdout
         return self.first_line(out)
 
-    def test_download_and_upload_in_both_modes(self):
-        data = os.urandom(3 * 1024 * 1024 + 17)
+    def download_upload_both_modes(self, data):
         self.put_remote("f.bin", data)
         for mode in ("active", "passive"):
             with self.subTest(mode=mode):
@@ -226,6 +226,13 @@ class VsftpdTransfers(TransferCase):
                                  "result=0 reply=226")
                 self.assertEqual(self.read(os.path.join(self.incoming, mode)), data)
                 self.assertEqual(self.quit_reply, "quit=221")
+
+
+class VsftpdTransfers(VsftpdCase):
+    """A private vsftpd with real ASCII mode."""
+
+    def test_download_and_upload_in_both_modes(self):
+        self.download_upload_both_modes(os.urandom(3 * 1024 * 1024 + 17))
 
     def test_resumed_download_appends_the_rest(self):
         data = os.urandom(200000)
@@ -250,6 +257,45 @@ class VsftpdTransfers(TransferCase):
         self.assertEqual(self.read(out), text.replace(b"\r\n", b"\n"))
         self.assertEqual(self.run_anonymous("active", "A", "put", "incoming/t.txt", out), "result=0 reply=226")
         self.assertEqual(self.read(os.path.join(self.incoming, "t.txt")), text.replace(b"\r\n", b"\n"))
+
+
+class VsftpdOverIpv6(VsftpdCase):
+    """vsftpd listening on ::1 only: EPRT and EPSV carry the data."""
+    vsftpd_options = {"host": "::1"}
+
+    def test_download_and_upload_in_both_modes(self):
+        self.download_upload_both_modes(os.urandom(1024 * 1024 + 5))
+
+
+class VsftpdAbort(VsftpdCase):
+    """A slowed-down vsftpd, so that a download is still running when the
+    user breaks it off."""
+    vsftpd_options = {"max_rate": 200000}
+
+    def test_break_during_a_download_aborts_and_keeps_the_connection_in_step(self):
+        data = os.urandom(8 * 1024 * 1024)
+        self.put_remote("big.bin", data)
+        for mode in ("active", "passive"):
+            with self.subTest(mode=mode):
+                out = self.local(mode + ".bin")
+                p = subprocess.Popen([DRIVER, self.host, str(self.port), "anonymous", "vorlix@", mode, "I", "get",
+                                      "big.bin", out], stdout=subprocess.PIPE, text=True)
+                time.sleep(1.5)
+                start = time.monotonic()
+                p.send_signal(signal.SIGINT)
+                try:
+                    stdout, _ = p.communicate(timeout=30)
+                finally:
+                    p.kill()
+                    p.wait()
+                self.assertTrue(self.first_line(stdout).startswith("result=2 "), stdout)
+                # The replies owed by the transfer and by ABOR were all read.
+                self.assertEqual(self.quit_reply, "quit=221")
+                self.assertLess(time.monotonic() - start, 12)
+                got = self.read(out)
+                self.assertGreater(len(got), 0)
+                self.assertLess(len(got), len(data))
+                self.assertEqual(got, data[:len(got)])
 
 
 if __name__ == "__main__":

@@ -24,9 +24,9 @@ def unavailable():
     return None
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
+def free_port(host="127.0.0.1"):
+    with socket.socket(socket.AF_INET6 if ":" in host else socket.AF_INET) as s:
+        s.bind((host, 0))
         return s.getsockname()[1]
 
 
@@ -35,14 +35,17 @@ class PrivateVsftpd:
     holds the configuration, the log and the empty secure_chroot_dir;
     `root` is served and must be readable but not writable by the ftp
     user. With `ascii_conversion` the server converts line ends in ASCII
-    mode; without it ASCII data passes unchanged."""
+    mode; without it ASCII data passes unchanged. `host` is 127.0.0.1 or
+    ::1; `max_rate` (bytes per second, 0 for none) slows every transfer
+    down, so that a test can interrupt one."""
 
-    def __init__(self, workdir, root, ascii_conversion=True):
+    def __init__(self, workdir, root, ascii_conversion=True, host="127.0.0.1", max_rate=0):
         self.workdir = workdir
         self.root = root
         self.incoming = os.path.join(root, "incoming")
         self.ascii_conversion = ascii_conversion
-        self.host = "127.0.0.1"
+        self.host = host
+        self.max_rate = max_rate
         self.port = None
         self.process = None
 
@@ -54,13 +57,16 @@ class PrivateVsftpd:
         os.chown(self.incoming, ftp_user.pw_uid, ftp_user.pw_gid)
         empty = os.path.join(self.workdir, "empty")
         os.makedirs(empty, 0o755, exist_ok=True)
-        self.port = free_port()
+        self.port = free_port(self.host)
         ascii = "YES" if self.ascii_conversion else "NO"
+        if ":" in self.host:
+            listen = ["listen=NO", "listen_ipv6=YES", "listen_address6=" + self.host]
+        else:
+            listen = ["listen=YES", "listen_ipv6=NO", "listen_address=" + self.host]
         conf = os.path.join(self.workdir, "vsftpd.conf")
         with open(conf, "w") as f:
             f.write("\n".join([
-                "listen=YES", "listen_ipv6=NO", "listen_address=127.0.0.1",
-                "listen_port=%d" % self.port, "background=NO",
+                *listen, "listen_port=%d" % self.port, "anon_max_rate=%d" % self.max_rate, "background=NO",
                 "anonymous_enable=YES", "local_enable=NO", "no_anon_password=YES",
                 "anon_root=" + self.root, "write_enable=YES", "anon_upload_enable=YES",
                 "anon_other_write_enable=YES", "anon_umask=022",
