@@ -121,13 +121,18 @@ def main():
         print("%-48s %9s %9s %7s" % ("transfer", "engine", "curl", "ratio"))
         for title, ours, theirs in (c for c in cases if only in c[0]):
             times = {"engine": [], "curl": []}
+            order = [("engine", ours), ("curl", theirs)]
             for _ in range(runs):
-                # Alternating, so that neither client always meets a warmer cache.
-                for who, command in (("engine", ours), ("curl", theirs)):
+                for who, command in order:
+                    # The previous run's file is written back before the clock
+                    # starts, so neither client pays for the other's pages.
+                    os.sync()
                     times[who].append(timed(command))
                     for leftover in (local, os.path.join(server.incoming, "up.bin")):
                         if os.path.exists(leftover):
                             os.remove(leftover)
+                # Each client goes first in every other run.
+                order.reverse()
             e, c = statistics.median(times["engine"]), statistics.median(times["curl"])
             print("%-48s %9.3f %9.3f %7.2f" % (title, e, c, e / c), flush=True)
     finally:
