@@ -28,17 +28,26 @@ const char* KindLabel(uint32_t mode) {
 
 toolkit::ListRow NewEntryRow(DirEntry* entry) {
     toolkit::ListRow row;
-    row.cells.resize(6);
-    row.cells[0].text = entry->name;
-    row.cells[1].text = std::to_string(entry->size);
-    row.cells[2].text = KindLabel(entry->mode);
-    row.cells[3].text = entry->date.value_or("");
-    row.cells[4].text = entry->owner.value_or("");
-    row.cells[5].text = entry->group.value_or("");
     row.hidden = HiddenByDotFileRule(*entry);
     row.emphasised = IsDirectoryMode(entry->mode);
     row.userData = entry;
     return row;
+}
+
+toolkit::ListCell DirListCell(const toolkit::ListRow& row, size_t column) {
+    toolkit::ListCell cell;
+    const auto* entry = static_cast<const DirEntry*>(row.userData);
+    if (!entry) return cell;
+    switch (column) {
+        case 0: cell.text = entry->name; break;
+        case 1: cell.text = std::to_string(entry->size); break;
+        case 2: cell.text = KindLabel(entry->mode); break;
+        case 3: cell.text = entry->date.value_or(""); break;
+        case 4: cell.text = entry->owner.value_or(""); break;
+        case 5: cell.text = entry->group.value_or(""); break;
+        default: break;
+    }
+    return cell;
 }
 
 std::vector<toolkit::ListColumn> DirListColumns() {

@@ -30,9 +30,14 @@ bool IsDotFileName(std::string_view name);
 // The hidden state a new row gets under the current "Show dot-files".
 bool HiddenByDotFileRule(const DirEntry& entry);
 
-// The six-column row of an entry, untagged, hidden by the dot-file rule.
-// The row does not own the entry until it is put into a DirList.
+// The row of an entry, untagged, hidden by the dot-file rule. The row does
+// not own the entry until it is put into a DirList. Its six cells are not
+// stored: DirListCell makes them from the entry when the view draws them.
 toolkit::ListRow NewEntryRow(DirEntry* entry);
+
+// Cell `column` of a DirList row: name, size, "(dir)" or "(link)", date,
+// owner, group. A row without an entry (a message row) keeps its own cells.
+toolkit::ListCell DirListCell(const toolkit::ListRow& row, size_t column);
 
 // The list view's columns for a DirList: the name column takes the room the
 // other five leave.

@@ -26,6 +26,7 @@ void ShowDirList(bool resetView) {
         } else {
             toolkit::AttachOptions options;
             options.keepPosition = !resetView;
+            options.cellSource = &DirListCell;
             toolkit::AttachList(viewWindow, viewList, &fileList->rows, DirListColumns(), options);
         }
     }

@@ -158,7 +158,7 @@ void AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector
     Backend* b = B();
     ListModel* model = b ? b->Windows().FindList(window, list) : nullptr;
     if (!model) return;
-    model->Attach(rows, columns, options.selectedRow);
+    model->Attach(rows, columns, options.selectedRow, options.cellSource);
     if (!options.keepPosition) b->ScrollList(window, list, ScrollStep::Top, 1);
     if (options.showLast) {
         b->ScrollList(window, list, ScrollStep::Bottom, 1);
@@ -174,6 +174,11 @@ RowList* AttachedRows(WindowId window, GadgetId list) {
     Backend* b = B();
     const ListModel* model = b ? b->Windows().FindList(window, list) : nullptr;
     return model ? model->Rows() : nullptr;
+}
+std::optional<ListCell> ViewCell(WindowId window, GadgetId list, size_t index, size_t column) {
+    Backend* b = B();
+    const ListModel* model = b ? b->Windows().FindList(window, list) : nullptr;
+    return model ? model->Cell(index, column) : std::nullopt;
 }
 void AppendRow(WindowId window, GadgetId list, ListRow row) {
     Backend* b = B();

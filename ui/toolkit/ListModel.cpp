@@ -18,9 +18,11 @@ void ListModel::MapShownRows() {
         if (!(*rows_)[i].hidden) shown_.push_back(static_cast<int>(i));
 }
 
-void ListModel::Attach(RowList* rows, const std::vector<ListColumn>& columns, int selectedRow) {
+void ListModel::Attach(RowList* rows, const std::vector<ListColumn>& columns, int selectedRow,
+                       CellSource cellSource) {
     if (observer_) observer_->BeginReset();
     rows_ = rows;
+    cellSource_ = cellSource;
     columns_ = columns.empty() ? std::vector<ListColumn>(1) : columns;
     if (rows_) {
         // A tag the user could never set or clear is not kept: read-only
@@ -34,6 +36,17 @@ void ListModel::Attach(RowList* rows, const std::vector<ListColumn>& columns, in
     }
     MapShownRows();
     if (observer_) observer_->EndReset();
+}
+
+std::optional<ListCell> ListModel::Cell(size_t index, size_t column) const {
+    if (!rows_ || index >= rows_->size()) return std::nullopt;
+    const ListRow& row = (*rows_)[index];
+    if (!row.cells.empty() || !cellSource_) {
+        if (column < row.cells.size()) return row.cells[column];
+        return std::nullopt;
+    }
+    if (column >= columns_.size()) return std::nullopt;
+    return cellSource_(row, column);
 }
 
 void ListModel::Detach() { Attach(nullptr, columns_, -1); }

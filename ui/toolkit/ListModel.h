@@ -5,6 +5,7 @@
 // list allows several), and how attaching, adding and removing rows change
 // them. Backends observe it and draw what it holds.
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "ui/toolkit/ListView.h"
@@ -34,7 +35,8 @@ public:
     void SetObserver(ListObserver* observer) { observer_ = observer; }
 
     // The program's changes.
-    void Attach(RowList* rows, const std::vector<ListColumn>& columns, int selectedRow);
+    void Attach(RowList* rows, const std::vector<ListColumn>& columns, int selectedRow,
+                CellSource cellSource = nullptr);
     void Detach();
     void Append(ListRow row);
     void Remove(size_t index);
@@ -42,6 +44,9 @@ public:
 
     RowList* Rows() const { return rows_; }
     const std::vector<ListColumn>& Columns() const { return columns_; }
+    // The cell a view draws at row `index`: the row's own, or the one the
+    // list's cell source gives for a row without cells; none past the end.
+    std::optional<ListCell> Cell(size_t index, size_t column) const;
     bool ReadOnly() const { return readOnly_; }
     bool MultiSelect() const { return multiSelect_; }
     bool CanTag(size_t index) const;
@@ -65,6 +70,7 @@ private:
     const bool multiSelect_;
     std::vector<ListColumn> columns_;
     RowList* rows_ = nullptr;
+    CellSource cellSource_ = nullptr;
     ListObserver* observer_ = nullptr;
     // While any row is hidden: the list index of every shown row, in order.
     bool anyHidden_ = false;

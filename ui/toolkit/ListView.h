@@ -8,6 +8,7 @@
 // row and a hidden row are never tagged, and a list without multiSelect has
 // at most one tagged row.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct ListRow {
 
 using RowList = std::vector<ListRow>;
 
+// Rows whose texts another record of the program already holds may leave
+// `cells` empty: the view then asks the list's cell source for each cell it
+// draws, so a listing of 100,000 entries keeps no second copy of its texts.
+using CellSource = ListCell (*)(const ListRow& row, size_t column);
+
 struct ListColumn {
     int width = 0;            // pixels; 0 fits the column to its contents
     bool sortable = false;    // shown as such; sorting stays the program's job
@@ -48,6 +54,8 @@ struct AttachOptions {
     // Keep the view's scroll position (clamped to the new rows) instead of
     // showing the top; showRow and showLast still apply.
     bool keepPosition = false;
+    // The cells of rows without their own (see CellSource).
+    CellSource cellSource = nullptr;
 };
 
 enum class ScrollStep { LineUp, LineDown, PageUp, PageDown, Top, Bottom };
@@ -60,6 +68,9 @@ void AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector
 void DetachList(WindowId window, GadgetId list);
 // The attached list, or none.
 RowList* AttachedRows(WindowId window, GadgetId list);
+// The cell the view draws for row `index` of the attached list (see
+// CellSource); none without a list or past its end.
+std::optional<ListCell> ViewCell(WindowId window, GadgetId list, size_t index, size_t column);
 
 // Change the attached list and the view together.
 void AppendRow(WindowId window, GadgetId list, ListRow row);

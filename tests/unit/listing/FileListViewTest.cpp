@@ -45,7 +45,7 @@ std::unique_ptr<DirList> ListOf(std::initializer_list<const char*> names) {
 std::vector<std::string> ShownNames(tk::WindowId window) {
     std::vector<std::string> names;
     if (const tk::RowList* rows = tk::AttachedRows(window, kView))
-        for (const tk::ListRow& row : *rows) names.push_back(row.cells.at(0).text);
+        for (size_t i = 0; i < rows->size(); ++i) names.push_back(tk::ViewCell(window, kView, i, 0).value().text);
     return names;
 }
 

@@ -123,7 +123,7 @@ TEST(Rows, SixColumns) {
     Add(list, ".profile", MODE_FILE, {});
     const auto cells = [&](size_t i) {
         std::vector<std::string> texts;
-        for (const auto& cell : list.rows[i].cells) texts.push_back(cell.text);
+        for (size_t column = 0; column < 6; ++column) texts.push_back(DirListCell(list.rows[i], column).text);
         return texts;
     };
     EXPECT_EQ(cells(0), (std::vector<std::string>{"sub", "1", "(dir)", "Jan  5 12:34", "u", "g"}));

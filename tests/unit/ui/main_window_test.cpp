@@ -51,8 +51,8 @@ protected:
     }
     static std::vector<std::string> FileListTexts() {
         std::vector<std::string> texts;
-        for (const auto& row : *toolkit::AttachedRows(MainWindowId(), GID_FILELIST))
-            texts.push_back(row.cells.at(0).text);
+        for (size_t i = 0; i < toolkit::AttachedRows(MainWindowId(), GID_FILELIST)->size(); ++i)
+            texts.push_back(toolkit::ViewCell(MainWindowId(), GID_FILELIST, i, 0).value().text);
         return texts;
     }
     fs::path data_;

@@ -58,11 +58,10 @@ int RowModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() || !list_ ? 0 : static_cast<int>(list_->Columns().size());
 }
 
-const ListCell* RowModel::Cell(const QModelIndex& index) const {
-    const ListRow* row = Row(index.row());
-    if (!row) return nullptr;
-    const auto column = static_cast<size_t>(index.column());
-    return column < row->cells.size() ? &row->cells[column] : nullptr;
+std::optional<ListCell> RowModel::Cell(const QModelIndex& index) const {
+    const int row = RowIndex(index.row());
+    if (row < 0) return std::nullopt;
+    return list_->Cell(static_cast<size_t>(row), static_cast<size_t>(index.column()));
 }
 
 Qt::Alignment RowModel::Alignment(const ListCell& cell, size_t column) const {
@@ -73,7 +72,7 @@ Qt::Alignment RowModel::Alignment(const ListCell& cell, size_t column) const {
 }
 
 QVariant RowModel::data(const QModelIndex& index, int role) const {
-    const ListCell* cell = Cell(index);
+    const std::optional<ListCell> cell = Cell(index);
     if (!cell) return {};
     switch (role) {
         case Qt::DisplayRole:

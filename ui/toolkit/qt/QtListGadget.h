@@ -42,7 +42,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    const ListCell* Cell(const QModelIndex& index) const;
+    std::optional<ListCell> Cell(const QModelIndex& index) const;
     Qt::Alignment Alignment(const ListCell& cell, size_t column) const;
 
     const ImageTable& images_;
