@@ -117,12 +117,8 @@ void FinishConnect(bool succeeded) {
     if (!succeeded && ftpConnection.timedOut != 0) SetConnectStatus(GetString(MSG_CONNECTION_TIMED_OUT));
     DisableConnectAbort();
     CloseConnectWindow();
-    if (ftpConnection.connected) {
-        ShowConnectedState(true);
-    } else {
-        LogLine(GetString(MSG_DISCONNECTED));
-        ShowConnectedState(false);
-    }
+    if (!ftpConnection.connected) LogLine(GetString(MSG_DISCONNECTED));
+    RefreshSessionWindow();
 }
 
 const SiteNode* SiteListEntryOf(const SiteNode& site, const SiteNode* listEntry) {
@@ -170,7 +166,7 @@ void Disconnect() {
     RememberRemoteDir();
     EndConnection();
     ClearDirCache(true);
-    ShowConnectedState(false);
+    RefreshSessionWindow();
     remoteSession.currentPort = 0;
 }
 

@@ -12,8 +12,8 @@ bool SessionMainWindowOpen() { return hooks.mainWindowOpen != nullptr && hooks.m
 
 toolkit::WindowId SessionMainWindow() { return hooks.mainWindow ? hooks.mainWindow() : toolkit::kNoWindow; }
 
-void ShowConnectedState(bool connected) {
-    if (hooks.showConnected) hooks.showConnected(connected);
+void RefreshSessionWindow() {
+    if (hooks.refreshState) hooks.refreshState();
 }
 
 void SessionBusyPointer(bool on) {

@@ -11,8 +11,9 @@ struct SessionWindowHooks {
     bool (*mainWindowOpen)() = nullptr;
     // The main window, also while iconified; kNoWindow when there is none.
     toolkit::WindowId (*mainWindow)() = nullptr;
-    // Refreshes the main window for the connected or disconnected state.
-    void (*showConnected)(bool connected) = nullptr;
+    // Refreshes the main window for the session's state: connected (with
+    // or without tagged rows) or not.
+    void (*refreshState)() = nullptr;
     void (*busyPointer)(bool on) = nullptr;
     // Shows a node of the help document.
     void (*showHelp)(const char* node) = nullptr;
@@ -23,7 +24,7 @@ void SetSessionWindowHooks(const SessionWindowHooks& hooks);
 // Calls the hooks, or does what their absence means.
 bool SessionMainWindowOpen();
 toolkit::WindowId SessionMainWindow();
-void ShowConnectedState(bool connected);
+void RefreshSessionWindow();
 void SessionBusyPointer(bool on);
 void SessionShowHelp(const char* node);
 
