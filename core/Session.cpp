@@ -65,7 +65,10 @@ void RememberRemoteDir() {
     const std::string shown = remoteSession.remoteDir.substr(0, kShownRemoteDirMax);
     if (stored.value_or(std::string()) == shown) return;
     site->RemoteDir = TextOrNone(shown);
-    if (entry) entry->RemoteDir = site->RemoteDir;
+    // Only a site-list entry is kept in the settings; a removed entry or a
+    // temporary site keeps the directory for this session's copy alone.
+    if (!entry) return;
+    entry->RemoteDir = site->RemoteDir;
     settingsChanged = true;
 }
 
