@@ -60,7 +60,10 @@ void RememberRemoteDir() {
     sessionState.saveDirOnDisconnect = false;
     SiteNode* site = sessionState.currentSite.get();
     if (site == nullptr) return;
+    // A removed entry's memory may hold a new entry by now: the name must
+    // still match as well.
     SiteNode* entry = LiveSiteListEntry(sessionState.siteListEntry);
+    if (entry && entry->SiteName != site->SiteName) entry = nullptr;
     const OptText& stored = entry ? entry->RemoteDir : site->RemoteDir;
     const std::string shown = remoteSession.remoteDir.substr(0, kShownRemoteDirMax);
     if (stored.value_or(std::string()) == shown) return;
