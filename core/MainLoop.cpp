@@ -21,13 +21,13 @@ namespace vorlix {
 
 namespace {
 
-// The site named on the command line, kept alive for the session it starts.
-ResolvedSite startupSite;
-
+// The site named on the command line. The session keeps its own copy, so
+// a site built from an address may go when the connect is over.
 void ConnectToStartupSite() {
     if (!startupOptions.site) return;
     BusyPointerOn();
-    startupSite = ResolveSiteArgument(*startupOptions.site, ftpServicePort);
+    const ResolvedSite resolved = ResolveSiteArgument(*startupOptions.site, ftpServicePort);
+    ConnectAndList(*resolved.site(), false, resolved.listEntry);
     BusyPointerOff();
 }
 

@@ -1,9 +1,217 @@
 #include "core/Session.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "core/AminetHooks.h"
+#include "core/ConnectWindow.h"
+#include "core/ServicePort.h"
+#include "core/SessionState.h"
+#include "core/SessionWindowHooks.h"
 #include "ftp/EndConnection.h"
+#include "ftp/EngineHooks.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/Hookup.h"
+#include "ftp/OpenSession.h"
+#include "ftp/RemoteDir.h"
+#include "ftp/RemoteSession.h"
+#include "listing/FileListView.h"
+#include "listing/ListOrder.h"
+#include "listing/ReadDirectory.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/LogLine.h"
+#include "settings/Settings.h"
+#include "settings/SiteList.h"
+#include "settings/SortMode.h"
 
 namespace vorlix {
 
-void Disconnect() { EndConnection(); }
+namespace {
+
+// The main window's directory field keeps this much of remoteDir; what it
+// shows is what a site remembers.
+constexpr size_t kShownRemoteDirMax = 255;
+
+bool HasText(const OptText& text) { return text && !text->empty(); }
+
+OptText TextOrNone(const std::string& text) { return text.empty() ? OptText() : OptText(text); }
+
+// The site-list entry `node`, if it is still in the site list.
+SiteNode* LiveSiteListEntry(const SiteNode* node) {
+    if (node == nullptr) return nullptr;
+    for (SiteRow& row : siteList.rows)
+        if (row.node.get() == node) return row.node.get();
+    return nullptr;
+}
+
+SortOrder ListingOrder() {
+    return SortOrder{.mode = sortMode,
+                     .newestFirst = false,
+                     .ignoreCase = settings.IgnoreCase,
+                     .today = StartDay{.year = startupYear, .month = startupMonth}};
+}
+
+// The site's start directory into the site it came from, when the user
+// has moved elsewhere since.
+void RememberRemoteDir() {
+    if (!sessionState.saveDirOnDisconnect) return;
+    sessionState.saveDirOnDisconnect = false;
+    SiteNode* site = sessionState.currentSite.get();
+    if (site == nullptr) return;
+    // A removed entry's memory may hold a new entry by now: the name must
+    // still match as well.
+    SiteNode* entry = LiveSiteListEntry(sessionState.siteListEntry);
+    if (entry && entry->SiteName != site->SiteName) entry = nullptr;
+    const OptText& stored = entry ? entry->RemoteDir : site->RemoteDir;
+    const std::string shown = remoteSession.remoteDir.substr(0, kShownRemoteDirMax);
+    if (stored.value_or(std::string()) == shown) return;
+    site->RemoteDir = TextOrNone(shown);
+    // Only a site-list entry is kept in the settings; a removed entry or a
+    // temporary site keeps the directory for this session's copy alone.
+    if (!entry) return;
+    entry->RemoteDir = site->RemoteDir;
+    settingsChanged = true;
+}
+
+// The listing of the current directory, or the site's Aminet index.
+std::unique_ptr<DirList> ReadSiteListing(const SiteNode& site) {
+    const AminetHooks& aminet = InstalledAminetHooks();
+    if (site.ADT && aminet.readIndex) return aminet.readIndex();
+    return ReadDirectory(remoteSession.osType, ListingOrder());
+}
+
+// Reads and shows the start directory's listing; false when none came back.
+bool ListStartDirectory(const SiteNode& site) {
+    SetConnectStatus(GetString(MSG_READING_DRAWER));
+    std::unique_ptr<DirList> list = ReadSiteListing(site);
+    if (!list) return false;
+    DetachDirList();
+    sessionState.aminetMode = site.ADT && InstalledAminetHooks().readIndex != nullptr;
+    DirList* shown = list.get();
+    dirCache.Store(std::move(list), remoteSession.remoteDir);
+    fileList = shown;
+    ShowDirList(true);
+    return true;
+}
+
+void TakeLocalDir(const SiteNode& site) {
+    const OptText& local = HasText(site.LocalDir) ? site.LocalDir : settings.LocalDir;
+    if (HasText(local)) sessionState.localDir = local->substr(0, kLocalDirMax);
+}
+
+// Logged in: the start directory and its listing. False on failure.
+bool EnterSite(const SiteNode& site, bool noScan) {
+    remoteSession.siteName = site.SiteAddress.value_or(std::string()).substr(0, kSiteNameMax);
+    remoteSession.osType = site.VMSDIR;
+    ShowSession();
+    if (HasText(site.RemoteDir)) {
+        LogLine(GetString(MSG_CHANGING_DRAWER));
+        ChangeRemoteDir(*site.RemoteDir);
+    }
+    ClearDirCache(true);
+    if (!noScan && !ListStartDirectory(site)) return false;
+    TakeLocalDir(site);
+    ShowSession();
+    return true;
+}
+
+// Closes the connect window (after disabling "Abort") and shows the
+// window for what the connect left.
+void FinishConnect(bool succeeded) {
+    if (!succeeded && ftpConnection.timedOut != 0) SetConnectStatus(GetString(MSG_CONNECTION_TIMED_OUT));
+    DisableConnectAbort();
+    CloseConnectWindow();
+    if (!ftpConnection.connected) LogLine(GetString(MSG_DISCONNECTED));
+    RefreshSessionWindow();
+}
+
+const SiteNode* SiteListEntryOf(const SiteNode& site, const SiteNode* listEntry) {
+    return listEntry != nullptr ? listEntry : LiveSiteListEntry(&site);
+}
+
+}  // namespace
+
+int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry) {
+    // The running session ends first, so that it stores its own directory
+    // rather than the new site's.
+    if (ftpConnection.connected) Disconnect();
+    sessionState.currentSite = std::make_shared<SiteNode>(site);
+    sessionState.siteListEntry = SiteListEntryOf(site, listEntry);
+    // Reconnect goes back to the entry this connect came from, or to the
+    // address when it came from none.
+    sessionState.lastSiteListName =
+        sessionState.siteListEntry ? sessionState.siteListEntry->SiteName.value_or(std::string()).substr(0, kLastSiteListNameMax)
+                                   : std::string();
+    sessionState.saveDirOnDisconnect = site.SaveRemDir;
+    SiteNode& current = *sessionState.currentSite;
+
+    if (SessionMainWindowOpen() &&
+        !OpenConnectWindow(HasText(site.SiteName) ? *site.SiteName : site.SiteAddress.value_or(std::string())))
+        return SESSION_NO_WINDOW;
+    LogLine(GetString(MSG_CONNECTING));
+    SessionBusyPointer(true);
+    SetConnectStatus(GetString(MSG_CONNECTING));
+
+    const int connected = ConnectSite(current);
+    if (connected == CONNECT_CANCELLED) {
+        CloseConnectWindow();
+        SessionBusyPointer(false);
+        return SESSION_FAILED;
+    }
+    const bool succeeded = connected == CONNECT_OK && EnterSite(current, noScan);
+    FinishConnect(succeeded);
+
+    if (succeeded && sessionState.aminetMode && InstalledAminetHooks().showMotd) InstalledAminetHooks().showMotd();
+    SessionBusyPointer(false);
+    return succeeded ? SESSION_CONNECTED : SESSION_FAILED;
+}
+
+void Disconnect() {
+    RememberRemoteDir();
+    EndConnection();
+    ClearDirCache(true);
+    RefreshSessionWindow();
+    remoteSession.currentPort = 0;
+}
+
+int Reconnect() {
+    if (remoteSession.siteName.empty()) return 1;
+    LogLine(GetString(MSG_CONNECTING));
+    const OptText remoteDir = TextOrNone(remoteSession.remoteDir.substr(0, kShownRemoteDirMax));
+    const OptText localDir = TextOrNone(sessionState.localDir);
+
+    if (!sessionState.lastSiteListName.empty()) {
+        const std::string name = sessionState.lastSiteListName;
+        const auto row = std::find_if(siteList.rows.begin(), siteList.rows.end(), [&](const SiteRow& r) {
+            return r.node && r.node->SiteName == name;
+        });
+        if (row == siteList.rows.end()) return 1;
+        const SiteNode* entry = row->node.get();
+        SiteNode copy = *entry;
+        copy.RemoteDir = remoteDir;
+        copy.LocalDir = localDir;
+        ConnectAndList(copy, false, entry);
+        return 1;
+    }
+
+    // A connect by address: the same address, and the user and port that
+    // the address named.
+    const std::shared_ptr<SiteNode> last = sessionState.currentSite;
+    SiteNode temporary;
+    temporary.SiteName = remoteSession.siteName;
+    temporary.SiteAddress = remoteSession.siteName;
+    temporary.Port = last ? last->Port : ftpServicePort;
+    if (last) {
+        temporary.LoginName = last->LoginName;
+        temporary.Anonymous = last->Anonymous;
+    }
+    temporary.Proxy = settings.DefaultProxy;
+    temporary.RemoteDir = remoteDir;
+    temporary.LocalDir = localDir;
+    ConnectAndList(temporary, false);
+    return 1;
+}
 
 }  // namespace vorlix

@@ -1,9 +1,31 @@
 #pragma once
-// Connect, disconnect and reconnect.
+// Connect, disconnect and reconnect: the session operations every entry
+// point (site list, hotlist, address field, command line, scripts) uses.
 namespace vorlix {
 
-// Ends the session: QUIT unless the connection timed out, then closes the
-// control and data connections and marks the session not connected.
+struct SiteNode;
+
+enum ConnectAndListResult : int {
+    SESSION_CONNECTED = 0,       // connected, and listed unless noScan
+    SESSION_NO_WINDOW = 1,       // the connect window could not be opened
+    SESSION_FAILED = 2,          // connect, login or listing failed, or cancelled
+};
+
+// Connects to a copy of `site`, changes to its start directory and (unless
+// `noScan`) shows its listing. `listEntry` is the site-list entry the site
+// stands for, if any (its remembered directory is stored there at
+// disconnect); a site that is itself in the site list needs none. A running
+// session is ended first.
+int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry = nullptr);
+
+// Ends the session: remembers the directory for a site that asks for it,
+// QUIT unless the connection timed out, closes the connections, empties
+// the directory cache and shows the disconnected window.
 void Disconnect();
+
+// Connects again to the last session's site-list entry, or to its address,
+// in the directory it was in. Nothing happens without a previous session.
+// Returns 1.
+int Reconnect();
 
 }  // namespace vorlix

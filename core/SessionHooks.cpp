@@ -1,7 +1,9 @@
 #include "core/SessionHooks.h"
 
+#include "core/ConnectWindow.h"
 #include "core/QuietMode.h"
 #include "core/Session.h"
+#include "core/SessionWindowHooks.h"
 #include "ftp/EngineHooks.h"
 #include "ftp/LostConnection.h"
 #include "platform/CatalogTexts.h"
@@ -21,11 +23,19 @@ void EndLostSession() {
 }
 
 // The main window stays responsive while a connect waits, but may not be
-// iconified under the connect. (The connect window and help join here when
-// they are built; until then nothing cancels a connect.)
+// iconified under the connect; the connect window's "Abort" cancels it.
 bool ServeWindowsWhileConnecting(uint32_t signals) {
-    if (signals & SIG_WINDOW) HandleMainWindowInput(false);
-    return false;
+    if (!(signals & SIG_WINDOW)) return false;
+    HandleMainWindowInput(false);
+    return ConnectWindowInput();
+}
+
+void MainWindowBusy(bool on) {
+    if (on) {
+        BusyPointerOn();
+    } else {
+        BusyPointerOff();
+    }
 }
 
 std::optional<std::string> AskPasswordUnlessQuiet(std::string_view user) {
@@ -41,8 +51,14 @@ void InstallSessionHooks() {
     SetEngineHooks({.serveConnectWait = &ServeWindowsWhileConnecting,
                     .askPassword = &AskPasswordUnlessQuiet,
                     .endSession = &Disconnect,
-                    .showSession = nullptr,
+                    .showSession = &ShowSessionNames,
                     .reportError = &ErrorRequestText});
+    // Help has no viewer yet: the Help key in the connect window does nothing.
+    SetSessionWindowHooks({.mainWindowOpen = &MainWindowOpen,
+                           .mainWindow = &MainWindowId,
+                           .refreshState = &RefreshMainWindowState,
+                           .busyPointer = &MainWindowBusy,
+                           .showHelp = nullptr});
 }
 
 }  // namespace vorlix

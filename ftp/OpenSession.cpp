@@ -1,5 +1,8 @@
 #include "ftp/OpenSession.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "ftp/EngineHooks.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/HostPort.h"
@@ -10,6 +13,7 @@
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "settings/SiteNode.h"
 
 namespace vorlix {
@@ -26,6 +30,25 @@ int ConnectToProxy() {
 }
 
 bool HasText(const OptText& text) { return text && !text->empty(); }
+
+bool IsAnonymousName(std::string_view name) {
+    constexpr std::string_view kAnonymous = "anonymous";
+    return name.size() == kAnonymous.size() &&
+           std::equal(name.begin(), name.end(), kAnonymous.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// A site that names the user "anonymous" and has no password of its own
+// (neither in the site nor in the keyring) logs in with the anonymous
+// password rather than asking for one.
+bool AnonymousByName(SiteNode& site) {
+    if (!HasText(site.LoginName) || !IsAnonymousName(*site.LoginName)) return false;
+    if (!site.Password) {
+        std::string why;
+        if (LookupSitePassword(site, &why) == PasswordLookupStatus::Failed) LogLine(why);
+    }
+    return !site.Password;
+}
 
 }  // namespace
 
@@ -66,15 +89,18 @@ int ConnectSite(SiteNode& site) {
     if (!HasText(site.SiteAddress)) return CONNECT_FAILED;
 
     const bool anonymous = !HasText(site.LoginName) || site.Anonymous;
+    const bool anonymousByName = !anonymous && AnonymousByName(site);
     const std::string user = anonymous ? std::string("anonymous") : *site.LoginName;
-    const OptText password = anonymous ? (settings.AnonymousPW ? settings.AnonymousPW : anonymousDefault) : site.Password;
+    const OptText password = anonymous || anonymousByName
+                                 ? (settings.AnonymousPW ? settings.AnonymousPW : anonymousDefault)
+                                 : site.Password;
 
     if (ftpConnection.connected) EndSession();
     int port = site.Port;
     const std::optional<std::string> host = ParseHostPort(*site.SiteAddress, port);
     if (!host) return CONNECT_FAILED;
     ftpConnection.passive = SiteUsesPassive(site);
-    return OpenSession(*host, user, password, std::nullopt, port, site.Proxy, anonymous ? nullptr : &site);
+    return OpenSession(*host, user, password, std::nullopt, port, site.Proxy, anonymous || anonymousByName ? nullptr : &site);
 }
 
 }  // namespace vorlix

@@ -1,5 +1,7 @@
 #include "listing/FileListView.h"
 
+#include <cstddef>
+
 #include "ui/toolkit/ListView.h"
 
 namespace vorlix {
@@ -36,6 +38,18 @@ void ShowDirList(bool resetView) {
 
 void DetachDirList() {
     if (viewWindow != toolkit::kNoWindow) toolkit::DetachList(viewWindow, viewList);
+}
+
+void RemoveFileListRow(size_t index) {
+    if (!fileList || index >= fileList->rows.size()) return;
+    DirEntry* entry = fileList->Entry(index);
+    fileList->rows[index].userData = nullptr;
+    FreeDirEntry(entry);
+    if (viewWindow != toolkit::kNoWindow && toolkit::AttachedRows(viewWindow, viewList) == &fileList->rows) {
+        toolkit::RemoveRow(viewWindow, viewList, index);
+    } else {
+        fileList->rows.erase(fileList->rows.begin() + static_cast<std::ptrdiff_t>(index));
+    }
 }
 
 void ClearDirCache(bool all) {

@@ -26,6 +26,9 @@ void SetFileListView(toolkit::WindowId window, toolkit::GadgetId list);
 void ShowDirList(bool resetView);
 // The view lets go of `fileList` while it is being changed.
 void DetachDirList();
+// Takes row `index` out of `fileList` (and out of the view showing it) and
+// frees its entry.
+void RemoveFileListRow(size_t index);
 
 // Empties the cache. Without `all` ("Clear dir-cache") the shown list
 // stays on screen, no longer cached; with it (connecting, disconnecting) it

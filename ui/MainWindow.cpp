@@ -2,7 +2,10 @@
 
 #include <span>
 
+#include "core/SessionState.h"
 #include "core/StartupOptions.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "platform/Assign.h"
 #include "platform/Catalog.h"
@@ -26,6 +29,8 @@ namespace tk = toolkit;
 
 constexpr int kSiteMaxChars = 98;
 constexpr int kDrawerMaxChars = 119;
+// The directory field keeps this much of the remote directory.
+constexpr size_t kShownRemoteDirMax = 255;
 constexpr int kFileListMinLines = 6;
 constexpr int kLogMinLines = 5;
 // Where "Quit" sits in the Project menu (separators count).
@@ -52,8 +57,10 @@ std::string ScreenName() {
     return *settings.PubScreen;
 }
 
-// The local download drawer (until the session keeps its own copy).
+// The session's local drawer, or the LocalDir setting before a session
+// chose one.
 std::string LocalDirPath() {
+    if (!sessionState.localDir.empty()) return ResolvePath(sessionState.localDir).value_or(std::string());
     if (!settings.LocalDir) return {};
     return ResolvePath(*settings.LocalDir).value_or(std::string());
 }
@@ -233,6 +240,24 @@ void SetMainWindowState(int state) {
 }
 
 int MainWindowState() { return mainWindowState; }
+
+void RefreshMainWindowState() {
+    if (!ftpConnection.connected) {
+        SetMainWindowState(0);
+        return;
+    }
+    bool tagged = false;
+    if (fileList)
+        for (const tk::ListRow& row : fileList->rows) tagged = tagged || row.tagged;
+    SetMainWindowState(tagged ? 2 : 1);
+}
+
+void ShowSessionNames() {
+    if (mainWindow == tk::kNoWindow) return;
+    tk::SetGadgetText(mainWindow, GID_SITE, remoteSession.siteName);
+    tk::SetGadgetText(mainWindow, GID_DRAWER, remoteSession.remoteDir.substr(0, kShownRemoteDirMax));
+    tk::SetGadgetText(mainWindow, GID_LOCALDRAWER, LocalDirPath());
+}
 
 bool MainWindowGeometry(WindowGeometry& out) {
     tk::Geometry g;

@@ -34,6 +34,11 @@ void BusyPointerOff();
 // tagged; -1 before the first SetMainWindowState of a newly built window.
 void SetMainWindowState(int state);
 int MainWindowState();
+// The state that fits the session: not connected, or connected with or
+// without tagged rows in the shown list.
+void RefreshMainWindowState();
+// The site name, the remote directory and the local drawer of the session.
+void ShowSessionNames();
 
 struct WindowGeometry {
     int left = 0, top = 0, width = 0, height = 0;

@@ -1,0 +1,24 @@
+#pragma once
+// Aminet mode sits above the protocol but is not part of the program yet.
+// The session asks it for a site's index (sites with the ADT flag) and for
+// the message of the day through these hooks; until Aminet mode installs
+// them, an ADT site is listed as a plain directory and no message of the
+// day is shown.
+#include <memory>
+
+#include "listing/DirList.h"
+
+namespace vorlix {
+
+struct AminetHooks {
+    // Reads the index of recent uploads of the connected site; null when
+    // none came back.
+    std::unique_ptr<DirList> (*readIndex)() = nullptr;
+    // Decides whether the message of the day is fetched and shown.
+    void (*showMotd)() = nullptr;
+};
+
+void SetAminetHooks(const AminetHooks& hooks);
+const AminetHooks& InstalledAminetHooks();
+
+}  // namespace vorlix

@@ -1,0 +1,7 @@
+#include "core/SessionState.h"
+
+namespace vorlix {
+
+SessionState sessionState;
+
+}  // namespace vorlix

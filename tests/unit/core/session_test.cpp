@@ -1,0 +1,306 @@
+// The session operations against scripted servers: the exact dialogue of a
+// connect with its listing, what the window, the log and the directory
+// cache show afterwards, cancelling, the remembered directory, reconnects
+// and the end of a session.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "LoopbackAddresses.h"
+#include "SessionFixture.h"
+#include "core/SessionWindowHooks.h"
+#include "ftp/RemoteDir.h"
+#include "listing/DirEntry.h"
+#include "ui/toolkit/Window.h"
+
+namespace vorlix::test {
+namespace {
+
+namespace tk = toolkit;
+namespace headless = toolkit::headless;
+
+// A cached list under `path` that is also shown, as a running session leaves it.
+void ShowCachedList(const std::string& path) {
+    auto list = std::make_unique<DirList>();
+    list->rows.push_back(NewEntryRow(NewDirEntry("old", std::nullopt, std::nullopt, std::nullopt, MODE_FILE, 1).release()));
+    fileList = list.get();
+    dirCache.Store(std::move(list), path);
+    ShowDirList(true);
+}
+
+TEST_F(SessionTest, ConnectChangesToTheStartDirectoryListsItAndDisconnectEndsItAll) {
+    DataServer data(kListing);
+    std::vector<ScriptStep> script = LoginScript();
+    Append(script, CwdScript("/pub"));
+    Append(script, ListScript(data.Port()));
+    Append(script, Answers({"221 Bye"}));
+    const int port = Listen(script);
+    ShowCachedList("/old");
+    SiteNode site = SiteAt(port, "pub");
+    site.LocalDir = "/tmp/downloads";
+
+    ASSERT_EQ(ConnectAndList(site, false), SESSION_CONNECTED);
+    EXPECT_TRUE(ftpConnection.connected);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
+    EXPECT_EQ(dirCache.Labels(), std::vector<std::string>{"/pub"});  // the old session's cache is gone
+    EXPECT_EQ(tk::AttachedRows(MainWindowId(), GID_FILELIST), &fileList->rows);
+    EXPECT_EQ(remoteSession.siteName, *site.SiteAddress);
+    EXPECT_EQ(sessionState.localDir, "/tmp/downloads");
+    EXPECT_EQ(tk::GadgetText(MainWindowId(), GID_SITE), *site.SiteAddress);
+    EXPECT_EQ(tk::GadgetText(MainWindowId(), GID_DRAWER), "/pub");
+    EXPECT_EQ(tk::GadgetText(MainWindowId(), GID_LOCALDRAWER), "/tmp/downloads");
+    EXPECT_EQ(MainWindowState(), 1);
+    EXPECT_FALSE(ConnectWindowOpen());
+    EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
+    EXPECT_TRUE(Logged("Connecting..."));
+    EXPECT_TRUE(Logged("Changing drawer..."));
+    EXPECT_FALSE(Logged("Disconnected..."));
+
+    Disconnect();
+    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(fileList, nullptr);
+    EXPECT_EQ(dirCache.Count(), 0u);
+    EXPECT_EQ(MainWindowState(), 0);
+    EXPECT_EQ(remoteSession.currentPort, 0);
+    // What a reconnect needs survives.
+    EXPECT_EQ(remoteSession.siteName, *site.SiteAddress);
+    EXPECT_EQ(remoteSession.remoteDir, "/pub");
+    EXPECT_EQ(ClientSent(), kLoginDialogue + "NOOP\r\nCWD pub\r\nPWD\r\n" + kListDialogue + "QUIT\r\n");
+}
+
+TEST_F(SessionTest, NoScanLogsInAndChangesDirectoryWithoutListing) {
+    std::vector<ScriptStep> script = LoginScript();
+    Append(script, CwdScript("/pub"));
+    const int port = Listen(script);
+
+    ASSERT_EQ(ConnectAndList(SiteAt(port, "pub"), true), SESSION_CONNECTED);
+    EXPECT_TRUE(ftpConnection.connected);
+    EXPECT_EQ(fileList, nullptr);
+    EXPECT_EQ(remoteSession.remoteDir, "/pub");
+    EXPECT_EQ(ClientSent(), kLoginDialogue + "NOOP\r\nCWD pub\r\nPWD\r\n");
+}
+
+TEST_F(SessionTest, RefusedLoginEndsDisconnected) {
+    const int port = Listen({Say("220 Ready\r\n"), Hear(), Say("530 Not welcome\r\n"), Hear(), Say("221 Bye\r\n")});
+
+    EXPECT_EQ(ConnectAndList(SiteAt(port), false), SESSION_FAILED);
+    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(WindowLog().back(), "Disconnected...");
+    EXPECT_EQ(MainWindowState(), 0);
+    EXPECT_FALSE(ConnectWindowOpen());
+    EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
+    EXPECT_EQ(ClientSent(), "USER anonymous\r\nQUIT\r\n");
+}
+
+TEST_F(SessionTest, ServerFoundGoneAfterLoginEndsWithoutQuit) {
+    // Both alive probes of the first PWD meet 421, then the server leaves:
+    // the listing finds the connection timed out and the session ends.
+    std::vector<ScriptStep> script{Say("220 Ready\r\n")};
+    Append(script, Answers({"331 Password", "230 In", "421 Timeout", "421 Timeout"}));
+    script.push_back(Hangup());
+    const int port = Listen(script);
+
+    EXPECT_EQ(ConnectAndList(SiteAt(port), false), SESSION_FAILED);
+    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_NE(ftpConnection.timedOut, 0);
+    EXPECT_TRUE(Logged("Disconnected (timeout)."));
+    EXPECT_EQ(WindowLog().back(), "Disconnected...");
+    EXPECT_FALSE(ConnectWindowOpen());
+    EXPECT_EQ(ClientSent().find("QUIT"), std::string::npos);
+}
+
+struct CancelCase {
+    const char* name;
+    bool closeGadget;  // else "Abort"
+};
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class CancelTable : public SessionTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelTable, CancelsTheConnectWhileItWaits) {
+    SilentListener silent;
+    SiteNode site = SiteAt(silent.Port());
+    site.SiteName.reset();  // the window then shows the address
+    std::vector<std::string> shown;
+    SetConnectTimeoutMs(5000);  // a cancel that goes unnoticed fails soon
+    const LogSink previous = SetLogSink(nullptr);
+    SetLogSink([&shown, previous](std::string_view line) {
+        previous(line);
+        if (line != "Connecting..." || !ConnectWindowOpen()) return;
+        const tk::WindowId window = ConnectWindowId();
+        shown = {tk::WindowTitle(window), tk::GadgetText(window, GID_CONNECT_SITE),
+                 tk::GadgetText(window, GID_CONNECT_ABORT)};
+        if (GetParam().closeGadget) {
+            headless::PressCloseGadget(window);
+        } else {
+            headless::ClickGadget(window, GID_CONNECT_ABORT);
+        }
+    });
+
+    EXPECT_EQ(ConnectAndList(site, false), SESSION_FAILED);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Vorlix Connect window", *site.SiteAddress, "Abort"}));
+    EXPECT_FALSE(ConnectWindowOpen());
+    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
+    EXPECT_FALSE(Logged("Disconnected..."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, CancelTable,
+                         ::testing::Values(CancelCase{"Abort", false}, CancelCase{"CloseGadget", true}), CaseName());
+
+TEST_F(SessionTest, HelpKeyInTheConnectWindowShowsItsHelpWithoutCancelling) {
+    static std::vector<std::string> helpShown;
+    helpShown.clear();
+    SetSessionWindowHooks({.mainWindowOpen = &MainWindowOpen,
+                           .mainWindow = &MainWindowId,
+                           .showHelp = [](const char* node) { helpShown.emplace_back(node); }});
+    ASSERT_TRUE(OpenConnectWindow("ftp.example.org"));
+
+    EXPECT_TRUE(headless::InjectRawInput(ConnectWindowId(), {.key = tk::RawKey::Help}));
+    EXPECT_FALSE(ConnectWindowInput());
+    EXPECT_EQ(helpShown, std::vector<std::string>{"CONNECTWINDOW"});
+    headless::ClickGadget(ConnectWindowId(), GID_CONNECT_ABORT);
+    EXPECT_TRUE(ConnectWindowInput());
+}
+
+TEST_F(SessionTest, RemembersTheLastDirectoryOnceAndOnlyWhenItChanged) {
+    auto node = NewSiteNode();
+    *node = SiteAt(0);
+    node->SaveRemDir = true;
+    node->RemoteDir = "pub";
+    SiteNode* entry = AddSiteNode(siteList, std::move(node))->node.get();
+
+    {
+        std::vector<ScriptStep> script = LoginScript();
+        Append(script, CwdScript("/pub"));
+        Append(script, CwdScript("/pub/incoming"));
+        Append(script, Answers({"221 Bye"}));
+        entry->SiteAddress = "127.0.0.1 " + std::to_string(Listen(script));
+        ASSERT_EQ(ConnectAndList(*entry, true), SESSION_CONNECTED);
+        EXPECT_EQ(sessionState.lastSiteListName, "Test site");
+        ASSERT_EQ(ChangeRemoteDir("incoming"), 0);
+        Disconnect();
+        EXPECT_EQ(entry->RemoteDir, "/pub/incoming");
+        EXPECT_TRUE(settingsChanged);
+        ClientSent();
+    }
+    settingsChanged = false;
+    {
+        std::vector<ScriptStep> script = LoginScript();
+        Append(script, CwdScript("/pub/incoming"));
+        Append(script, Answers({"221 Bye"}));
+        entry->SiteAddress = "127.0.0.1 " + std::to_string(Listen(script));
+        ASSERT_EQ(ConnectAndList(*entry, true), SESSION_CONNECTED);
+        Disconnect();
+        Disconnect();  // a second disconnect has nothing to remember
+        EXPECT_EQ(entry->RemoteDir, "/pub/incoming");
+        EXPECT_FALSE(settingsChanged);
+        EXPECT_EQ(ClientSent(), kLoginDialogue + "NOOP\r\nCWD /pub/incoming\r\nPWD\r\nQUIT\r\n");
+    }
+}
+
+TEST_F(SessionTest, SiteRemovedFromTheListDuringTheSessionIsNotWrittenTo) {
+    auto node = NewSiteNode();
+    *node = SiteAt(0);
+    node->SaveRemDir = true;
+    SiteRow* row = AddSiteNode(siteList, std::move(node));
+    std::vector<ScriptStep> script = LoginScript("/home");
+    Append(script, CwdScript("/elsewhere"));
+    Append(script, Answers({"221 Bye"}));
+    row->node->SiteAddress = "127.0.0.1 " + std::to_string(Listen(script));
+    ASSERT_EQ(ConnectAndList(*row->node, true), SESSION_CONNECTED);
+    siteList.selected = 0;
+    ASSERT_TRUE(SiteListRemove(siteList));
+    settingsChanged = false;
+
+    ASSERT_EQ(ChangeRemoteDir("/elsewhere"), 0);
+    Disconnect();
+    EXPECT_FALSE(settingsChanged);
+    EXPECT_EQ(sessionState.currentSite->RemoteDir, "/elsewhere");
+    ClientSent();
+}
+
+struct ReconnectCase {
+    const char* name;
+    bool throughSiteList;
+};
+void PrintTo(const ReconnectCase& c, std::ostream* os) { *os << c.name; }
+
+class ReconnectTable : public SessionTest, public ::testing::WithParamInterface<ReconnectCase> {};
+
+TEST_P(ReconnectTable, ReturnsToTheSameDirectory) {
+    DataServer data(kListing);
+    std::vector<ScriptStep> script = LoginScript("/home");
+    Append(script, CwdScript("/pub/incoming"));
+    Append(script, ListScript(data.Port()));
+    const int port = Listen(script);
+    // What a session on that server left behind.
+    remoteSession.siteName = "127.0.0.1 " + std::to_string(port);
+    remoteSession.remoteDir = "/pub/incoming";
+    sessionState.localDir = "/tmp/dl";
+    if (GetParam().throughSiteList) {
+        auto node = NewSiteNode();
+        *node = SiteAt(port, "pub");
+        node->SiteName = "Mine";
+        AddSiteNode(siteList, std::move(node));
+        sessionState.lastSiteListName = "Mine";
+    }
+
+    EXPECT_EQ(Reconnect(), 1);
+    EXPECT_TRUE(ftpConnection.connected);
+    EXPECT_EQ(remoteSession.remoteDir, "/pub/incoming");
+    EXPECT_EQ(sessionState.localDir, "/tmp/dl");
+    EXPECT_EQ(sessionState.lastSiteListName, GetParam().throughSiteList ? "Mine" : "");
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
+    if (GetParam().throughSiteList) {
+        EXPECT_EQ(siteList.rows[0].node->RemoteDir, "pub");  // the entry is not changed
+    }
+    EXPECT_EQ(ClientSent(), kLoginDialogue + "NOOP\r\nCWD /pub/incoming\r\nPWD\r\n" + kListDialogue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, ReconnectTable,
+                         ::testing::Values(ReconnectCase{"ByAddress", false}, ReconnectCase{"BySiteListName", true}),
+                         CaseName());
+
+TEST_F(SessionTest, ReconnectWithoutAnEarlierSessionOrWithAVanishedEntryDoesNothing) {
+    EXPECT_EQ(Reconnect(), 1);
+    EXPECT_TRUE(WindowLog().empty());
+
+    remoteSession.siteName = "127.0.0.1 " + std::to_string(ClosedPort());
+    sessionState.lastSiteListName = "Gone";
+    EXPECT_EQ(Reconnect(), 1);
+    EXPECT_EQ(WindowLog(), std::vector<std::string>{"Connecting..."});
+    EXPECT_FALSE(ftpConnection.connected);
+}
+
+TEST_F(SessionTest, LostConnectionAfterATimeOutSendsNoQuitAndEmptiesTheCache) {
+    Serve({});
+    ftpConnection.connected = true;
+    ftpConnection.timedOut = 1;
+    ShowCachedList("/pub");
+
+    LostConnection();
+    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(fileList, nullptr);
+    EXPECT_EQ(dirCache.Count(), 0u);
+    EXPECT_EQ(MainWindowState(), 0);
+    EXPECT_EQ(WindowLog(), std::vector<std::string>{"Disconnected (timeout)."});
+    EXPECT_EQ(ClientSent(), "");
+}
+
+TEST_F(SessionTest, LoginNamedAnonymousWithoutPasswordUsesTheAnonymousPassword) {
+    std::vector<ScriptStep> script = LoginScript();
+    const int port = Listen(script);
+    SiteNode site = SiteAt(port);
+    site.LoginName = "AnonYmous";
+    site.passwordKnown = true;  // the keyring has none either
+
+    ASSERT_EQ(ConnectAndList(site, true), SESSION_CONNECTED);
+    EXPECT_TRUE(headless::TakeShownRequesters().empty());  // nobody was asked
+    EXPECT_EQ(ClientSent(), "USER AnonYmous\r\nPASS me@example.org\r\nNOOP\r\nPWD\r\n");
+}
+
+}  // namespace
+}  // namespace vorlix::test

@@ -1,0 +1,86 @@
+#include "ui/RemoteEntryActions.h"
+
+#include <string>
+
+#include "ftp/FtpConnection.h"
+#include "ftp/RemoteCommands.h"
+#include "listing/DirEntry.h"
+#include "listing/FileListView.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
+#include "ui/MainWindow.h"
+#include "ui/Requesters.h"
+
+namespace vorlix {
+
+namespace {
+
+// Request buffers hold the typed text and its terminator.
+constexpr size_t kNewNameSize = 255;
+constexpr size_t kDirNameSize = 250;
+constexpr int kDeleteButton = 1;
+
+// The tagged entry of row `index`, or null.
+DirEntry* TaggedEntry(size_t index) { return fileList->rows[index].tagged ? fileList->Entry(index) : nullptr; }
+
+// The name the server knows the entry by: a link's own name, not its
+// "name -> target" line.
+std::string ServerName(const DirEntry& entry) { return IsLinkMode(entry.mode) ? LinkName(entry.name) : entry.name; }
+
+bool IsDirectoryEntry(const DirEntry& entry) { return (entry.mode & MODE_TYPE_MASK) == MODE_DIRECTORY; }
+
+}  // namespace
+
+int DeleteRemote() {
+    if (!fileList) {
+        RefreshMainWindowState();
+        return 1;
+    }
+    BusyPointerOn();
+    if (ChoiceRequest(GetString(MSG_REQUEST_TITLE), GetString(MSG_DELETE_CONFIRM), GetString(MSG_DELETE_CANCEL)) !=
+        kDeleteButton) {
+        BusyPointerOff();
+        RefreshMainWindowState();
+        return 1;
+    }
+    // A connection lost on the way ends the loop (and the list with it).
+    size_t index = 0;
+    while (ftpConnection.connected && fileList && index < fileList->rows.size()) {
+        const DirEntry* entry = TaggedEntry(index);
+        if (entry && RemoteDelete(ServerName(*entry), DeleteCommandFor(IsDirectoryEntry(*entry))) == 1) {
+            RemoveFileListRow(index);
+        } else {
+            ++index;
+        }
+    }
+    BusyPointerOff();
+    RefreshMainWindowState();
+    return 1;
+}
+
+int RenameRemote() {
+    if (!ftpConnection.connected || !fileList) return 1;
+    for (size_t index = 0; fileList && index < fileList->rows.size(); ++index) {
+        const DirEntry* entry = TaggedEntry(index);
+        if (!entry) continue;
+        const std::string oldName = ServerName(*entry);
+        std::string newName = oldName;
+        if (!StringRequest(newName, kNewNameSize, GetString(MSG_REQUEST_TITLE),
+                           FormatText(GetString(MSG_RENAME_PROMPT), oldName.c_str()), false))
+            continue;
+        RenameRemoteEntry(oldName, newName);
+    }
+    return 1;
+}
+
+int MakeRemoteDir() {
+    if (!ftpConnection.connected) return 1;
+    std::string name;
+    if (!StringRequest(name, kDirNameSize, GetString(MSG_REQUEST_TITLE), GetString(MSG_MAKEDIR_PROMPT), false))
+        return 1;
+    MakeRemoteDirNamed(name);
+    return 1;
+}
+
+}  // namespace vorlix
