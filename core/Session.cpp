@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/AminetHooks.h"
+#include "core/RemoteListing.h"
 #include "core/ConnectWindow.h"
 #include "core/ServicePort.h"
 #include "core/SessionState.h"
@@ -17,14 +18,12 @@
 #include "ftp/RemoteDir.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
-#include "listing/ListOrder.h"
 #include "listing/ReadDirectory.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"
 #include "settings/Settings.h"
 #include "settings/SiteList.h"
-#include "settings/SortMode.h"
 
 namespace vorlix {
 
@@ -44,13 +43,6 @@ SiteNode* LiveSiteListEntry(const SiteNode* node) {
     for (SiteRow& row : siteList.rows)
         if (row.node.get() == node) return row.node.get();
     return nullptr;
-}
-
-SortOrder ListingOrder() {
-    return SortOrder{.mode = sortMode,
-                     .newestFirst = false,
-                     .ignoreCase = settings.IgnoreCase,
-                     .today = StartDay{.year = startupYear, .month = startupMonth}};
 }
 
 // The site's start directory into the site it came from, when the user

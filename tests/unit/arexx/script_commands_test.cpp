@@ -101,7 +101,7 @@ TEST_F(ScriptCommandsTest, LinesAreCheckedAgainstTheTemplates) {
 // Until a command is built it fails with 5 and says why, so a script can
 // tell it from a real failure; RC2 keeps the meaning each command gives it.
 TEST_F(ScriptCommandsTest, CommandsNotBuiltSayNotAvailableYet) {
-    for (const char* line : {"GET readme", "CD pub", "SETATTR PASSWORD=p", "ACTIVATE", "FTPCOMMAND NOOP"}) {
+    for (const char* line : {"GET readme", "MGET a b", "PUT notes.txt", "MPUT a", "VIEW readme"}) {
         const ScriptAnswer answer = RunScriptCommand(line);
         EXPECT_EQ(answer.rc, 5) << line;
         EXPECT_EQ(answer.error, "not available yet") << line;

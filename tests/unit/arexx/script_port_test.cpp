@@ -270,8 +270,9 @@ TEST_F(ScriptPortRoundTrip, AnswersRequestsInTurn) {
     EXPECT_NE(first.Answer().error->find("NOSUCH"), std::string::npos);
     ScriptAnswerReader second;
     ASSERT_EQ(Serve(second), ScriptAnswerReader::State::Done);
-    EXPECT_EQ(second.Answer().rc, 5);
-    EXPECT_EQ(second.Answer().error, "not available yet");
+    EXPECT_EQ(second.Answer().rc, 0);
+    ASSERT_FALSE(second.Answer().variables.empty());
+    EXPECT_EQ(second.Answer().variables.front().name, "X.VERSION");
 
     EXPECT_EQ(Ask("GET").rc, 10);
     EXPECT_FALSE(ScriptQuitRequested());
@@ -309,7 +310,9 @@ TEST_F(ScriptPortRoundTrip, ClientsThatHangUpAreDropped) {
     // The port goes on serving new clients.
     client_ = test::ConnectTo(dir_.portPath("RT"));
     ASSERT_GE(client_, 0);
-    EXPECT_EQ(Ask("ACTIVATE").error, "not available yet");
+    const ScriptAnswer served = Ask("ACTIVATE");
+    EXPECT_EQ(served.rc, 0);
+    EXPECT_FALSE(served.error);
 }
 
 TEST_F(ScriptPortRoundTrip, ClientThatNeverReadsIsDroppedInBoundedTime) {
@@ -469,7 +472,7 @@ TEST_F(ScriptPortRoundTrip, ClientsThatOweBytesAreDroppedAtTheStallLimit) {
     close(client_);
     client_ = idle;
     close(reluctant);
-    EXPECT_EQ(Ask("ACTIVATE").rc, 5);
+    EXPECT_EQ(Ask("ACTIVATE").rc, 0);
     SetScriptClientStallMs(kScriptClientStallMs);
 }
 
@@ -498,10 +501,10 @@ TEST_F(ScriptPortRoundTrip, ClientsBeyondTheLimitAreToldAndClosed) {
     close(client_);
     client_ = more.back();
     more.pop_back();
-    EXPECT_EQ(Ask("ACTIVATE").rc, 5);
+    EXPECT_EQ(Ask("ACTIVATE").rc, 0);
     close(client_);
     client_ = test::ConnectTo(dir_.portPath("RT"));
-    EXPECT_EQ(Ask("ACTIVATE").rc, 5);
+    EXPECT_EQ(Ask("ACTIVATE").rc, 0);
     for (const int fd : more) close(fd);
 }
 

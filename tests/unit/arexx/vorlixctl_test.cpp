@@ -151,16 +151,21 @@ TEST_F(VorlixctlTest, CommandsThroughTheRealPort) {
 
     EXPECT_EQ(Run({"--port=CTL", "GET"}, serve).status, 10);  // FILE is required
 
-    // A command not built yet says so on standard error.
-    const RunResult notYet = Run({"--port=CTL", "CD", "DIR=pub"}, serve);
+    // A failure is the exit status; a message, when the port gives one,
+    // goes to standard error.
+    const RunResult failed = Run({"--port=CTL", "CD", "DIR=pub"}, serve);  // no connection
+    EXPECT_EQ(failed.status, 5);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err, "");
+    const RunResult notYet = Run({"--port=CTL", "VIEW", "readme"}, serve);
     EXPECT_EQ(notYet.status, 5);
-    EXPECT_EQ(notYet.out, "");
     EXPECT_EQ(notYet.err, "vorlixctl: not available yet\n");
 
     // The command line may come on standard input instead.
-    const RunResult fromStdin = Run({"--port=CTL", "--timeout", "15", "--stdin"}, serve, "SETATTR PASSWORD=secret\n");
-    EXPECT_EQ(fromStdin.status, 5);
-    EXPECT_EQ(fromStdin.err, "vorlixctl: not available yet\n");
+    const RunResult fromStdin = Run({"--port=CTL", "--timeout", "15", "--stdin"}, serve, "GETATTR info\n");
+    EXPECT_EQ(fromStdin.status, 0);
+    EXPECT_EQ(fromStdin.err, "");
+    EXPECT_EQ(fromStdin.out.rfind("INFO.VERSION=Vorlix ", 0), 0u) << fromStdin.out;
 
     EXPECT_FALSE(ScriptQuitRequested());
     const RunResult quit = Run({"--port", "CTL", "QUIT"}, serve);

@@ -1,0 +1,83 @@
+#include <string>
+
+#include "arexx/ScriptHandlers.h"
+#include "arexx/ScriptParameters.h"
+#include "core/QuietMode.h"
+#include "core/ServicePort.h"
+#include "core/Session.h"
+#include "core/SessionState.h"
+#include "ftp/EngineHooks.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/RemoteSession.h"
+#include "settings/SettingsFile.h"
+#include "settings/SiteList.h"
+
+namespace vorlix {
+
+namespace {
+
+bool HasText(const OptText& text) { return text && !text->empty(); }
+
+}  // namespace
+
+void HandleConnectCommand(ScriptContext& context) {
+    if (HasText(pendingSite.SiteName)) TakeScriptParametersFrom(pendingSite, false);
+    if (remoteSession.siteName.empty()) {
+        context.SetRc(5);
+        return;
+    }
+    const SiteNode site = ScriptConnectSite(ftpServicePort);
+    // The connect forgets the site-list name of a site it does not find in
+    // the list; a reconnect should go back to the entry SITE chose.
+    const std::string listName = sessionState.lastSiteListName;
+    const int result = ConnectAndList(site, context.args.Switch("NOSCAN"));
+    sessionState.lastSiteListName = listName;
+    context.SetRc(result == SESSION_CONNECTED ? 0 : 5);
+}
+
+void HandleDisconnectCommand(ScriptContext& context) {
+    Disconnect();
+    context.SetRc(0);
+}
+
+void HandleSiteCommand(ScriptContext& context) {
+    SiteNode* site = FindSiteByName(siteList, context.args.Text("SITE").value_or(std::string()));
+    if (site == nullptr) {
+        context.SetRc(5);
+        return;
+    }
+    // The script may log in with the stored password; the keyring knows it
+    // under the entry's name, which the connect will not carry.
+    if (HasText(site->LoginName) && !site->Anonymous) LookupSitePassword(*site);
+    if (ftpConnection.connected) {
+        pendingSite = *site;
+    } else {
+        pendingSite.SiteName.reset();
+        TakeScriptParametersFrom(*site, true);
+        ShowSession();
+    }
+    context.SetRc(0);
+}
+
+void HandleSetAttrCommand(ScriptContext& context) {
+    const ReadArgsResult& args = context.args;
+    if (const auto host = args.Text("HOST")) {
+        SetScriptHost(*host);
+        SetScriptSiteListName("");
+    }
+    if (const auto text = args.Text("PORT")) {
+        if (const auto port = ScriptPortValue(*text)) remoteSession.currentPort = *port;
+    }
+    if (args.Switch("USEPROXY")) scriptLogin.useProxy = true;
+    if (const auto dir = args.Text("REMOTEDIR")) SetScriptRemoteDir(*dir);
+    if (const auto dir = args.Text("LOCALDIR")) SetScriptLocalDir(*dir);
+    if (const auto name = args.Text("USERNAME")) SetScriptUserName(*name);
+    if (const auto password = args.Text("PASSWORD")) SetScriptPassword(*password);
+    if (const auto text = args.Text("QUIET")) {
+        if (const auto on = ScriptQuietValue(*text)) quiet = *on;
+    }
+    ShowSession();
+    context.SetRc(0);
+}
+
+}  // namespace vorlix

@@ -1,0 +1,58 @@
+#include <string>
+
+#include "arexx/ScriptAttributes.h"
+#include "arexx/ScriptHandlers.h"
+#include "arexx/ScriptParameters.h"
+#include "arexx/ScriptPort.h"
+#include "core/SessionWindowHooks.h"
+#include "ftp/EngineHooks.h"
+#include "platform/AsciiText.h"
+#include "ui/toolkit/Window.h"
+
+namespace vorlix {
+
+void HandleLcdCommand(ScriptContext& context) {
+    if (const auto dir = context.args.Text("DIR")) {
+        if (HoldsLineBreak(*dir)) {
+            context.SetRc(5);
+            return;
+        }
+        SetScriptLocalDir(CutTo(*dir, kScriptLcdDirMax));
+        ShowSession();
+    }
+    context.SetRc(0);
+}
+
+void HandleGetAttrCommand(ScriptContext& context) {
+    const std::string stem = UpperAscii(context.args.Text("STEM").value_or(std::string()));
+    int errors = SetStateAttributes(context, stem);
+    if (context.args.Switch("HOTLIST")) errors |= SetHotlistAttributes(context, stem);
+    if (context.args.Switch("FILELIST")) errors |= SetFileListAttributes(context, stem);
+    context.SetRc(errors == 0 ? 0 : 5);
+    if (errors != 0) context.SetRc2(std::to_string(errors));
+}
+
+void HandleActivateCommand(ScriptContext& context) {
+    const toolkit::WindowId window = SessionMainWindow();
+    if (!SessionMainWindowOpen() && window != toolkit::kNoWindow && toolkit::UniconifyWindow(window))
+        toolkit::WindowToFront(window);
+    context.SetRc(0);
+}
+
+void HandleDeactivateCommand(ScriptContext& context) {
+    const toolkit::WindowId window = SessionMainWindow();
+    if (SessionMainWindowOpen()) toolkit::IconifyWindow(window);
+    context.SetRc(0);
+}
+
+void HandleQuitCommand(ScriptContext& context) {
+    RequestScriptQuit();
+    context.SetRc(0);
+}
+
+void HandleCommandNotBuiltYet(ScriptContext& context) {
+    context.SetRc(5);
+    context.SetMessage("not available yet");
+}
+
+}  // namespace vorlix
