@@ -1,0 +1,326 @@
+"""The scripting port end to end: the real program, headless, driven by
+vorlixctl against servers on loopback. The scripted server records every
+command it receives, so each test compares what the server was sent."""
+import os
+import socket
+import subprocess
+import time
+import unittest
+
+from harness import VorlixCase, VORLIXCTL
+from scripted_case import ScriptedCase
+
+PORT = "S"
+
+
+def variables(result):
+    """NAME=VALUE lines of vorlixctl's output, in order."""
+    pairs = []
+    for line in result.stdout.splitlines():
+        name, _, value = line.partition("=")
+        pairs.append((name, value))
+    return pairs
+
+
+def settings_document(sites):
+    """A settings file whose site list holds `sites` (dicts of keys)."""
+    rows = []
+    for site in sites:
+        keys = []
+        for key, value in site.items():
+            kind = "integer" if isinstance(value, int) else "string"
+            keys.append(f'<key name="{key}"><{kind}>{value}</{kind}></key>')
+        rows.append("<dict>" + "".join(keys) + "</dict>")
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<vorlix-settings version="1"><dict>'
+            '<key name="SiteList"><array>' + "".join(rows) + "</array></key></dict></vorlix-settings>\n")
+
+
+class ScriptingCase(VorlixCase, ScriptedCase):
+    def setUp(self):
+        VorlixCase.setUp(self)
+        ScriptedCase.setUp(self)
+        self.program = None
+
+    def tearDown(self):
+        if self.program is not None and self.program.poll() is None:
+            self.ctl(PORT, "QUIT")
+            self.finish(self.program)
+        ScriptedCase.tearDown(self)
+        VorlixCase.tearDown(self)
+
+    def launch(self, sites=None):
+        if sites is not None:
+            os.makedirs(os.path.join(self.config, "vorlix"), exist_ok=True)
+            with open(os.path.join(self.config, "vorlix", "Vorlix.xml"), "w") as f:
+                f.write(settings_document(sites))
+        self.program = self.start(f"PORTNAME={PORT}")
+        self.wait_until_idle(PORT, self.program)
+
+    def run_ctl(self, *words):
+        return self.ctl(PORT, *words)
+
+    def ok(self, *words):
+        r = self.run_ctl(*words)
+        self.assertEqual(r.returncode, 0, f"{words}: {r.stderr}")
+        return r
+
+    def attrs(self, *extra):
+        return dict(variables(self.ok("GETATTR", "STEM=s", *extra)))
+
+    def sent(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log) as f:
+            return f.read().splitlines()
+
+    def log_in(self, *connect_args):
+        self.ok("SETATTR", "HOST=127.0.0.1", f"PORT={self.port}", "USERNAME=u", "PASSWORD=p")
+        self.ok("CONNECT", *connect_args)
+
+    def quit(self):
+        self.ok("QUIT")
+        status, _, err = self.finish(self.program)
+        self.assertEqual(status, 0, err)
+
+
+class WithoutServer(ScriptingCase):
+    def test_commands_that_need_a_server_fail_and_settings_are_reported(self):
+        self.launch()
+        for words in (["CONNECT"], ["CONNECT", "NOSCAN"], ["CD", "pub"], ["CD", "PARENT"],
+                      ["DELETE", "a"], ["FTPCOMMAND", "NOOP"]):
+            r = self.run_ctl(*words)
+            self.assertEqual(r.returncode, 5, words)
+            self.assertEqual(r.stdout, "", words)
+        self.ok("SETATTR", "QUIET=TRUE", "LOCALDIR=/tmp/somewhere", "REMOTEDIR=/pub")
+        self.ok("LCD", "DIR=/tmp/elsewhere")
+        self.ok("DEACTIVATE")
+        self.ok("ACTIVATE")
+        got = variables(self.ok("GETATTR", "info", "FILELIST"))
+        self.assertEqual([n for n, _ in got],
+                         ["INFO." + n for n in ("VERSION", "SCREEN", "HOST", "PORT", "PROXYHOST", "PROXYPORT",
+                                                "USEPROXY", "ANONYMOUS", "USERNAME", "LOCALDIR", "REMOTEDIR",
+                                                "CONNECTED", "QUIET", "FILELIST.COUNT")])
+        values = dict(got)
+        self.assertTrue(values["INFO.VERSION"].startswith("Vorlix "))
+        self.assertTrue(values["INFO.VERSION"].endswith(")\\r\\n"))
+        self.assertEqual(values["INFO.HOST"], "")
+        self.assertEqual(values["INFO.PORT"], "0")
+        self.assertEqual(values["INFO.ANONYMOUS"], "1")
+        self.assertEqual(values["INFO.CONNECTED"], "0")
+        self.assertEqual(values["INFO.QUIET"], "1")
+        self.assertEqual(values["INFO.LOCALDIR"], "/tmp/elsewhere")
+        self.assertEqual(values["INFO.REMOTEDIR"], "/pub")
+        self.assertEqual(values["INFO.FILELIST.COUNT"], "0")
+        self.quit()
+
+
+class Sessions(ScriptingCase):
+    def test_setattr_then_connect_logs_in_on_that_port_as_that_user(self):
+        os.mkdir(os.path.join(self.root, "pub"))
+        self.serve()
+        self.launch()
+        self.ok("SETATTR", "HOST=127.0.0.1", f"PORT={self.port}", "USERNAME=u", "PASSWORD=p")
+        self.ok("SETATTR", "PORT=abc")  # no number: the port stays
+        self.ok("CONNECT", "NOSCAN")
+        a = self.attrs()
+        self.assertEqual(a["S.PORT"], str(self.port))
+        self.assertEqual(a["S.ANONYMOUS"], "0")
+        self.assertEqual(a["S.USERNAME"], "u")
+        self.assertEqual(a["S.HOST"], "127.0.0.1")
+        self.assertEqual(a["S.CONNECTED"], "1")
+        self.assertNotIn("p", [v for k, v in a.items() if k != "S.VERSION"])
+        sent = self.sent()
+        self.assertEqual(sent[:2], ["USER u", "PASS p"])
+        self.assertNotIn("LIST", sent)  # NOSCAN
+        self.assertEqual(sent[-1], "NOOP")  # S.CONNECTED asks the server
+
+        self.ok("DISCONNECT")
+        self.assertEqual(self.sent()[-1], "QUIT")
+        a = self.attrs()
+        self.assertEqual(a["S.CONNECTED"], "0")
+        self.assertEqual(a["S.PORT"], "0")
+        self.assertEqual(self.sent()[-1], "QUIT")  # no NOOP without a connection
+        self.quit()
+
+    def test_cd_delete_and_raw_commands(self):
+        os.mkdir(os.path.join(self.root, "pub"))
+        for name in ("a", "c", "top.txt"):
+            self.put_remote(name, b"x")
+        self.put_remote("pub/inside.txt", b"hello\n")
+        self.serve()
+        self.launch()
+        self.log_in()
+        listed = self.attrs("FILELIST")
+        self.assertEqual(listed["S.FILELIST.COUNT"], "4")
+        names = {listed[f"S.FILELIST.{n}.NAME"]: listed[f"S.FILELIST.{n}.TYPE"] for n in range(4)}
+        self.assertEqual(names, {"a": "FILE", "c": "FILE", "top.txt": "FILE", "pub": "DIR"})
+
+        mark = len(self.sent())
+        self.ok("CD", "pub")
+        listed = self.attrs("FILELIST")
+        self.assertEqual(listed["S.REMOTEDIR"], "/pub")
+        self.assertEqual(listed["S.FILELIST.COUNT"], "1")
+        self.assertEqual(listed["S.FILELIST.0.NAME"], "inside.txt")
+        after = self.sent()[mark:]
+        self.assertIn("CWD pub", after)
+        self.assertIn("LIST", after)
+
+        # PARENT wins over DIR.
+        mark = len(self.sent())
+        self.ok("CD", "PARENT", "DIR=x")
+        after = self.sent()[mark:]
+        self.assertIn("CDUP", after)
+        self.assertNotIn("CWD x", after)
+        self.assertEqual(self.attrs()["S.REMOTEDIR"], "/")
+
+        r = self.run_ctl("CD", "nosuch")
+        self.assertEqual(r.returncode, 5)
+        self.assertEqual(r.stdout, "RC2=550\n")
+
+        # The first failure ends DELETE: c is never tried.
+        mark = len(self.sent())
+        r = self.run_ctl("DELETE", "a", "b", "c")
+        self.assertEqual(r.returncode, 5)
+        self.assertEqual(self.sent()[mark:], ["DELE a", "DELE b"])
+        self.assertFalse(os.path.exists(os.path.join(self.root, "a")))
+        self.assertTrue(os.path.exists(os.path.join(self.root, "c")))
+        mark = len(self.sent())
+        self.ok("DELETE", "c")
+        self.assertEqual(self.sent()[mark:], ["DELE c"])
+
+        r = self.ok("FTPCOMMAND", "NOOP")
+        self.assertEqual(r.stdout, "RC2=200\n")
+        r = self.ok("FTPCOMMAND", "XYZZY", "now")
+        self.assertEqual(r.stdout, "RC2=500\n")
+        self.assertEqual(self.sent()[-1], "XYZZY now")
+        self.quit()
+
+    def test_arguments_with_line_breaks_send_nothing(self):
+        self.put_remote("top.txt", b"x")
+        self.serve()
+        self.launch()
+        self.log_in("NOSCAN")
+        mark = len(self.sent())
+        for words in (["CD", '"pub*NDELE top.txt"'], ["DELETE", "a", '"top.txt*NRMD /"'],
+                      ["FTPCOMMAND", "NOOP\rDELE top.txt"], ["CD", '"pub\rDELE top.txt"']):
+            r = self.run_ctl(*words)
+            self.assertEqual(r.returncode, 5, words)
+        self.assertEqual(self.sent()[mark:], [])
+        self.assertTrue(os.path.exists(os.path.join(self.root, "top.txt")))
+        self.quit()
+
+    def test_anonymous_connect_to_vsftpd(self):
+        os.mkdir(os.path.join(self.root, "pub"))
+        self.put_remote("pub/readme", b"hi\n")
+        self.serve_vsftpd()
+        self.launch()
+        self.ok("SETATTR", f"HOST={self.host}", f"PORT={self.port}", "REMOTEDIR=pub")
+        self.ok("CONNECT")
+        a = self.attrs("FILELIST")
+        self.assertEqual(a["S.ANONYMOUS"], "1")
+        self.assertEqual(a["S.CONNECTED"], "1")
+        self.assertEqual(a["S.REMOTEDIR"], "/pub")
+        self.assertEqual(a["S.FILELIST.COUNT"], "1")
+        self.assertEqual(a["S.FILELIST.0.NAME"], "readme")
+        self.assertEqual(self.ok("FTPCOMMAND", "SYST").stdout, "RC2=215\n")
+        self.ok("CD", "PARENT")
+        self.assertEqual(self.attrs()["S.REMOTEDIR"], "/")
+        self.ok("DISCONNECT")
+        self.assertEqual(self.attrs()["S.CONNECTED"], "0")
+        self.quit()
+
+
+class SiteList(ScriptingCase):
+    def sites(self):
+        return [
+            {"SiteName": "Group", "MenuType": 1, "ShowChildren": 1},
+            {"SiteName": "Loopback", "SiteAddress": "127.0.0.1", "Port": self.port, "LoginName": "u",
+             "Password": "p", "Anonymous": 0, "MenuType": 2, "RemoteDir": "pub", "LocalDir": self.cwd},
+            {"BarLabel": 1, "MenuType": 0},
+            {"SiteName": "Other", "SiteAddress": "other.invalid", "Port": 21, "Anonymous": 1},
+        ]
+
+    def test_hotlist_site_and_connect(self):
+        os.mkdir(os.path.join(self.root, "pub"))
+        self.serve()
+        self.launch(self.sites())
+        h = self.attrs("HOTLIST")
+        self.assertEqual(h["S.HOTLIST.COUNT"], "4")
+        for n in range(4):
+            self.assertEqual(h[f"S.HOTLIST.{n}.PASSWORD"], "")
+        self.assertEqual(h["S.HOTLIST.1.NAME"], "Loopback")
+        self.assertEqual(h["S.HOTLIST.1.PORT"], str(self.port))
+        self.assertEqual(h["S.HOTLIST.1.USERNAME"], "u")
+        self.assertEqual(h["S.HOTLIST.1.ANONYMOUS"], "0")
+        self.assertEqual(h["S.HOTLIST.3.ANONYMOUS"], "1")
+        self.assertNotIn("p", [v for k, v in h.items() if "PASSWORD" in k])
+
+        self.assertEqual(self.run_ctl("SITE", "No such site").returncode, 5)
+        self.ok("SITE", "LOOPBACK")
+        a = self.attrs()
+        self.assertEqual(a["S.HOST"], "127.0.0.1")
+        self.assertEqual(a["S.PORT"], str(self.port))
+        self.assertEqual(a["S.REMOTEDIR"], "pub")
+        self.assertEqual(a["S.LOCALDIR"], self.cwd)
+        self.assertEqual(self.sent(), [])  # SITE does not connect
+        self.ok("CONNECT")
+        sent = self.sent()
+        self.assertEqual(sent[:2], ["USER u", "PASS p"])
+        self.assertIn("CWD pub", sent)
+        self.assertIn("LIST", sent)
+
+        # While connected SITE keeps the running session's parameters and
+        # CONNECT takes the chosen site over.
+        self.ok("SITE", "other")
+        self.assertEqual(self.attrs()["S.HOST"], "127.0.0.1")
+        self.quit()
+
+
+class Serving(ScriptingCase):
+    def test_a_command_waits_while_another_runs(self):
+        self.serve("--port-delay", "2")
+        self.launch()
+        self.ok("SETATTR", "HOST=127.0.0.1", f"PORT={self.port}", "USERNAME=u", "PASSWORD=p")
+        connect = subprocess.Popen([VORLIXCTL, "--port", PORT, "CONNECT"], env=self.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            time.sleep(0.5)
+            a = self.attrs()
+            self.assertIsNotNone(connect.poll(), "GETATTR was answered while CONNECT still ran")
+            self.assertEqual(a["S.CONNECTED"], "1")
+        finally:
+            connect.communicate(timeout=60)
+        self.assertEqual(connect.returncode, 0)
+        self.quit()
+
+    def test_a_client_that_never_reads_holds_nobody_and_is_dropped(self):
+        self.launch()
+        greedy = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(greedy.close)
+        greedy.connect(self.port_path(PORT))
+        greedy.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        # Answers far beyond what the socket holds, far below the queue limit.
+        requests = 1500
+        greedy.sendall(b"GETATTR s HOTLIST\n" * requests)
+        started = time.monotonic()
+        time.sleep(1)
+        r = self.ok("GETATTR", "s")
+        self.assertLess(time.monotonic() - started, 5)
+        self.assertIn(("S.QUIET", "0"), variables(r))
+
+        # Dropped at the stall limit: what it finally reads ends early.
+        time.sleep(12)
+        greedy.settimeout(10)
+        received = b""
+        while True:
+            chunk = greedy.recv(65536)
+            if not chunk:
+                break
+            received += chunk
+        self.assertLess(received.count(b"RC 0\n"), requests)
+        self.ok("GETATTR", "s")
+        self.quit()
+
+
+if __name__ == "__main__":
+    unittest.main()
