@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "arexx/ScriptCommandTemplates.h"
 #include "arexx/ScriptHandlers.h"
 #include "platform/AsciiText.h"
 
@@ -9,27 +10,28 @@ namespace vorlix {
 
 namespace {
 
+constexpr ScriptCommand Row(ScriptCommandId id, ScriptHandler handler) {
+    return {id, kScriptCommandTemplates[id].name, kScriptCommandTemplates[id].argTemplate, handler};
+}
+
 constexpr std::array<ScriptCommand, SCRIPT_COMMAND_COUNT> kCommands{{
-    {SCRIPT_GET, "GET", "ASCII/S,BIN/S,FILE/A,LOCAL", HandleCommandNotBuiltYet},
-    {SCRIPT_MGET, "MGET", "ASCII/S,BIN/S,FILE/M", HandleCommandNotBuiltYet},
-    {SCRIPT_PUT, "PUT", "ASCII/S,BIN/S,FILE/A,REMOTE", HandleCommandNotBuiltYet},
-    {SCRIPT_MPUT, "MPUT", "ASCII/S,BIN/S,FILE/M", HandleCommandNotBuiltYet},
-    {SCRIPT_DELETE, "DELETE", "FILE/M", HandleDeleteCommand},
-    {SCRIPT_CONNECT, "CONNECT", "NOSCAN/S", HandleConnectCommand},
-    {SCRIPT_DISCONNECT, "DISCONNECT", "", HandleDisconnectCommand},
-    {SCRIPT_LCD, "LCD", "PARENT/S,DIR", HandleLcdCommand},
-    {SCRIPT_CD, "CD", "NOSCAN/S,PARENT/S,DIR", HandleCdCommand},
-    {SCRIPT_SITE, "SITE", "SITE/A/F", HandleSiteCommand},
-    {SCRIPT_QUIT, "QUIT", "", HandleQuitCommand},
-    {SCRIPT_GETATTR, "GETATTR", "STEM/A,HOTLIST/S,FILELIST/S", HandleGetAttrCommand},
-    {SCRIPT_SETATTR, "SETATTR",
-     "HOST/K,PORT/K,PROXYHOST/K,PROXYPORT/K,USEPROXY/S,REMOTEDIR/K,LOCALDIR/K,USERNAME/K,PASSWORD/K,ANONYMOUS/S,"
-     "QUIET/K",
-     HandleSetAttrCommand},
-    {SCRIPT_ACTIVATE, "ACTIVATE", "", HandleActivateCommand},
-    {SCRIPT_DEACTIVATE, "DEACTIVATE", "", HandleDeactivateCommand},
-    {SCRIPT_VIEW, "VIEW", "ASCII/S,BIN/S,FILE/A", HandleCommandNotBuiltYet},
-    {SCRIPT_FTPCOMMAND, "FTPCOMMAND", "COMMAND/F", HandleFtpCommandCommand},
+    Row(SCRIPT_GET, HandleCommandNotBuiltYet),
+    Row(SCRIPT_MGET, HandleCommandNotBuiltYet),
+    Row(SCRIPT_PUT, HandleCommandNotBuiltYet),
+    Row(SCRIPT_MPUT, HandleCommandNotBuiltYet),
+    Row(SCRIPT_DELETE, HandleDeleteCommand),
+    Row(SCRIPT_CONNECT, HandleConnectCommand),
+    Row(SCRIPT_DISCONNECT, HandleDisconnectCommand),
+    Row(SCRIPT_LCD, HandleLcdCommand),
+    Row(SCRIPT_CD, HandleCdCommand),
+    Row(SCRIPT_SITE, HandleSiteCommand),
+    Row(SCRIPT_QUIT, HandleQuitCommand),
+    Row(SCRIPT_GETATTR, HandleGetAttrCommand),
+    Row(SCRIPT_SETATTR, HandleSetAttrCommand),
+    Row(SCRIPT_ACTIVATE, HandleActivateCommand),
+    Row(SCRIPT_DEACTIVATE, HandleDeactivateCommand),
+    Row(SCRIPT_VIEW, HandleCommandNotBuiltYet),
+    Row(SCRIPT_FTPCOMMAND, HandleFtpCommandCommand),
 }};
 
 constexpr bool RowsMatchIds() {
@@ -39,6 +41,7 @@ constexpr bool RowsMatchIds() {
     return true;
 }
 static_assert(RowsMatchIds(), "the command table is indexed by id");
+static_assert(kScriptCommandTemplates.size() == SCRIPT_COMMAND_COUNT, "a template for every command");
 
 ScriptAnswer Refusal(std::string message) {
     ScriptAnswer answer;

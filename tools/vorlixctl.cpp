@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "arexx/ScriptCommandTemplates.h"
 #include "arexx/ScriptPortPath.h"
 #include "arexx/ScriptProtocol.h"
 
@@ -58,6 +59,26 @@ constexpr const char* kUsage =
     "  --timeout SECONDS   give up when the answer has not come within this\n"
     "                      time (also --timeout=SECONDS; default: no limit)\n"
     "  --help              show this text\n";
+
+constexpr const char* kCommandsIntro =
+    "\n"
+    "Commands and their argument templates (/A required, /K given with its\n"
+    "keyword as KEY=value, /S a switch, /M several values, /F the rest of\n"
+    "the line; keywords and command names in any letter case):\n";
+
+void PrintHelp() {
+    std::fputs(kUsage, stdout);
+    std::fputs(kCommandsIntro, stdout);
+    for (const ScriptCommandTemplate& command : kScriptCommandTemplates) {
+        const std::string name(command.name);
+        const std::string argTemplate(command.argTemplate);
+        if (argTemplate.empty()) {
+            std::printf("  %s\n", name.c_str());
+        } else {
+            std::printf("  %-11s %s\n", name.c_str(), argTemplate.c_str());
+        }
+    }
+}
 
 // The longest time --timeout takes; more is as good as no limit.
 constexpr double kMaxTimeoutSeconds = 1e6;
@@ -107,7 +128,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Invocation& inv) {
         const std::string_view arg = argv[i];
         bool missing = false;
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            PrintHelp();
             return 0;
         }
         if (const auto port = OptionValue("--port", argc, argv, i, missing)) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -119,6 +120,14 @@ TEST_F(VorlixctlTest, UsageErrorsAndHelp) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: vorlixctl [--port NAME] [--timeout SECONDS] COMMAND [ARG...]"), std::string::npos);
     EXPECT_NE(help.out.find("--stdin"), std::string::npos);
+    // Every command of the port, with its template, one to a line.
+    for (const ScriptCommand& command : ScriptCommands()) {
+        std::string line = "\n  " + std::string(command.name);
+        line.resize(std::max<size_t>(line.size(), 14), ' ');
+        line += " " + std::string(command.argTemplate);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        EXPECT_NE(help.out.find(line + "\n"), std::string::npos) << line;
+    }
 
     for (const auto& args : std::vector<std::vector<std::string>>{
              {}, {"--port"}, {"--port", "X"}, {"--bogus", "QUIT"}, {"GET", "two\nlines"}, {"--stdin", "QUIT"},
