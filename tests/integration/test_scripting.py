@@ -237,22 +237,26 @@ class SiteList(ScriptingCase):
             {"SiteName": "Loopback", "SiteAddress": "127.0.0.1", "Port": self.port, "LoginName": "u",
              "Password": "p", "Anonymous": 0, "MenuType": 2, "RemoteDir": "pub", "LocalDir": self.cwd},
             {"BarLabel": 1, "MenuType": 0},
+            {"SiteName": "Second", "SiteAddress": "127.0.0.1", "Port": self.port, "LoginName": "u",
+             "Password": "p", "Anonymous": 0, "RemoteDir": "sub"},
             {"SiteName": "Other", "SiteAddress": "other.invalid", "Port": 21, "Anonymous": 1},
         ]
 
     def test_hotlist_site_and_connect(self):
         os.mkdir(os.path.join(self.root, "pub"))
+        os.mkdir(os.path.join(self.root, "sub"))
         self.serve()
         self.launch(self.sites())
         h = self.attrs("HOTLIST")
-        self.assertEqual(h["S.HOTLIST.COUNT"], "4")
-        for n in range(4):
+        self.assertEqual(h["S.HOTLIST.COUNT"], "5")
+        for n in range(5):
             self.assertEqual(h[f"S.HOTLIST.{n}.PASSWORD"], "")
         self.assertEqual(h["S.HOTLIST.1.NAME"], "Loopback")
         self.assertEqual(h["S.HOTLIST.1.PORT"], str(self.port))
         self.assertEqual(h["S.HOTLIST.1.USERNAME"], "u")
         self.assertEqual(h["S.HOTLIST.1.ANONYMOUS"], "0")
-        self.assertEqual(h["S.HOTLIST.3.ANONYMOUS"], "1")
+        self.assertEqual(h["S.HOTLIST.2.ADDRESS"], "")  # the bar
+        self.assertEqual(h["S.HOTLIST.4.ANONYMOUS"], "1")
         self.assertNotIn("p", [v for k, v in h.items() if "PASSWORD" in k])
 
         self.assertEqual(self.run_ctl("SITE", "No such site").returncode, 5)
@@ -270,9 +274,20 @@ class SiteList(ScriptingCase):
         self.assertIn("LIST", sent)
 
         # While connected SITE keeps the running session's parameters and
-        # CONNECT takes the chosen site over.
-        self.ok("SITE", "other")
-        self.assertEqual(self.attrs()["S.HOST"], "127.0.0.1")
+        # CONNECT takes the chosen site over, again and again.
+        self.ok("SITE", "second")
+        a = self.attrs()
+        self.assertEqual(a["S.REMOTEDIR"], "/pub")
+        self.assertEqual(a["S.USERNAME"], "u")
+        self.ok("SETATTR", "HOST=elsewhere.invalid")
+        for _ in range(2):
+            mark = len(self.sent())
+            self.ok("CONNECT", "NOSCAN")
+            after = self.sent()[mark:]
+            self.assertEqual(after[:3], ["QUIT", "USER u", "PASS p"])
+            self.assertIn("CWD sub", after)
+            self.assertNotIn("LIST", after)
+            self.assertEqual(self.attrs()["S.REMOTEDIR"], "/sub")
         self.quit()
 
 
