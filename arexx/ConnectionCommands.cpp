@@ -72,6 +72,8 @@ void HandleSetAttrCommand(ScriptContext& context) {
     if (const auto dir = args.Text("REMOTEDIR")) SetScriptRemoteDir(*dir);
     if (const auto dir = args.Text("LOCALDIR")) SetScriptLocalDir(*dir);
     if (const auto name = args.Text("USERNAME")) SetScriptUserName(*name);
+    // The way back to an anonymous login after USERNAME.
+    if (args.Switch("ANONYMOUS")) SetScriptUserName("");
     if (const auto password = args.Text("PASSWORD")) SetScriptPassword(*password);
     if (const auto text = args.Text("QUIET")) {
         if (const auto on = ScriptQuietValue(*text)) quiet = *on;

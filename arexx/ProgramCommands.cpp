@@ -5,14 +5,24 @@
 #include "arexx/ScriptParameters.h"
 #include "arexx/ScriptPort.h"
 #include "core/SessionWindowHooks.h"
+#include "core/SessionState.h"
 #include "ftp/EngineHooks.h"
+#include "platform/AmigaPath.h"
 #include "platform/AsciiText.h"
 #include "ui/toolkit/Window.h"
 
 namespace vorlix {
 
 void HandleLcdCommand(ScriptContext& context) {
-    if (const auto dir = context.args.Text("DIR")) {
+    // PARENT goes up one drawer, as CD PARENT does remotely; a volume or
+    // the root has no parent and stays.
+    if (context.args.Switch("PARENT")) {
+        const std::string parent(PathPart(sessionState.localDir));
+        if (!parent.empty()) {
+            SetScriptLocalDir(parent);
+            ShowSession();
+        }
+    } else if (const auto dir = context.args.Text("DIR")) {
         if (HoldsLineBreak(*dir)) {
             context.SetRc(5);
             return;

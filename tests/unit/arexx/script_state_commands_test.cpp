@@ -115,6 +115,9 @@ TEST_F(ScriptStateTest, SetAttrCutsEveryValueToItsLimitAndGetAttrReportsIt) {
     EXPECT_EQ(remoteSession.siteName, std::string(49, 'x'));
     EXPECT_EQ(RunScriptCommand("SETATTR QUIET=False").rc, 0);
     EXPECT_FALSE(quiet);
+    EXPECT_EQ(RunScriptCommand("SETATTR USERNAME=other ANONYMOUS").rc, 0);
+    EXPECT_EQ(scriptLogin.userName, "");
+    EXPECT_EQ(RunScriptCommand("SETATTR USERNAME=" + longText).rc, 0);
 
     const ScriptAnswer got = RunScriptCommand("GETATTR STEM=info");
     EXPECT_EQ(got.rc, 0);
@@ -262,10 +265,22 @@ TEST_F(ScriptStateTest, ConnectSiteIsBuiltFromTheParameters) {
 TEST_F(ScriptStateTest, LcdKeepsAHundredCharactersAndRefusesLineBreaks) {
     EXPECT_EQ(RunScriptCommand("LCD " + std::string(150, 'd')).rc, 0);
     EXPECT_EQ(sessionState.localDir, std::string(100, 'd'));
-    EXPECT_EQ(RunScriptCommand("LCD PARENT").rc, 0);
-    EXPECT_EQ(sessionState.localDir, std::string(100, 'd'));
     EXPECT_EQ(RunScriptCommand("LCD \"a*Nb\"").rc, 5);
     EXPECT_EQ(sessionState.localDir, std::string(100, 'd'));
+}
+
+TEST_F(ScriptStateTest, LcdParentGoesUpOneDrawerAndStopsAtTheTop) {
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {{"/home/me/Downloads", "/home/me"}, {"/home", "/"},       {"/", "/"},
+                          {"Work:a/b", "Work:a"},             {"Work:a", "Work:"}, {"RAM:", "RAM:"}};
+    for (const Case& c : cases) {
+        sessionState.localDir = c.from;
+        EXPECT_EQ(RunScriptCommand("LCD PARENT DIR=/elsewhere").rc, 0) << c.from;
+        EXPECT_EQ(sessionState.localDir, c.to) << c.from;
+    }
 }
 
 TEST_F(ScriptStateTest, CommandsThatNeedTheServerFailWithoutOne) {
