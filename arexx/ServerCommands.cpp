@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "arexx/ScriptHandlers.h"
-#include "arexx/ScriptParameters.h"
+#include "arexx/ServerRefusal.h"
 #include "core/RemoteListing.h"
 #include "core/SessionWindowHooks.h"
 #include "ftp/FtpConnection.h"
@@ -11,23 +11,10 @@
 
 namespace vorlix {
 
-namespace {
-
-// The common refusals: no server to ask, or an argument that would end the
-// command line early.
-bool Refused(ScriptContext& context, const std::vector<std::string>& arguments) {
-    bool refused = !ftpConnection.connected;
-    for (const std::string& argument : arguments) refused = refused || HoldsLineBreak(argument);
-    if (refused) context.SetRc(5);
-    return refused;
-}
-
-}  // namespace
-
 void HandleCdCommand(ScriptContext& context) {
     const ReadArgsResult& args = context.args;
     const std::string dir = args.Switch("PARENT") ? std::string("..") : args.Text("DIR").value_or(std::string());
-    if (Refused(context, {dir})) return;
+    if (RefusedBeforeSending(context, {dir})) return;
     if (dir.empty()) {
         context.SetRc(5);
         return;
@@ -45,7 +32,7 @@ void HandleCdCommand(ScriptContext& context) {
 
 void HandleDeleteCommand(ScriptContext& context) {
     const std::vector<std::string> files = context.args.Multi("FILE");
-    if (Refused(context, files)) return;
+    if (RefusedBeforeSending(context, files)) return;
     for (const std::string& file : files) {
         if (RemoteDelete(file, "DELE") == 0) {
             context.SetRc(5);
@@ -57,7 +44,7 @@ void HandleDeleteCommand(ScriptContext& context) {
 
 void HandleFtpCommandCommand(ScriptContext& context) {
     const std::string command = context.args.Text("COMMAND").value_or(std::string());
-    if (Refused(context, {command})) return;
+    if (RefusedBeforeSending(context, {command})) return;
     SendRawCommand(command);
     context.SetRc(0);
     context.SetRc2(std::to_string(ftpConnection.replyCode));

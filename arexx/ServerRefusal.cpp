@@ -1,0 +1,15 @@
+#include "arexx/ServerRefusal.h"
+
+#include "arexx/ScriptParameters.h"
+#include "ftp/FtpConnection.h"
+
+namespace vorlix {
+
+bool RefusedBeforeSending(ScriptContext& context, const std::vector<std::string>& arguments) {
+    bool refused = !ftpConnection.connected;
+    for (const std::string& argument : arguments) refused = refused || HoldsLineBreak(argument);
+    if (refused) context.SetRc(5);
+    return refused;
+}
+
+}  // namespace vorlix
