@@ -14,12 +14,6 @@
 
 namespace vorlix {
 
-namespace {
-
-bool HasText(const OptText& text) { return text && !text->empty(); }
-
-}  // namespace
-
 void HandleConnectCommand(ScriptContext& context) {
     if (HasText(pendingSite.SiteName)) TakeScriptParametersFrom(pendingSite, false);
     if (remoteSession.siteName.empty()) {

@@ -19,8 +19,6 @@ namespace {
 
 const char* Flag(bool on) { return on ? "1" : "0"; }
 
-bool HasText(const OptText& text) { return text && !text->empty(); }
-
 // "0" after a 421 answer to NOOP, which is also what no connection gives.
 bool ServerAnswers() { return ftpConnection.connected && ftpConnection.controlSocket != -1 && CheckAlive() == 0; }
 

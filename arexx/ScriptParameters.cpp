@@ -19,8 +19,6 @@ bool StartsWithWord(std::string_view text, std::string_view word) {
     return text.size() >= word.size() && EqualsIgnoringAsciiCase(text.substr(0, word.size()), word);
 }
 
-bool HasText(const OptText& text) { return text && !text->empty(); }
-
 OptText TextOrNone(const std::string& text) { return text.empty() ? OptText() : OptText(text); }
 
 }  // namespace
