@@ -100,12 +100,12 @@ void StartDetached(const std::vector<std::string>& args) {
 std::optional<std::vector<std::string>> ViewArguments(std::string_view command, std::string_view file,
                                                       std::string_view screen) {
     std::vector<std::string> args;
-    size_t length = 0;
+    size_t length = 0;  // of the words joined with blanks
     for (const std::string& word : SplitWords(command)) {
         args.push_back(Expand(word, file, screen));
-        length += args.back().size() + 1;
+        length += (length != 0 ? 1 : 0) + args.back().size();
     }
-    if (length > kViewCommandSize) return std::nullopt;
+    if (length >= kViewCommandSize) return std::nullopt;
     if (args.empty()) return args;
     if (EqualIgnoringCase(args[0], kMultiView)) {
         args[0] = kDesktopViewer;
