@@ -94,9 +94,10 @@ bool AnyTagged(const DirList& list) {
 }  // namespace
 
 int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context) {
-    SetTransferType(mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY);
+    const int type = mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY;
+    SetTransferType(type);
     ResetTransferProgress();
-    DownloadBatch batch{.context = context};
+    DownloadBatch batch{.context = context, .type = type};
     if (BatchMainWindowOpen() && OpenTransferWindow() == toolkit::kNoWindow) return BATCH_NO_WINDOW;
     const BatchHooks& hooks = GetBatchHooks();
     const bool shownList = &list == fileList;

@@ -9,6 +9,7 @@
 #include "ftp/FtpConnection.h"
 #include "ftp/RemoteSession.h"
 #include "ftp/Transfer.h"
+#include "ftp/TransferType.h"
 #include "listing/ListOrder.h"
 #include "listing/ReadDirectory.h"
 #include "platform/Catalog.h"
@@ -67,6 +68,8 @@ bool FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue& queue
     order.ignoreCase = settings.IgnoreCase;
     const std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, order);
     if (!list) return false;
+    // The listing came in text mode; the files come in the batch's mode.
+    SetTransferType(batch.type);
 
     auto entries = [&list](uint32_t type, auto&& visit) {
         for (size_t i = 0; i < list->rows.size(); ++i) {

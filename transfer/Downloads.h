@@ -18,9 +18,11 @@ enum BatchResult : int {
     BATCH_FAILED = 3,     // the last entry failed (uploads: a file failed)
 };
 
-// One download batch: its context and the overwrite-all answer.
+// One download batch: its context, its transfer type (an index of
+// transferTypes) and the overwrite-all answer.
 struct DownloadBatch {
     const TransferContext& context;
+    int type = 0;
     bool overwriteAll = false;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// A logged-in session against the recording server with a served ROOT and
+// A logged-in session against the recording server (or vsftpd) with a served ROOT and
 // a local drawer, and the batch hooks a session would install: the
 // questions are answered from a queue and recorded, errors recorded.
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 #include "CapturedLog.h"
 #include "ScopedEnvironment.h"
-#include "ScriptServer.h"
+#include "ServerProcess.h"
 #include "TempDirectory.h"
 #include "ftp/EndConnection.h"
 #include "ftp/FtpConnection.h"
@@ -80,12 +80,20 @@ protected:
 
     // Serves ROOT and logs in.
     void Serve(const std::vector<std::string>& options = {}) {
-        server_ = std::make_unique<ScriptServer>(Root(), temp_ / "commands", options);
+        server_.reset(RecordingServer(Root(), temp_ / "commands", options));
         ASSERT_NE(server_->Port(), 0);
         ASSERT_EQ(OpenSession("127.0.0.1", "u", std::string("p"), std::nullopt, server_->Port(), false), 0);
     }
 
-    std::vector<std::string> Commands() const { return server_->Commands(); }
+    // Serves ROOT with a private vsftpd instead and logs in anonymously;
+    // false where vsftpd cannot run here.
+    bool ServeVsftpd() {
+        server_.reset(VsftpdServer(temp_.path(), Root()));
+        return server_->Port() != 0 &&
+               OpenSession("127.0.0.1", "anonymous", std::string("vorlix@"), std::nullopt, server_->Port(), false) == 0;
+    }
+
+    std::vector<std::string> Commands() const { return LoggedCommands(temp_ / "commands"); }
 
     std::string Root() const { return temp_ / "root"; }
     std::string Drawer() const { return temp_ / "drawer"; }
@@ -103,7 +111,7 @@ protected:
 private:
     ScopedEnvironment environment_;
     Settings savedSettings_;
-    std::unique_ptr<ScriptServer> server_;
+    std::unique_ptr<ServerProcess> server_;
 };
 
 // A list of tagged rows for the batch code.

@@ -225,6 +225,27 @@ TEST_F(DownloadTest, ALinkIsTriedAsAFileThenAsATree) {
     EXPECT_EQ(retr, (std::vector<std::string>{"RETR target.txt", "RETR dir", "RETR inside"}));
 }
 
+TEST_F(DownloadTest, ATreeWithLinksFromVsftpdArrivesWhole) {
+    const std::string big = test::RandomBytes(1 << 20, 3);
+    RemoteFile("pub/tree/big.bin", big);
+    RemoteFile("pub/tree/real/inner.txt", "inner");
+    std::filesystem::create_directory_symlink("real", Root() + "/pub/tree/dirlink");
+    std::filesystem::create_symlink("big.bin", Root() + "/pub/tree/filelink");
+    if (!ServeVsftpd()) GTEST_SKIP() << "vsftpd cannot run here";
+    FtpCommand("CWD /pub");
+    remoteSession.remoteDir = "/pub";
+    mainWindowOpen = true;
+    answers = {1};
+    auto list = TaggedList({{"tree", MODE_DIRECTORY}});
+    EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE);
+    EXPECT_EQ(ReadFile(Drawer() + "/tree/big.bin"), big);
+    EXPECT_EQ(ReadFile(Drawer() + "/tree/filelink"), big);
+    EXPECT_EQ(ReadFile(Drawer() + "/tree/real/inner.txt"), "inner");
+    EXPECT_EQ(ReadFile(Drawer() + "/tree/dirlink/inner.txt"), "inner") << "a link that is no file is a tree";
+    EXPECT_FALSE(std::filesystem::is_symlink(Drawer() + "/tree/dirlink"));
+    EXPECT_FALSE(TransferWindowOpen()) << "closed after the batch";
+}
+
 // Remote names with directory parts, absolute paths and the names that
 // cannot be local ones: every file lands inside the chosen drawer, and the
 // refusals are logged.
