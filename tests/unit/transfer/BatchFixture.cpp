@@ -1,15 +1,19 @@
 #include "BatchFixture.h"
 
 #include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <random>
 
 namespace vorlix::test {
 
 std::string ReadFile(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
     std::ifstream in(path, std::ios::binary);
-    if (!in) return "<missing>";
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (error || !in) return "<missing>";
+    std::string bytes(size, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    return bytes;
 }
 
 std::string RandomBytes(size_t n, unsigned seed) {
