@@ -225,6 +225,34 @@ TEST_F(DownloadTest, ALinkIsTriedAsAFileThenAsATree) {
     EXPECT_EQ(retr, (std::vector<std::string>{"RETR target.txt", "RETR dir", "RETR inside"}));
 }
 
+TEST_F(DownloadTest, AnAminetFileComesFromItsArchiveDirectoryWithItsReadmeInTheLocalDrawer) {
+    RemoteFile("game/misc/Blast.lha", "archive");
+    RemoteFile("game/misc/Blast.readme", "about");
+    Serve();
+    settings.GetReadme = true;
+    auto list = TaggedList({{"Blast.lha", MODE_FILE, 7}});
+    DirEntry& entry = *list->Entry(0);
+    entry.owner = "game/misc";
+    entry.adtFlags = 0x10000000;
+    entry.readmeCut = 4;
+    entry.readmeSize = 5;
+    EXPECT_EQ(DownloadEntries(*list, "T:", 0, context), BATCH_DONE);
+    EXPECT_EQ(ReadFile(temp_ / "t/Blast.lha"), "archive");
+    EXPECT_EQ(ReadFile(Drawer() + "/Blast.readme"), "about") << "the readme goes to the local drawer";
+    EXPECT_EQ(Starting(Commands(), "RETR"),
+              (std::vector<std::string>{"RETR game/misc/Blast.lha", "RETR game/misc/Blast.readme"}));
+
+    // A readme path that does not fit is skipped, never cut; the archive comes.
+    context.localDir = temp_ / std::string(2040, 'd');
+    list->rows[0].tagged = true;
+    std::filesystem::remove(temp_ / "t/Blast.lha");
+    context.quiet = true;
+    EXPECT_EQ(DownloadEntries(*list, "T:", 0, context), BATCH_FAILED) << "the readme's failure decides";
+    EXPECT_EQ(ReadFile(temp_ / "t/Blast.lha"), "archive");
+    EXPECT_EQ(log.Lines().back(), "The local path for Blast.readme is too long; it is skipped.");
+    EXPECT_EQ(Starting(Commands(), "RETR").size(), 3u);
+}
+
 TEST_F(DownloadTest, ATreeWithLinksFromVsftpdArrivesWhole) {
     const std::string big = test::RandomBytes(1 << 20, 3);
     RemoteFile("pub/tree/big.bin", big);
