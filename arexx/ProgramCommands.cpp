@@ -60,9 +60,4 @@ void HandleQuitCommand(ScriptContext& context) {
     context.SetRc(0);
 }
 
-void HandleCommandNotBuiltYet(ScriptContext& context) {
-    context.SetRc(5);
-    context.SetMessage("not available yet");
-}
-
 }  // namespace vorlix

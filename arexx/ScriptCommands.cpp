@@ -15,10 +15,10 @@ constexpr ScriptCommand Row(ScriptCommandId id, ScriptHandler handler) {
 }
 
 constexpr std::array<ScriptCommand, SCRIPT_COMMAND_COUNT> kCommands{{
-    Row(SCRIPT_GET, HandleCommandNotBuiltYet),
-    Row(SCRIPT_MGET, HandleCommandNotBuiltYet),
-    Row(SCRIPT_PUT, HandleCommandNotBuiltYet),
-    Row(SCRIPT_MPUT, HandleCommandNotBuiltYet),
+    Row(SCRIPT_GET, HandleGetCommand),
+    Row(SCRIPT_MGET, HandleMGetCommand),
+    Row(SCRIPT_PUT, HandlePutCommand),
+    Row(SCRIPT_MPUT, HandleMPutCommand),
     Row(SCRIPT_DELETE, HandleDeleteCommand),
     Row(SCRIPT_CONNECT, HandleConnectCommand),
     Row(SCRIPT_DISCONNECT, HandleDisconnectCommand),
@@ -30,7 +30,7 @@ constexpr std::array<ScriptCommand, SCRIPT_COMMAND_COUNT> kCommands{{
     Row(SCRIPT_SETATTR, HandleSetAttrCommand),
     Row(SCRIPT_ACTIVATE, HandleActivateCommand),
     Row(SCRIPT_DEACTIVATE, HandleDeactivateCommand),
-    Row(SCRIPT_VIEW, HandleCommandNotBuiltYet),
+    Row(SCRIPT_VIEW, HandleViewCommand),
     Row(SCRIPT_FTPCOMMAND, HandleFtpCommandCommand),
 }};
 

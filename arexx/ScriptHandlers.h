@@ -19,6 +19,13 @@ void HandleCdCommand(ScriptContext& context);
 void HandleDeleteCommand(ScriptContext& context);
 void HandleFtpCommandCommand(ScriptContext& context);
 
+// Downloads, uploads and viewing: TransferCommands.cpp.
+void HandleGetCommand(ScriptContext& context);
+void HandleMGetCommand(ScriptContext& context);
+void HandlePutCommand(ScriptContext& context);
+void HandleMPutCommand(ScriptContext& context);
+void HandleViewCommand(ScriptContext& context);
+
 // The program itself: ProgramCommands.cpp.
 void HandleLcdCommand(ScriptContext& context);
 void HandleGetAttrCommand(ScriptContext& context);
@@ -26,10 +33,5 @@ void HandleActivateCommand(ScriptContext& context);
 void HandleDeactivateCommand(ScriptContext& context);
 // QUIT: asks the main loop to end the program as the "Quit" menu does.
 void HandleQuitCommand(ScriptContext& context);
-
-// Every command whose behaviour is not written yet: RC 5, never a false
-// success, with the message "not available yet" so that a script can tell
-// it from a real failure.
-void HandleCommandNotBuiltYet(ScriptContext& context);
 
 }  // namespace vorlix

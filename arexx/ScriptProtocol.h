@@ -16,8 +16,7 @@
 //                    or NUL.
 //   RC2 VALUE        when the command set its secondary result.
 //   ERR MESSAGE      a message for the user: why the command line was
-//                    refused (with RC 10), or why the command could not run
-//                    ("not available yet", with RC 5).
+//                    refused (with RC 10), or why the command could not run.
 //   RC N             always, and last. N is decimal, 0 to 255.
 //
 // VALUE and MESSAGE are escaped so that any text fits on one line: a

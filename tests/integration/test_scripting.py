@@ -3,11 +3,10 @@ vorlixctl against servers on loopback. The scripted server records every
 command it receives, so each test compares what the server was sent."""
 import os
 import socket
-import subprocess
 import time
 import unittest
 
-from harness import VorlixCase, VORLIXCTL
+from harness import VorlixCase
 from scripted_case import ScriptedCase
 
 PORT = "S"
@@ -22,17 +21,21 @@ def variables(result):
     return pairs
 
 
-def settings_document(sites):
-    """A settings file whose site list holds `sites` (dicts of keys)."""
-    rows = []
-    for site in sites:
-        keys = []
-        for key, value in site.items():
-            kind = "integer" if isinstance(value, int) else "string"
-            keys.append(f'<key name="{key}"><{kind}>{value}</{kind}></key>')
-        rows.append("<dict>" + "".join(keys) + "</dict>")
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n<vorlix-settings version="1"><dict>'
-            '<key name="SiteList"><array>' + "".join(rows) + "</array></key></dict></vorlix-settings>\n")
+def xml_keys(keys):
+    text = ""
+    for key, value in keys.items():
+        kind = "integer" if isinstance(value, int) else "string"
+        text += f'<key name="{key}"><{kind}>{value}</{kind}></key>'
+    return text
+
+
+def settings_document(sites, root_keys=None):
+    """A settings file with `root_keys` whose site list holds `sites` (dicts
+    of keys)."""
+    rows = "".join("<dict>" + xml_keys(site) + "</dict>" for site in sites)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<vorlix-settings version="1"><dict>' +
+            xml_keys(root_keys or {}) + '<key name="SiteList"><array>' + rows + "</array></key></dict>"
+            "</vorlix-settings>\n")
 
 
 class ScriptingCase(VorlixCase, ScriptedCase):
@@ -48,12 +51,12 @@ class ScriptingCase(VorlixCase, ScriptedCase):
         ScriptedCase.tearDown(self)
         VorlixCase.tearDown(self)
 
-    def launch(self, sites=None):
-        if sites is not None:
+    def launch(self, sites=None, root_keys=None, env=None):
+        if sites is not None or root_keys is not None:
             os.makedirs(os.path.join(self.config, "vorlix"), exist_ok=True)
             with open(os.path.join(self.config, "vorlix", "Vorlix.xml"), "w") as f:
-                f.write(settings_document(sites))
-        self.program = self.start(f"PORTNAME={PORT}")
+                f.write(settings_document(sites or [], root_keys))
+        self.program = self.start(f"PORTNAME={PORT}", env=env)
         self.wait_until_idle(PORT, self.program)
 
     def run_ctl(self, *words):
@@ -291,21 +294,167 @@ class SiteList(ScriptingCase):
         self.quit()
 
 
+class Transfers(ScriptingCase):
+    def setUp(self):
+        super().setUp()
+        self.down = os.path.join(self.home, "down")
+        self.other = os.path.join(self.home, "other")
+        self.outgoing = os.path.join(self.home, "outgoing")
+        for d in (self.down, self.other, self.outgoing):
+            os.mkdir(d)
+
+    def local_file(self, folder, name, data=None):
+        path = os.path.join(folder, name)
+        if data is not None:
+            with open(path, "wb") as f:
+                f.write(data)
+        return path
+
+    def test_downloads(self):
+        binary = bytes(range(256)) * 40
+        self.put_remote("data.bin", binary)
+        self.put_remote("notes.txt", b"one\r\ntwo\r\n")
+        self.put_remote("second.txt", b"second\r\n")
+        self.serve()
+        self.launch()
+        self.log_in("NOSCAN")
+        self.ok("SETATTR", "QUIET=TRUE", f"LOCALDIR={self.down}")
+
+        mark = len(self.sent())
+        self.ok("GET", "FILE=data.bin", "BIN")
+        self.assertEqual(self.read(os.path.join(self.down, "data.bin")), binary)
+        after = self.sent()[mark:]
+        self.assertIn("TYPE I", after)
+        self.assertEqual(after[-1], "RETR data.bin")
+
+        mark = len(self.sent())
+        self.ok("GET", "ASCII", "notes.txt", f"LOCAL={self.other}")
+        self.assertEqual(self.read(os.path.join(self.other, "notes.txt")), b"one\ntwo\n")
+        self.assertFalse(os.path.exists(os.path.join(self.down, "notes.txt")))
+        self.assertIn("TYPE A", self.sent()[mark:])
+
+        # One list: every file in the order given, an existing one replaced
+        # (quiet mode asks nothing).
+        self.local_file(self.down, "data.bin", b"old")
+        mark = len(self.sent())
+        self.ok("MGET", "second.txt", "data.bin")
+        retrieved = [c for c in self.sent()[mark:] if c.startswith("RETR")]
+        self.assertEqual(retrieved, ["RETR second.txt", "RETR data.bin"])
+        self.assertEqual(self.read(os.path.join(self.down, "data.bin")), binary)
+        self.assertEqual(self.read(os.path.join(self.down, "second.txt")), b"second\r\n")
+
+        self.assertEqual(self.run_ctl("GET", "missing").returncode, 5)
+        self.assertEqual(self.run_ctl("MGET", "notes.txt", "missing").returncode, 5)
+        mark = len(self.sent())
+        self.assertEqual(self.run_ctl("GET", '"data.bin*NDELE data.bin"').returncode, 5)
+        self.assertEqual(self.sent()[mark:], [])
+        self.quit()
+
+    def test_uploads(self):
+        one = self.local_file(self.outgoing, "one.bin", bytes(range(256)) * 8)
+        two = self.local_file(self.outgoing, "two.txt", b"a\nb\n")
+        self.serve()
+        self.launch()
+        self.log_in("NOSCAN")
+        self.ok("SETATTR", "QUIET=TRUE")
+
+        mark = len(self.sent())
+        self.ok("PUT", f"FILE={one}")
+        self.assertEqual(self.read(os.path.join(self.root, "one.bin")), self.read(one))
+        self.assertEqual(self.sent()[-1], "STOR one.bin")
+        self.assertIn("TYPE I", self.sent()[mark:])
+
+        mark = len(self.sent())
+        self.ok("PUT", "ASCII", two, "REMOTE=renamed.txt")
+        # The server stores ASCII with its own line ends again.
+        self.assertEqual(self.read(os.path.join(self.root, "renamed.txt")), b"a\nb\n")
+        self.assertIn("TYPE A", self.sent()[mark:])
+        self.assertEqual(self.sent()[-1], "STOR renamed.txt")
+
+        mark = len(self.sent())
+        self.ok("MPUT", two, one)
+        stored = [c for c in self.sent()[mark:] if c.startswith("STOR")]
+        self.assertEqual(stored, ["STOR two.txt", "STOR one.bin"])
+        self.assertEqual(self.read(os.path.join(self.root, "two.txt")), b"a\nb\n")
+
+        self.assertEqual(self.run_ctl("PUT", os.path.join(self.outgoing, "none")).returncode, 5)
+        self.quit()
+
+    def test_view_fetches_into_the_private_folder_and_starts_the_viewer(self):
+        self.put_remote("readme.txt", b"read me\n")
+        self.serve()
+        private = os.path.join(self.home, "t")
+        os.mkdir(private, 0o700)
+        seen = os.path.join(self.home, "seen")
+        env = dict(self.env, VORLIX_ASSIGN_T=private)
+        self.launch(root_keys={"ViewCommand": f"/bin/cp %F {seen}", "DeleteFiles": 1}, env=env)
+        self.log_in("NOSCAN")
+        self.ok("SETATTR", "QUIET=TRUE")
+        self.ok("VIEW", "readme.txt")
+        self.assertEqual(self.read(os.path.join(private, "readme.txt")), b"read me\n")
+        deadline = time.monotonic() + 10
+        while not os.path.exists(seen) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.1)
+        self.assertEqual(self.read(seen), b"read me\n")
+        self.assertEqual(self.sent()[-1], "RETR readme.txt")
+        self.assertEqual(self.run_ctl("VIEW", "missing.txt").returncode, 5)
+        self.quit()
+        # Viewed files go at exit.
+        self.assertFalse(os.path.exists(os.path.join(private, "readme.txt")))
+
+
 class Serving(ScriptingCase):
-    def test_a_command_waits_while_another_runs(self):
+    def send_raw(self, line):
+        """A client of the port's own that sends `line` and leaves the answer
+        in its socket."""
+        client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(client.close)
+        client.connect(self.port_path(PORT))
+        client.sendall(line.encode() + b"\n")
+        return client
+
+    def answered(self, client):
+        """What already waits in `client`'s socket, without waiting."""
+        client.setblocking(False)
+        received = b""
+        try:
+            while True:
+                chunk = client.recv(65536)
+                if not chunk:
+                    break
+                received += chunk
+        except BlockingIOError:
+            pass
+        return received
+
+    def test_a_command_waits_while_a_connect_runs(self):
         self.serve("--port-delay", "2")
         self.launch()
         self.ok("SETATTR", "HOST=127.0.0.1", f"PORT={self.port}", "USERNAME=u", "PASSWORD=p")
-        connect = subprocess.Popen([VORLIXCTL, "--port", PORT, "CONNECT"], env=self.env,
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        try:
-            time.sleep(0.5)
-            a = self.attrs()
-            self.assertIsNotNone(connect.poll(), "GETATTR was answered while CONNECT still ran")
-            self.assertEqual(a["S.CONNECTED"], "1")
-        finally:
-            connect.communicate(timeout=60)
-        self.assertEqual(connect.returncode, 0)
+        connect = self.send_raw("CONNECT")
+        time.sleep(0.5)
+        a = self.attrs()
+        # The connect's answer was written before GETATTR ran.
+        self.assertTrue(self.answered(connect).endswith(b"RC 0\n"))
+        self.assertEqual(a["S.CONNECTED"], "1")
+        self.quit()
+
+    def test_a_command_waits_while_a_transfer_runs(self):
+        self.put_remote("slow.bin", b"z" * 1000)
+        self.serve("--port-delay", "2")
+        self.launch()
+        self.log_in("NOSCAN")
+        self.ok("SETATTR", "QUIET=TRUE", f"LOCALDIR={self.home}")
+        get = self.send_raw("GET slow.bin")
+        time.sleep(0.5)
+        r = self.ok("FTPCOMMAND", "NOOP")
+        self.assertEqual(r.stdout, "RC2=200\n")
+        self.assertTrue(self.answered(get).endswith(b"RC 0\n"))
+        # The NOOP reached the server after the whole transfer.
+        self.assertEqual(self.sent()[-1], "NOOP")
+        self.assertIn("RETR slow.bin", self.sent()[:-1])
+        self.assertEqual(self.read(os.path.join(self.home, "slow.bin")), b"z" * 1000)
         self.quit()
 
     def test_a_client_that_never_reads_holds_nobody_and_is_dropped(self):

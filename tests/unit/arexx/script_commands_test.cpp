@@ -98,13 +98,13 @@ TEST_F(ScriptCommandsTest, LinesAreCheckedAgainstTheTemplates) {
     EXPECT_FALSE(ScriptQuitRequested());
 }
 
-// Until a command is built it fails with 5 and says why, so a script can
-// tell it from a real failure; RC2 keeps the meaning each command gives it.
-TEST_F(ScriptCommandsTest, CommandsNotBuiltSayNotAvailableYet) {
-    for (const char* line : {"GET readme", "MGET a b", "PUT notes.txt", "MPUT a", "VIEW readme"}) {
+// The transfers need the server like every command that talks to it.
+TEST_F(ScriptCommandsTest, TransfersFailWithoutAConnection) {
+    for (const char* line : {"GET readme", "GET ASCII readme LOCAL=/tmp", "MGET a b", "PUT notes.txt", "MPUT a",
+                             "VIEW readme"}) {
         const ScriptAnswer answer = RunScriptCommand(line);
         EXPECT_EQ(answer.rc, 5) << line;
-        EXPECT_EQ(answer.error, "not available yet") << line;
+        EXPECT_FALSE(answer.error) << line;
         EXPECT_FALSE(answer.rc2) << line;
         EXPECT_TRUE(answer.variables.empty()) << line;
     }

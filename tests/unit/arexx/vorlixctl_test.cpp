@@ -160,15 +160,11 @@ TEST_F(VorlixctlTest, CommandsThroughTheRealPort) {
 
     EXPECT_EQ(Run({"--port=CTL", "GET"}, serve).status, 10);  // FILE is required
 
-    // A failure is the exit status; a message, when the port gives one,
-    // goes to standard error.
+    // A failure is the exit status, and says nothing on standard error.
     const RunResult failed = Run({"--port=CTL", "CD", "DIR=pub"}, serve);  // no connection
     EXPECT_EQ(failed.status, 5);
     EXPECT_EQ(failed.out, "");
     EXPECT_EQ(failed.err, "");
-    const RunResult notYet = Run({"--port=CTL", "VIEW", "readme"}, serve);
-    EXPECT_EQ(notYet.status, 5);
-    EXPECT_EQ(notYet.err, "vorlixctl: not available yet\n");
 
     // The command line may come on standard input instead.
     const RunResult fromStdin = Run({"--port=CTL", "--timeout", "15", "--stdin"}, serve, "GETATTR info\n");
