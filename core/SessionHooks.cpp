@@ -1,5 +1,7 @@
 #include "core/SessionHooks.h"
 
+#include "aminet/AminetIndex.h"
+#include "core/AminetHooks.h"
 #include "core/ConnectWindow.h"
 #include "core/QuietMode.h"
 #include "core/Session.h"
@@ -59,6 +61,7 @@ void InstallSessionHooks() {
                            .refreshState = &RefreshMainWindowState,
                            .busyPointer = &MainWindowBusy,
                            .showHelp = nullptr});
+    SetAminetHooks({.readIndex = &ReadAminetIndex, .showMotd = nullptr});
 }
 
 }  // namespace vorlix
