@@ -28,6 +28,27 @@ std::optional<AmigaPattern> HidePattern() {
     return AmigaPattern::Compile(*settings.HideADTPattern, true);
 }
 
+// Reads the index from `data` into `list`, closes it and returns the
+// newest stamp seen (LastAminetDate when none is newer). None when memory
+// ran out: the rest was discarded and the list stays as read so far.
+std::optional<uint32_t> ReadIndexLines(int data, DirList& list) {
+    const std::optional<AmigaPattern> hide = HidePattern();
+    AdtReading reading{.lastVisit = settings.LastAminetDate,
+                       .showAll = settings.ShowAllADTFiles,
+                       .hide = hide ? &*hide : nullptr,
+                       .sortMode = sortMode,
+                       .newest = settings.LastAminetDate};
+    while (const std::optional<std::string_view> line = ReadDataLine(data)) {
+        if (ReadAdtIndexLine(list, *line, reading) != 0) {
+            DiscardInput(data);
+            CloseDataAndReply(data);
+            return std::nullopt;
+        }
+    }
+    CloseDataAndReply(data);
+    return reading.newest;
+}
+
 }  // namespace
 
 int ReadAdtIndexLine(DirList& list, std::string_view line, AdtReading& reading) {
@@ -39,29 +60,17 @@ int ReadAdtIndexLine(DirList& list, std::string_view line, AdtReading& reading) 
 std::unique_ptr<DirList> ReadAminetIndex() {
     auto list = std::make_unique<DirList>();
     const int data = StartTextRead((std::string("RETR ") + kAminetIndexPath).c_str());
-    if (data < 0) return list;
-
-    const std::optional<AmigaPattern> hide = HidePattern();
-    AdtReading reading{.lastVisit = settings.LastAminetDate,
-                       .showAll = settings.ShowAllADTFiles,
-                       .hide = hide ? &*hide : nullptr,
-                       .sortMode = sortMode,
-                       .newest = settings.LastAminetDate};
-    while (const std::optional<std::string_view> line = ReadDataLine(data)) {
-        if (ReadAdtIndexLine(*list, *line, reading) != 0) {
-            // Out of memory: what was read is shown as it is.
-            DiscardInput(data);
-            CloseDataAndReply(data);
-            return list;
-        }
-    }
-    CloseDataAndReply(data);
+    const std::optional<uint32_t> newest = data >= 0 ? ReadIndexLines(data, *list) : std::nullopt;
+    if (data >= 0 && !newest) return list;  // out of memory: as read so far
+    // A server found gone, even while the index was being asked for, ends
+    // the session rather than leaving an empty list on a dead connection.
     if (ftpConnection.timedOut != 0) {
         LostConnection();
         return nullptr;
     }
-    if (reading.newest != settings.LastAminetDate) {
-        settings.LastAminetDate = reading.newest;
+    if (!newest) return list;  // the index could not be asked for
+    if (*newest != settings.LastAminetDate) {
+        settings.LastAminetDate = *newest;
         settingsChanged = true;
     }
     AppendMessageRowIfNoneVisible(*list);
