@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "aminet/AdtLine.h"
 #include "aminet/AminetIndex.h"
 #include "aminet/AminetOrder.h"
 #include "listing/ListOrder.h"
