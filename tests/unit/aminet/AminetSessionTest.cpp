@@ -36,7 +36,7 @@ protected:
         DataServer data(AminetIndexBytes());
         std::vector<ScriptStep> script = LoginScript("/pub/aminet");
         Append(script, Answers({"200 Type A", "229 Entering Extended Passive Mode (|||" + std::to_string(data.Port()) + "|)",
-                                "150 Opening ASCII mode data connection\r\n226 Transfer complete"}));
+                                "150 Opening ASCII mode data connection\r\n226 Transfer complete", "221 Bye"}));
         const int port = Listen(script);
         SiteNode site = SiteAt(port);
         site.ADT = true;
@@ -69,6 +69,21 @@ TEST_F(AminetSessionTest, FirstVisitShowsEveryUploadAndMovesTheAminetDate) {
     EXPECT_TRUE(settingsChanged);
     EXPECT_EQ(aminetMotdStamp, kMotdStamp);
     EXPECT_EQ(ClientSent(), kLoginDialogue + kIndexDialogue);
+}
+
+TEST_F(AminetSessionTest, AminetModeEndsWithTheSession) {
+    ASSERT_EQ(ConnectToAminet(), SESSION_CONNECTED);
+    Disconnect();
+    EXPECT_FALSE(sessionState.aminetMode);
+
+    // A connect without a listing does not enter it.
+    std::vector<ScriptStep> script = LoginScript();
+    const int port = Listen(script);
+    SiteNode site = SiteAt(port);
+    site.ADT = true;
+    ASSERT_EQ(ConnectAndList(site, true), SESSION_CONNECTED);
+    EXPECT_FALSE(sessionState.aminetMode);
+    EXPECT_EQ(ClientSent(), kLoginDialogue);
 }
 
 TEST_F(AminetSessionTest, SecondVisitShowsOnlyTheMessageRowUntilTheWholeIndexIsAskedFor) {
