@@ -12,13 +12,20 @@
 namespace vorlix {
 
 namespace {
+
 constexpr size_t kColumns = 6;
+
+bool AnyRowVisible(const DirList& list) {
+    return std::any_of(list.rows.begin(), list.rows.end(), [](const toolkit::ListRow& row) { return !row.hidden; });
+}
+
 }  // namespace
 
 int AddAdtEntry(DirList& list, std::string_view line, AdtReading& reading) {
     try {
         const AdtLine adt = ParseAdtLine(line);
-        std::unique_ptr<DirEntry> entry = NewDirEntry(adt.name, std::nullopt, adt.directory, adt.description, MODE_FILE, adt.size);
+        std::unique_ptr<DirEntry> entry =
+            NewDirEntry(adt.name, std::nullopt, adt.directory, adt.description, MODE_FILE, adt.size);
         if (!entry) return 1;
         entry->adtFlags = ADT_INDEX_ENTRY | (adt.stamp > reading.lastVisit ? ADT_NEW : 0);
         entry->adtTime = adt.stamp;
@@ -51,10 +58,6 @@ toolkit::ListRow NewMessageRow() {
 }
 
 bool IsMessageRow(const toolkit::ListRow& row) { return row.userData == nullptr; }
-
-bool AnyRowVisible(const DirList& list) {
-    return std::any_of(list.rows.begin(), list.rows.end(), [](const toolkit::ListRow& row) { return !row.hidden; });
-}
 
 void AppendMessageRowIfNoneVisible(DirList& list) {
     if (!AnyRowVisible(list)) list.rows.push_back(NewMessageRow());

@@ -27,7 +27,6 @@ int AddAdtEntry(DirList& list, std::string_view line, AdtReading& reading);
 // The read-only row without an entry that says nothing new has come.
 toolkit::ListRow NewMessageRow();
 bool IsMessageRow(const toolkit::ListRow& row);
-bool AnyRowVisible(const DirList& list);
 // Appends the message row when no row of `list` is visible.
 void AppendMessageRowIfNoneVisible(DirList& list);
 

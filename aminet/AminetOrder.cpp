@@ -9,7 +9,9 @@ namespace vorlix {
 
 namespace {
 
-std::string_view Directory(const DirEntry& entry) { return entry.owner ? std::string_view(*entry.owner) : std::string_view(); }
+std::string_view Directory(const DirEntry& entry) {
+    return entry.owner ? std::string_view(*entry.owner) : std::string_view();
+}
 
 const DirEntry* RowEntry(const toolkit::ListRow& row) { return static_cast<const DirEntry*>(row.userData); }
 

@@ -64,7 +64,8 @@ TEST(AminetList, TheWholeIndexShowsOldEntriesButNotHiddenDirectories) {
     ASSERT_TRUE(pattern);
     DirList list;
     AdtReading reading{.lastVisit = kLastVisit, .showAll = true, .hide = &*pattern, .sortMode = SORT_BY_DATE};
-    Add(list, reading, {"1005@MODS/Techno@new.mod@1@4@1@x@d", "999@util/misc@old.lha@1@4@1@x@d", "", "1004@mods@top.lha@1@4@1@x@d"});
+    Add(list, reading,
+        {"1005@MODS/Techno@new.mod@1@4@1@x@d", "999@util/misc@old.lha@1@4@1@x@d", "", "1004@mods@top.lha@1@4@1@x@d"});
 
     EXPECT_EQ(Names(list), (std::vector<std::string>{"new.mod", "top.lha", "old.lha", ""}));
     // The pattern matches the archive directory without regard to case, new or not.
@@ -93,7 +94,8 @@ TEST(AminetList, ByNameInsertsByDirectoryBytewiseThenNameWithoutCaseNewBeforeEqu
 TEST(AminetList, ByDateInsertsNewestFirstEqualStampsInArrivalOrder) {
     DirList list;
     AdtReading reading{.showAll = true, .sortMode = SORT_BY_DATE};
-    Add(list, reading, {"10@d@a@1@4@1@x@", "30@d@b@1@4@1@x@", "20@d@c@1@4@1@x@", "30@d@d@1@4@1@x@", "4294967295@d@e@1@4@1@x@"});
+    Add(list, reading,
+        {"10@d@a@1@4@1@x@", "30@d@b@1@4@1@x@", "20@d@c@1@4@1@x@", "30@d@d@1@4@1@x@", "4294967295@d@e@1@4@1@x@"});
     EXPECT_EQ(Names(list), (std::vector<std::string>{"e", "b", "d", "c", "a"}));
 }
 

@@ -35,7 +35,8 @@ protected:
     int ConnectToAminet() {
         DataServer data(AminetIndexBytes());
         std::vector<ScriptStep> script = LoginScript("/pub/aminet");
-        Append(script, Answers({"200 Type A", "229 Entering Extended Passive Mode (|||" + std::to_string(data.Port()) + "|)",
+        Append(script, Answers({"200 Type A",
+                                "229 Entering Extended Passive Mode (|||" + std::to_string(data.Port()) + "|)",
                                 "150 Opening ASCII mode data connection\r\n226 Transfer complete", "221 Bye"}));
         const int port = Listen(script);
         SiteNode site = SiteAt(port);
@@ -114,7 +115,8 @@ TEST_F(AminetSessionTest, HidePatternHidesNewUploadsOfMatchingDirectoriesByDate)
 TEST_F(AminetSessionTest, AnIndexTheServerRefusesGivesAnEmptyListWithoutTheMessageRow) {
     DataServer data("");
     std::vector<ScriptStep> script = LoginScript();
-    Append(script, Answers({"200 Type A", "229 Entering Extended Passive Mode (|||" + std::to_string(data.Port()) + "|)",
+    Append(script, Answers({"200 Type A",
+                            "229 Entering Extended Passive Mode (|||" + std::to_string(data.Port()) + "|)",
                             "550 No such file"}));
     const int port = Listen(script);
     SiteNode site = SiteAt(port);

@@ -24,7 +24,8 @@ protected:
         const auto pattern = AmigaPattern::Compile("mods/#?", true);
         ASSERT_TRUE(pattern);
         AdtReading reading{.lastVisit = 100, .hide = &*pattern, .sortMode = SORT_BY_DATE};
-        for (const char* line : {"200@util/arc@new.lha@1@4@1@x@", "50@util/arc@old.lha@1@4@1@x@", "300@mods/pop@hit.mod@1@4@1@x@"})
+        for (const char* line :
+             {"200@util/arc@new.lha@1@4@1@x@", "50@util/arc@old.lha@1@4@1@x@", "300@mods/pop@hit.mod@1@4@1@x@"})
             ASSERT_EQ(AddAdtEntry(list_, line, reading), 0);
         fileList = &list_;
     }
