@@ -6,11 +6,14 @@
 #include "core/QuietMode.h"
 #include "core/Session.h"
 #include "core/SessionWindowHooks.h"
+#include "core/TempFiles.h"
 #include "ftp/EngineHooks.h"
 #include "ftp/LostConnection.h"
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"
 #include "platform/Wait.h"
+#include "transfer/BatchHooks.h"
+#include "transfer/TransferWindow.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
 #include "ui/Requesters.h"
@@ -45,6 +48,22 @@ std::optional<std::string> AskPasswordUnlessQuiet(std::string_view user) {
     return PasswordRequest(user);
 }
 
+// The transfers' questions and the main window's part in a batch.
+void InstallTransferWindowHooks() {
+    SetTransferWindowHooks({.mainWindow = &MainWindowId,
+                            .serveMainWindow = [] { HandleMainWindowInput(false); },
+                            .showHelp = nullptr});
+    InstallTransferHooks({.mainWindowOpen = &MainWindowOpen,
+                          .askChoice = [](std::string_view title, std::string_view body,
+                                          std::string_view buttons) { return ChoiceRequest(title, body, buttons); },
+                          .showError = &ErrorRequestText,
+                          .setMainWindowState = &SetMainWindowState,
+                          .updateMainTitle = &UpdateMainTitle,
+                          .displayBeep = nullptr,
+                          .busyPointer = &MainWindowBusy,
+                          .rememberViewedFile = &RememberTempFile});
+}
+
 }  // namespace
 
 void InstallSessionHooks() {
@@ -62,6 +81,7 @@ void InstallSessionHooks() {
                            .busyPointer = &MainWindowBusy,
                            .showHelp = nullptr});
     SetAminetHooks({.readIndex = &ReadAminetIndex, .showMotd = nullptr});
+    InstallTransferWindowHooks();
 }
 
 }  // namespace vorlix

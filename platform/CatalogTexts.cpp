@@ -222,6 +222,9 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_START_DIR_FILE_NOT_REGULAR,
     &MSG_START_DIR_FILE_OTHER_OWNER,
     &MSG_START_DIR_FILE_WRITABLE,
+    &MSG_LOCAL_NAME_REFUSED,
+    &MSG_LOCAL_PATH_REFUSED,
+    &MSG_VIEW_COMMAND_REFUSED,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

@@ -267,7 +267,13 @@ inline constexpr CatalogEntry MSG_START_DIR_FILE_NOT_REGULAR{212, "%s in the sta
 inline constexpr CatalogEntry MSG_START_DIR_FILE_OTHER_OWNER{213, "%s in the start directory belongs to another user; it is ignored"};
 inline constexpr CatalogEntry MSG_START_DIR_FILE_WRITABLE{214, "%s in the start directory is writable by others; it is ignored"};
 
+// Downloads and viewing: why a file was skipped. %s is a remote name or a
+// local name.
+inline constexpr CatalogEntry MSG_LOCAL_NAME_REFUSED{215, "\"%s\" cannot be a local file name; it is skipped."};
+inline constexpr CatalogEntry MSG_LOCAL_PATH_REFUSED{216, "The local path for %s is too long; it is skipped."};
+inline constexpr CatalogEntry MSG_VIEW_COMMAND_REFUSED{217, "The view command for %s is too long; it is not started."};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 215;
+inline constexpr size_t kCatalogEntryCount = 218;
 
 }  // namespace vorlix

@@ -1,0 +1,327 @@
+// Download batches against the recording server: byte-identical files,
+// the tags, the batch result, the question about an existing local file,
+// trees, links, and remote names that try to leave the chosen drawer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "BatchFixture.h"
+#include "ftp/FtpCommand.h"
+#include "ftp/RemoteSession.h"
+#include "transfer/Downloads.h"
+
+namespace vorlix {
+namespace {
+
+using test::Asked;
+using test::ReadFile;
+using test::Row;
+using test::TaggedList;
+
+class DownloadTest : public test::BatchFixture {};
+
+std::vector<std::string> Starting(const std::vector<std::string>& commands, const std::string& verb) {
+    std::vector<std::string> found;
+    for (const std::string& c : commands)
+        if (c.starts_with(verb + " ") || c == verb) found.push_back(c);
+    return found;
+}
+
+TEST_F(DownloadTest, FilesArriveByteIdenticalAndOnlyRowsOfOtherListsLoseTheirTags) {
+    const std::string big = test::RandomBytes(700000, 1);
+    RemoteFile("big.bin", big);
+    RemoteFile("small.txt", "hello\n");
+    Serve();
+    auto list = TaggedList({{"big.bin", MODE_FILE, 700000}, {"small.txt", MODE_FILE, 6}});
+    list->rows[1].tagged = false;
+    EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE);
+    EXPECT_EQ(ReadFile(Drawer() + "/big.bin"), big);
+    EXPECT_FALSE(std::filesystem::exists(Drawer() + "/small.txt")) << "an untagged row is not fetched";
+    EXPECT_FALSE(list->rows[0].tagged);
+
+    // The shown list keeps its tags; the text arrives in ASCII mode.
+    auto shown = TaggedList({{"small.txt", MODE_FILE, 6}});
+    fileList = shown.get();
+    EXPECT_EQ(DownloadEntries(*shown, nullptr, 1, context), BATCH_DONE);
+    EXPECT_TRUE(shown->rows[0].tagged);
+    EXPECT_EQ(ReadFile(Drawer() + "/small.txt"), "hello\n");
+    EXPECT_EQ(Starting(Commands(), "TYPE"), (std::vector<std::string>{"TYPE I", "TYPE A"}));
+}
+
+TEST_F(DownloadTest, TheLastEntryDecidesTheBatchAndAFailedFileDoesNotStopIt) {
+    RemoteFile("a", "A");
+    RemoteFile("b", "B");
+    Serve();
+    context.quiet = true;  // a failed batch does not wait for the user
+    auto failsLast = TaggedList({{"a"}, {"missing"}});
+    EXPECT_EQ(DownloadEntries(*failsLast, nullptr, 0, context), BATCH_FAILED);
+    EXPECT_EQ(ReadFile(Drawer() + "/a"), "A");
+    EXPECT_FALSE(failsLast->rows[0].tagged);
+    EXPECT_TRUE(failsLast->rows[1].tagged) << "a failed row keeps its tag";
+
+    auto failsFirst = TaggedList({{"missing"}, {"b"}});
+    EXPECT_EQ(DownloadEntries(*failsFirst, nullptr, 0, context), BATCH_DONE);
+    EXPECT_EQ(ReadFile(Drawer() + "/b"), "B");
+
+    auto nothing = TaggedList({{"a"}});
+    nothing->rows[0].tagged = false;
+    EXPECT_EQ(DownloadEntries(*nothing, nullptr, 0, context), BATCH_FAILED) << "a batch that handled nothing fails";
+}
+
+// Each answer to the exists question, with the local copy 4 bytes long.
+TEST_F(DownloadTest, AnExistingLocalFileIsOverwrittenResumedOrKept) {
+    const std::string remote = "0123456789";
+    RemoteFile("f", remote);
+    Serve();
+    struct Case {
+        const char* name;
+        int answer;
+        std::string expected;
+        bool rest;
+    };
+    const Case cases[] = {
+        {"overwrite", 1, remote, false},
+        {"resume from the local size", 3, "0123456789", true},
+        {"cancel", 0, "0123", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalFile("f", "0123");
+        asked.clear();
+        answers = {c.answer};
+        const size_t before = Commands().size();
+        auto list = TaggedList({{"f", MODE_FILE, 10}});
+        EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE);
+        EXPECT_EQ(ReadFile(Drawer() + "/f"), c.expected);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].body, "File '" + Drawer() + "/f' already exists.\nOld filesize is: 4 bytes (new 10 bytes).\n");
+        EXPECT_EQ(asked[0].buttons, "Overwrite|Overwrite all|Resume transfer|Cancel transfer");
+        const std::vector<std::string> all = Commands();
+        const std::vector<std::string> sent(all.begin() + static_cast<long>(before), all.end());
+        EXPECT_EQ(Starting(sent, "REST"), c.rest ? std::vector<std::string>{"REST 4"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(DownloadTest, ResumeIsOfferedOnlyWhenTheNewSizeIsGreaterTakenUnsigned) {
+    RemoteFile("f", "0123456789");
+    Serve();
+    struct Case {
+        int64_t listed;
+        bool resume;
+    };
+    for (const Case c : {Case{10, true}, Case{4, false}, Case{2, false}, Case{-1, true}}) {
+        SCOPED_TRACE(c.listed);
+        LocalFile("f", "0123");
+        asked.clear();
+        answers = {0};
+        auto list = TaggedList({{"f", MODE_FILE, c.listed}});
+        DownloadEntries(*list, nullptr, 0, context);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].buttons.find("Resume transfer") != std::string::npos, c.resume) << asked[0].buttons;
+    }
+}
+
+TEST_F(DownloadTest, OverwriteAllAndQuietModeAskNoMore) {
+    for (const char* name : {"a", "b", "c"}) {
+        RemoteFile(name, std::string("new ") + name);
+        LocalFile(name, "old");
+    }
+    Serve();
+    answers = {2};
+    auto list = TaggedList({{"a", MODE_FILE, 5}, {"b", MODE_FILE, 5}});
+    EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(ReadFile(Drawer() + "/b"), "new b");
+
+    // The flag belongs to that batch only.
+    asked.clear();
+    auto next = TaggedList({{"c", MODE_FILE, 5}});
+    EXPECT_EQ(DownloadEntries(*next, nullptr, 0, context), BATCH_DONE);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(ReadFile(Drawer() + "/c"), "old") << "the unanswered question cancels";
+
+    asked.clear();
+    context.quiet = true;
+    next->rows[0].tagged = true;
+    EXPECT_EQ(DownloadEntries(*next, nullptr, 0, context), BATCH_DONE);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(ReadFile(Drawer() + "/c"), "new c");
+}
+
+TEST_F(DownloadTest, ATreeIsFetchedBreadthFirstAndTheServerReturnsToTheStartingDirectory) {
+    RemoteFile("start/t/a1", "a1");
+    RemoteFile("start/t/sub1/b1", "b1");
+    RemoteFile("start/t/sub1/deep/d1", "d1");
+    RemoteFile("start/t/sub2/c1", "c1");
+    RemoteFile("start/t/z9", "z9");
+    RemoteFile("start/other", "other");
+    Serve();
+    FtpCommand("CWD /start");
+    remoteSession.remoteDir = "/start";
+    mainWindowOpen = true;  // the tree question needs the main window
+    answers = {1};
+    // The directory row, then a file of the starting directory: both come.
+    auto list = TaggedList({{"t", MODE_DIRECTORY}, {"other"}});
+    EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].body, "You are about to download a directory tree.\nAre you sure you want to do this?");
+    EXPECT_EQ(asked[0].buttons, "Yes, download it!|Skip this entry");
+    for (const char* file : {"t/a1", "t/z9", "t/sub1/b1", "t/sub1/deep/d1", "t/sub2/c1", "other"})
+        EXPECT_EQ(ReadFile(Drawer() + "/" + file), std::filesystem::path(file).filename().string()) << file;
+
+    const std::vector<std::string> commands = Commands();
+    auto from = std::find(commands.begin(), commands.end(), "CWD /start/t");
+    ASSERT_NE(from, commands.end());
+    std::vector<std::string> tree;
+    for (auto it = from; it != commands.end(); ++it)
+        if (it->starts_with("CWD") || it->starts_with("RETR")) tree.push_back(*it);
+    EXPECT_EQ(tree, (std::vector<std::string>{"CWD /start/t", "RETR a1", "RETR z9", "CWD /start/t/sub1", "RETR b1",
+                                              "CWD /start/t/sub2", "RETR c1", "CWD /start/t/sub1/deep", "RETR d1",
+                                              "CWD /start", "RETR other"}));
+}
+
+TEST_F(DownloadTest, ADeclinedTreeIsSkippedAndAFailedTreeEndsTheBatch) {
+    RemoteFile("t/a", "a");
+    RemoteFile("f", "f");
+    Serve();
+    mainWindowOpen = true;
+    context.quiet = true;
+    answers = {0};
+    auto declined = TaggedList({{"t", MODE_DIRECTORY}, {"f"}});
+    EXPECT_EQ(DownloadEntries(*declined, nullptr, 0, context), BATCH_DONE);
+    EXPECT_FALSE(std::filesystem::exists(Drawer() + "/t"));
+    EXPECT_EQ(ReadFile(Drawer() + "/f"), "f");
+
+    // Without the main window no question is asked and the row is passed over.
+    mainWindowOpen = false;
+    asked.clear();
+    auto passed = TaggedList({{"t", MODE_DIRECTORY}});
+    EXPECT_EQ(DownloadEntries(*passed, nullptr, 0, context), BATCH_FAILED);
+    EXPECT_TRUE(asked.empty());
+
+    mainWindowOpen = true;
+    answers = {1};
+    std::filesystem::remove(Drawer() + "/f");
+    auto failing = TaggedList({{"gone", MODE_DIRECTORY}, {"f"}});
+    EXPECT_EQ(DownloadEntries(*failing, nullptr, 0, context), BATCH_FAILED);
+    EXPECT_EQ(errors, std::vector<std::string>{"Remote CD failed."});
+    EXPECT_FALSE(std::filesystem::exists(Drawer() + "/f")) << "the walk ends with the failed tree";
+    EXPECT_EQ(Commands().back(), "CWD /") << "back in the starting directory";
+}
+
+TEST_F(DownloadTest, ALinkIsTriedAsAFileThenAsATree) {
+    RemoteFile("target.txt", "T");
+    RemoteFile("dir/inside", "I");
+    Serve();
+    mainWindowOpen = true;
+    answers = {1};
+    auto list = TaggedList({{"target.txt -> x", MODE_LINK, 1}, {"dir -> elsewhere", MODE_LINK, 4096}});
+    EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE);
+    EXPECT_EQ(ReadFile(Drawer() + "/target.txt"), "T");
+    EXPECT_EQ(ReadFile(Drawer() + "/dir/inside"), "I");
+    EXPECT_EQ(asked.size(), 1u) << "the tree question comes only for the directory";
+    const std::vector<std::string> retr = Starting(Commands(), "RETR");
+    EXPECT_EQ(retr, (std::vector<std::string>{"RETR target.txt", "RETR dir", "RETR inside"}));
+}
+
+TEST_F(DownloadTest, AnAminetFileComesFromItsArchiveDirectoryWithItsReadmeInTheLocalDrawer) {
+    RemoteFile("game/misc/Blast.lha", "archive");
+    RemoteFile("game/misc/Blast.readme", "about");
+    Serve();
+    settings.GetReadme = true;
+    auto list = TaggedList({{"Blast.lha", MODE_FILE, 7}});
+    DirEntry& entry = *list->Entry(0);
+    entry.owner = "game/misc";
+    entry.adtFlags = 0x10000000;
+    entry.readmeCut = 4;
+    entry.readmeSize = 5;
+    EXPECT_EQ(DownloadEntries(*list, "T:", 0, context), BATCH_DONE);
+    EXPECT_EQ(ReadFile(temp_ / "t/Blast.lha"), "archive");
+    EXPECT_EQ(ReadFile(Drawer() + "/Blast.readme"), "about") << "the readme goes to the local drawer";
+    EXPECT_EQ(Starting(Commands(), "RETR"),
+              (std::vector<std::string>{"RETR game/misc/Blast.lha", "RETR game/misc/Blast.readme"}));
+
+    // A readme path that does not fit is skipped, never cut; the archive comes.
+    context.localDir = temp_ / std::string(2040, 'd');
+    list->rows[0].tagged = true;
+    std::filesystem::remove(temp_ / "t/Blast.lha");
+    context.quiet = true;
+    EXPECT_EQ(DownloadEntries(*list, "T:", 0, context), BATCH_FAILED) << "the readme's failure decides";
+    EXPECT_EQ(ReadFile(temp_ / "t/Blast.lha"), "archive");
+    EXPECT_EQ(log.Lines().back(), "The local path for Blast.readme is too long; it is skipped.");
+    EXPECT_EQ(Starting(Commands(), "RETR").size(), 3u);
+}
+
+TEST_F(DownloadTest, ATreeWithLinksFromVsftpdArrivesWhole) {
+    const std::string big = test::RandomBytes(1 << 20, 3);
+    RemoteFile("pub/tree/big.bin", big);
+    RemoteFile("pub/tree/real/inner.txt", "inner");
+    std::filesystem::create_directory_symlink("real", Root() + "/pub/tree/dirlink");
+    std::filesystem::create_symlink("big.bin", Root() + "/pub/tree/filelink");
+    if (!ServeVsftpd()) GTEST_SKIP() << "vsftpd cannot run here";
+    FtpCommand("CWD /pub");
+    remoteSession.remoteDir = "/pub";
+    mainWindowOpen = true;
+    answers = {1};
+    auto list = TaggedList({{"tree", MODE_DIRECTORY}});
+    EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE);
+    EXPECT_EQ(ReadFile(Drawer() + "/tree/big.bin"), big);
+    EXPECT_EQ(ReadFile(Drawer() + "/tree/filelink"), big);
+    EXPECT_EQ(ReadFile(Drawer() + "/tree/real/inner.txt"), "inner");
+    EXPECT_EQ(ReadFile(Drawer() + "/tree/dirlink/inner.txt"), "inner") << "a link that is no file is a tree";
+    EXPECT_FALSE(std::filesystem::is_symlink(Drawer() + "/tree/dirlink"));
+    EXPECT_FALSE(TransferWindowOpen()) << "closed after the batch";
+}
+
+// Remote names with directory parts, absolute paths and the names that
+// cannot be local ones: every file lands inside the chosen drawer, and the
+// refusals are logged.
+TEST_F(DownloadTest, RemoteNamesNeverWriteOutsideTheChosenDrawer) {
+    RemoteFile("x1", "one");
+    RemoteFile("etc/x2", "two");
+    RemoteFile("x3", "three");
+    Serve();
+    context.quiet = true;
+    auto list = TaggedList({{"../x1"}, {"/etc/x2"}, {"a/../../x3"}, {"."}, {".."}, {""}, {"sub/.."}});
+    DownloadEntries(*list, nullptr, 0, context);
+    std::vector<std::string> written;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(temp_.path()))
+        if (item.is_regular_file() && item.path().parent_path() != Root() &&
+            !item.path().string().starts_with(Root() + "/") && item.path().filename() != "commands")
+            written.push_back(item.path().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{Drawer() + "/x1", Drawer() + "/x2", Drawer() + "/x3"}));
+    EXPECT_EQ(ReadFile(Drawer() + "/x2"), "two");
+    for (const char* refused : {"\".\"", "\"..\"", "\"\"", "\"sub/..\""}) {
+        const std::string line = std::string(refused) + " cannot be a local file name; it is skipped.";
+        EXPECT_NE(std::find(log.Lines().begin(), log.Lines().end(), line), log.Lines().end()) << line;
+    }
+    EXPECT_EQ(Starting(Commands(), "RETR").size(), 3u) << "no transfer for a refused name";
+}
+
+TEST_F(DownloadTest, AHostileTreeListingStaysInsideTheDrawer) {
+    RemoteFile("t/placeholder", "");
+    RemoteFile("evil", "E");
+    const std::string listing = temp_.Write("listing",
+        "drwxr-xr-x 2 u g 4096 Jan  1 12:00 ../../escape\r\n"
+        "-rw-r--r-- 1 u g 1 Jan  1 12:00 ../../evil\r\n"
+        "lrwxrwxrwx 1 u g 1 Jan  1 12:00 ../../../evil -> x\r\n");
+    Serve({"--listing", listing});
+    mainWindowOpen = true;
+    context.quiet = true;
+    answers = {1};
+    auto list = TaggedList({{"t", MODE_DIRECTORY}});
+    DownloadEntries(*list, nullptr, 0, context);
+    EXPECT_EQ(ReadFile(Drawer() + "/t/evil"), "E");
+    for (const auto& item : std::filesystem::recursive_directory_iterator(temp_.path())) {
+        const std::string path = item.path().string();
+        if (path.starts_with(Root()) || path.starts_with(temp_ / "commands") || path.starts_with(temp_ / "listing"))
+            continue;
+        EXPECT_TRUE(path == Drawer() || path.starts_with(Drawer() + "/")) << path;
+    }
+    EXPECT_NE(std::find(Commands().begin(), Commands().end(), "CWD /t/../../escape"), Commands().end());
+}
+
+}  // namespace
+}  // namespace vorlix

@@ -1,0 +1,40 @@
+#include "transfer/BatchHooks.h"
+
+#include "ftp/TransferHooks.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "transfer/TransferWindow.h"
+
+namespace vorlix {
+
+namespace {
+
+BatchHooks installed;
+
+void ShowEngineError(const char* text) { ShowBatchError(text); }
+
+}  // namespace
+
+const BatchHooks& GetBatchHooks() { return installed; }
+
+void InstallTransferHooks(const BatchHooks& hooks) {
+    installed = hooks;
+    SetTransferHooks({.windowOpen = &TransferWindowOpen,
+                      .setTotal = &SetTransferTotal,
+                      .updateStats = &UpdateTransferStats,
+                      .serveInput = &ServeTransferInput,
+                      .showError = &ShowEngineError});
+}
+
+bool BatchMainWindowOpen() { return installed.mainWindowOpen != nullptr && installed.mainWindowOpen(); }
+
+int AskChoice(std::string_view body, std::string_view buttons) {
+    if (installed.askChoice == nullptr) return 0;
+    return installed.askChoice(GetString(MSG_REQUEST_TITLE), body, buttons);
+}
+
+void ShowBatchError(std::string_view text) {
+    if (installed.showError != nullptr) installed.showError(text);
+}
+
+}  // namespace vorlix

@@ -1,0 +1,136 @@
+#include <optional>
+#include <string>
+
+#include "ftp/RemoteSession.h"
+#include "ftp/Transfer.h"
+#include "ftp/TransferType.h"
+#include "listing/FileListView.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "settings/Settings.h"
+#include "transfer/Downloads.h"
+#include "transfer/LocalTarget.h"
+#include "transfer/RemotePath.h"
+#include "transfer/TransferWindow.h"
+#include "ui/toolkit/Types.h"
+
+namespace vorlix {
+
+namespace {
+
+constexpr uint32_t kAminetEntry = 0x10000000;
+// A tree that failed: it ends the walk, and the batch fails.
+constexpr int kTreeFailed = -1;
+
+int64_t RowEntrySize(const toolkit::ListRow& row) {
+    const auto* entry = static_cast<const DirEntry*>(row.userData);
+    return entry != nullptr ? entry->size : -1;
+}
+
+std::string AminetRemoteName(const DirEntry& entry, std::string_view name) {
+    return entry.owner.value_or("") + "/" + std::string(name);
+}
+
+// The readme that follows an Aminet file: always into the local drawer.
+int DownloadReadme(DownloadBatch& batch, const DirEntry& entry) {
+    const std::string readme = ReadmeName(entry.name, entry.readmeCut);
+    const std::optional<std::string> name = LocalNameFor(readme);
+    if (!name) return TRANSFER_NOT_STARTED;
+    const std::optional<std::string> local = LocalPathIn(batch.context.localDir, *name);
+    if (!local) return TRANSFER_NOT_STARTED;
+    return DownloadFile(batch, AminetRemoteName(entry, readme), *local, entry.readmeSize);
+}
+
+int DownloadOneFile(DownloadBatch& batch, const DirEntry& entry, const char* target) {
+    const std::optional<std::string> local = DownloadTargetPath(entry.name, target, batch.context.localDir);
+    if (!local) return TRANSFER_NOT_STARTED;
+    const bool aminet = (entry.adtFlags & kAminetEntry) != 0;
+    const std::string remote = aminet ? AminetRemoteName(entry, entry.name) : entry.name;
+    int result = DownloadFile(batch, remote, *local, entry.size);
+    if (result == TRANSFER_DONE && aminet && settings.GetReadme) result = DownloadReadme(batch, entry);
+    return result;
+}
+
+// A directory (or a link that would not come as a file): after the
+// question, the whole tree into the local drawer. None when it was passed
+// over.
+std::optional<int> DownloadDirectory(DownloadBatch& batch, const std::string& name) {
+    if (!BatchMainWindowOpen()) return std::nullopt;
+    if (AskChoice(GetString(MSG_DOWNLOAD_TREE_PROMPT), GetString(MSG_DOWNLOAD_TREE_BUTTONS)) != 1)
+        return std::nullopt;
+    const std::optional<std::string> localName = LocalNameFor(name);
+    if (!localName) return kTreeFailed;
+    return DownloadTree(batch, remoteSession.remoteDir, batch.context.localDir, name, *localName) == 0
+               ? TRANSFER_DONE
+               : kTreeFailed;
+}
+
+// A tagged row by its entry's exact type; none when it was passed over.
+std::optional<int> DownloadEntry(DownloadBatch& batch, const DirEntry& entry, const char* target) {
+    switch (entry.mode & MODE_TYPE_MASK) {
+        case MODE_FILE:
+            return DownloadOneFile(batch, entry, target);
+        case MODE_LINK: {
+            const std::string name = LinkName(entry.name);
+            const std::optional<std::string> local = DownloadTargetPath(name, target, batch.context.localDir);
+            if (!local) return TRANSFER_NOT_STARTED;
+            const int result = DownloadFile(batch, name, *local, entry.size);
+            if (result != TRANSFER_NOT_STARTED) return result;
+            return DownloadDirectory(batch, name);
+        }
+        case MODE_DIRECTORY:
+            return DownloadDirectory(batch, entry.name);
+        default:
+            return std::nullopt;
+    }
+}
+
+bool AnyTagged(const DirList& list) {
+    for (const toolkit::ListRow& row : list.rows)
+        if (row.tagged) return true;
+    return false;
+}
+
+}  // namespace
+
+int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context) {
+    const int type = mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY;
+    SetTransferType(type);
+    ResetTransferProgress();
+    DownloadBatch batch{.context = context, .type = type};
+    if (BatchMainWindowOpen() && OpenTransferWindow() == toolkit::kNoWindow) return BATCH_NO_WINDOW;
+    const BatchHooks& hooks = GetBatchHooks();
+    const bool shownList = &list == fileList;
+
+    int result = BATCH_FAILED;
+    for (size_t i = 0; i < list.rows.size(); ++i) {
+        const DirEntry* entry = list.Entry(i);
+        if (!list.rows[i].tagged || entry == nullptr) continue;
+        SetTransferTitle(CountFilesLeft(list.rows, i, RowEntrySize));
+        const std::optional<int> outcome = DownloadEntry(batch, *entry, target);
+        if (!outcome) continue;
+        result = *outcome;
+        if (result == kTreeFailed) {
+            result = BATCH_FAILED;
+            break;
+        }
+        if (result == TRANSFER_DONE && !shownList) list.rows[i].tagged = false;
+        if (result == TRANSFER_ABORTED) {
+            CloseTransferWindow();
+            return BATCH_ABORTED;
+        }
+    }
+
+    SetTransferTitle({});
+    if (shownList && !AnyTagged(list) && hooks.setMainWindowState != nullptr) hooks.setMainWindowState(1);
+    if (hooks.updateMainTitle != nullptr) hooks.updateMainTitle();
+    if (result == TRANSFER_DONE) {
+        if (settings.DisplayBeep && TransferWindowOpen() && hooks.displayBeep != nullptr) hooks.displayBeep();
+        CloseTransferWindow();
+        return BATCH_DONE;
+    }
+    WaitAfterFailedBatch(context.quiet);
+    return BATCH_FAILED;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,16 @@
+#pragma once
+// Remote path text built by the transfers.
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+// `name` under `parent`: a name beginning with '/' stands alone; otherwise
+// one '/' goes between, none after a parent that is "/" or ends with ':'.
+std::string JoinRemotePath(std::string_view parent, std::string_view name);
+
+// The name of an Aminet file's readme: `name` with its last `cut`
+// characters replaced by ".readme" (cut limited to 0 .. the name's length).
+std::string ReadmeName(std::string_view name, int cut);
+
+}  // namespace vorlix

@@ -1,0 +1,114 @@
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ftp/Transfer.h"
+#include "ftp/TransferType.h"
+#include "listing/FileListView.h"
+#include "platform/AmigaPath.h"
+#include "platform/Assign.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
+#include "settings/Settings.h"
+#include "transfer/Downloads.h"
+#include "transfer/TransferWindow.h"
+#include "transfer/Uploads.h"
+
+namespace vorlix {
+
+namespace {
+
+enum class Replace { Yes, All, No };
+
+Replace AskReplace(const std::string& name, int64_t remoteSize, int64_t localSize) {
+    const std::string body = FormatText(GetString(MSG_FILE_EXISTS_REPLACE), name.c_str(),
+                                        static_cast<long>(remoteSize), static_cast<long>(localSize));
+    const std::string buttons = std::string(GetString(MSG_OVERWRITE)) + "|" + GetString(MSG_OVERWRITE_ALL) + "|" +
+                                GetString(MSG_CANCEL_TRANSFER);
+    switch (AskChoice(body, buttons)) {
+        case 1:
+            return Replace::Yes;
+        case 2:
+            return Replace::All;
+        default:
+            return Replace::No;
+    }
+}
+
+// Asks about every entry of the shown list named `name`; false when this
+// file is not to be sent. "Overwrite all" clears `asking`.
+bool MayReplace(const std::string& name, int64_t localSize, bool& asking) {
+    if (fileList == nullptr) return true;
+    for (size_t i = 0; asking && i < fileList->rows.size(); ++i) {
+        const DirEntry* entry = fileList->Entry(i);
+        if (entry == nullptr || entry->name != name) continue;
+        switch (AskReplace(name, entry->size, localSize)) {
+            case Replace::Yes:
+                break;
+            case Replace::All:
+                asking = false;
+                break;
+            case Replace::No:
+                return false;
+        }
+    }
+    return true;
+}
+
+int64_t LocalFileSize(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+FilesLeft UploadsLeft(const DirList& list, int64_t current) {
+    FilesLeft left{.count = 1, .bytes = current > 0 ? current : 0};
+    for (size_t i = 0; i < list.rows.size(); ++i) {
+        if (const DirEntry* entry = list.Entry(i)) {
+            ++left.count;
+            if (entry->size > 0) left.bytes += entry->size;
+        }
+    }
+    return left;
+}
+
+// A failed file ends the batch.
+int EndFailedBatch(int result, bool quiet) {
+    if (!TransferWindowOpen()) return result;
+    if (result == TRANSFER_ABORTED) {
+        CloseTransferWindow();
+        return BATCH_ABORTED;
+    }
+    WaitAfterFailedBatch(quiet);
+    return BATCH_FAILED;
+}
+
+}  // namespace
+
+int UploadFiles(DirList& list, const char* remoteName, int mode, const TransferContext& context) {
+    SetTransferType(mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY);
+    if (BatchMainWindowOpen() && OpenTransferWindow() == toolkit::kNoWindow) return BATCH_NO_WINDOW;
+    bool asking = true;
+    while (!list.rows.empty()) {
+        const std::unique_ptr<DirEntry> entry(list.Entry(0));
+        list.rows.erase(list.rows.begin());
+        if (!entry) continue;
+        const std::string name(FilePart(entry->name));
+        const std::string local = ResolvePath(entry->name).value_or(entry->name);
+        const int64_t size = entry->size > 0 ? entry->size : LocalFileSize(local);
+        if (asking && !MayReplace(name, size, asking)) continue;
+        SetTransferTitle(UploadsLeft(list, size));
+        const std::string remote = context.aminetMode ? "new/" + name : remoteName != nullptr ? remoteName : name;
+        SetTransferFile(remote, local, size);
+        const int result = SendFile("STOR", local.c_str(), remote.c_str(), size);
+        if (result != TRANSFER_DONE) return EndFailedBatch(result, context.quiet);
+    }
+    if (settings.DisplayBeep && TransferWindowOpen() && GetBatchHooks().displayBeep != nullptr)
+        GetBatchHooks().displayBeep();
+    CloseTransferWindow();
+    return BATCH_DONE;
+}
+
+}  // namespace vorlix
