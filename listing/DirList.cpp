@@ -24,6 +24,7 @@ const char* KindLabel(uint32_t mode) {
     if ((mode & MODE_TYPE_MASK) == MODE_LINK) return "(link)";
     return "";
 }
+
 // An index entry shows its archive directory and description where a
 // listing shows the type and the date.
 toolkit::ListCell AminetCell(const DirEntry& entry, size_t column) {
