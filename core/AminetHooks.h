@@ -1,8 +1,8 @@
 #pragma once
-// Aminet mode sits above the protocol but is not part of the program yet.
-// The session asks it for a site's index (sites with the ADT flag) and for
-// the message of the day through these hooks; until Aminet mode installs
-// them, an ADT site is listed as a plain directory and no message of the
+// The session asks Aminet mode for a site's index (sites with the ADT flag)
+// and for the message of the day through these hooks, which the program
+// installs with the session's other hooks (InstallSessionHooks). Without
+// them an ADT site is listed as a plain directory and no message of the
 // day is shown.
 #include <memory>
 

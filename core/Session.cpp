@@ -162,6 +162,9 @@ int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry)
 
 void Disconnect() {
     RememberRemoteDir();
+    // Aminet mode ends with the session; a later connect without a listing
+    // must not upload into "new/" or look for a message of the day.
+    sessionState.aminetMode = false;
     EndConnection();
     ClearDirCache(true);
     RefreshSessionWindow();

@@ -1,8 +1,12 @@
 #include "core/SessionHooks.h"
 
+#include "aminet/AminetIndex.h"
+#include "aminet/ShowMotd.h"
+#include "core/AminetHooks.h"
 #include "core/ConnectWindow.h"
 #include "core/QuietMode.h"
 #include "core/Session.h"
+#include "core/SessionTransferContext.h"
 #include "core/SessionWindowHooks.h"
 #include "core/TempFiles.h"
 #include "ftp/EngineHooks.h"
@@ -78,6 +82,7 @@ void InstallSessionHooks() {
                            .refreshState = &RefreshMainWindowState,
                            .busyPointer = &MainWindowBusy,
                            .showHelp = nullptr});
+    SetAminetHooks({.readIndex = &ReadAminetIndex, .showMotd = [] { ShowMotd(SessionTransferContext()); }});
     InstallTransferWindowHooks();
 }
 

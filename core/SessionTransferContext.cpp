@@ -1,7 +1,5 @@
 #include "core/SessionTransferContext.h"
 
-#include <string>
-
 #include "core/QuietMode.h"
 #include "core/SessionState.h"
 #include "core/StartupOptions.h"
@@ -12,7 +10,7 @@ TransferContext SessionTransferContext() {
     return TransferContext{.localDir = sessionState.localDir,
                            .aminetMode = sessionState.aminetMode,
                            .quiet = quiet,
-                           .pubScreen = startupOptions.pubScreen.value_or(std::string())};
+                           .pubScreen = startupOptions.pubScreen.value_or("")};
 }
 
 }  // namespace vorlix

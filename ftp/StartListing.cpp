@@ -9,19 +9,21 @@
 
 namespace vorlix {
 
-int StartListing(bool namesOnly) {
+int StartListing(bool namesOnly) { return StartTextRead(namesOnly ? "NLST" : "LIST"); }
+
+int StartTextRead(const char* command) {
     FtpConnection& c = ftpConnection;
     SetTransferType(TRANSFER_ASCII);
     if (InitDataConnection() != 0) {
         c.replyCode = -1;
         return -1;
     }
-    if (FtpCommand(namesOnly ? "NLST" : "LIST") != 1) {
+    if (FtpCommand("%s", command) != 1) {
         CloseSocket(c.dataSocket);
         return -1;
     }
     const int data = AcceptDataConnection();
-    // The server still owes the listing's final reply; without the abort
+    // The server still owes the command's final reply; without the abort
     // it would be taken for the answer to the next command.
     if (data < 0 && c.commandPending) {
         int none = -1;

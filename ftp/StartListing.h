@@ -1,5 +1,6 @@
 #pragma once
-// Opening the listing of the current remote directory.
+// Opening the listing of the current remote directory, or another text
+// that the server sends over a data connection.
 
 namespace vorlix {
 
@@ -9,5 +10,9 @@ namespace vorlix {
 // could not be prepared (replyCode -1), the server refused the command
 // (its reply is in the log), or the data connection never came.
 int StartListing(bool namesOnly);
+
+// The same for any command whose data comes back as text, such as a RETR
+// of an index file: TYPE A, a data connection, then `command` as it is.
+int StartTextRead(const char* command);
 
 }  // namespace vorlix

@@ -19,6 +19,15 @@ inline constexpr uint32_t MODE_FILE = 0x8000;
 inline constexpr uint32_t MODE_LINK = 0xA000;
 inline constexpr uint32_t MODE_SOCKET = 0xC000;
 
+// Bits of `adtFlags`: every Aminet index entry carries the first; the
+// second marks an upload newer than the last visit, the third one hidden by
+// the user's pattern of archive directories.
+inline constexpr uint32_t ADT_INDEX_ENTRY = 0x10000000;
+inline constexpr uint32_t ADT_NEW = 0x08000000;
+inline constexpr uint32_t ADT_HIDDEN_BY_PATTERN = 0x04000000;
+
+inline bool IsAminetEntry(uint32_t adtFlags) { return (adtFlags & ADT_INDEX_ENTRY) != 0; }
+
 struct DirEntry {
     std::string name;  // a UNIX link keeps "name -> target" here (see LinkName)
     std::optional<std::string> date;   // as shown: "Jan  5 12:34"; unset for Aminet entries

@@ -24,6 +24,20 @@ const char* KindLabel(uint32_t mode) {
     if ((mode & MODE_TYPE_MASK) == MODE_LINK) return "(link)";
     return "";
 }
+
+// An index entry shows its archive directory and description where a
+// listing shows the type and the date.
+toolkit::ListCell AminetCell(const DirEntry& entry, size_t column) {
+    toolkit::ListCell cell;
+    switch (column) {
+        case 0: cell.text = entry.name; break;
+        case 1: cell.text = std::to_string(entry.size); break;
+        case 2: cell.text = entry.owner.value_or(""); break;
+        case 3: cell.text = entry.group.value_or(""); break;
+        default: break;
+    }
+    return cell;
+}
 }  // namespace
 
 toolkit::ListRow NewEntryRow(DirEntry* entry) {
@@ -38,6 +52,7 @@ toolkit::ListCell DirListCell(const toolkit::ListRow& row, size_t column) {
     toolkit::ListCell cell;
     const auto* entry = static_cast<const DirEntry*>(row.userData);
     if (!entry) return cell;
+    if (IsAminetEntry(entry->adtFlags)) return AminetCell(*entry, column);
     switch (column) {
         case 0: cell.text = entry->name; break;
         case 1: cell.text = std::to_string(entry->size); break;

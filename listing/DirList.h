@@ -36,7 +36,9 @@ bool HiddenByDotFileRule(const DirEntry& entry);
 toolkit::ListRow NewEntryRow(DirEntry* entry);
 
 // Cell `column` of a DirList row: name, size, "(dir)" or "(link)", date,
-// owner, group. A row without an entry (a message row) keeps its own cells.
+// owner, group; for an Aminet index entry name, size, archive directory,
+// description and two empty cells. A row without an entry (a message row)
+// keeps its own cells.
 toolkit::ListCell DirListCell(const toolkit::ListRow& row, size_t column);
 
 // The list view's columns for a DirList: the name column takes the room the

@@ -19,15 +19,14 @@ void SetFileListView(toolkit::WindowId window, toolkit::GadgetId list) {
     viewList = list;
 }
 
-void ShowDirList(bool resetView) {
-    if (fileList && resetView)
-        for (toolkit::ListRow& row : fileList->rows) row.tagged = false;
+namespace {
+void AttachFileList(bool keepPosition) {
     if (viewWindow != toolkit::kNoWindow) {
         if (!fileList) {
             toolkit::DetachList(viewWindow, viewList);
         } else {
             toolkit::AttachOptions options;
-            options.keepPosition = !resetView;
+            options.keepPosition = keepPosition;
             options.cellSource = &DirListCell;
             toolkit::AttachList(viewWindow, viewList, &fileList->rows, DirListColumns(), options);
         }
@@ -35,6 +34,15 @@ void ShowDirList(bool resetView) {
     // Without a view nothing shows the list left over either.
     dirCache.ViewShows(fileList);
 }
+}  // namespace
+
+void ShowDirList(bool resetView) {
+    if (fileList && resetView)
+        for (toolkit::ListRow& row : fileList->rows) row.tagged = false;
+    AttachFileList(!resetView);
+}
+
+void ShowDirListAtTop() { AttachFileList(false); }
 
 void DetachDirList() {
     if (viewWindow != toolkit::kNoWindow) toolkit::DetachList(viewWindow, viewList);

@@ -24,6 +24,8 @@ void SetFileListView(toolkit::WindowId window, toolkit::GadgetId list);
 // without it the view keeps its place. A list that "Clear dir-cache" left
 // shown is freed once the view shows another.
 void ShowDirList(bool resetView);
+// Attaches `fileList` with the first row in view, its tags as they are.
+void ShowDirListAtTop();
 // The view lets go of `fileList` while it is being changed.
 void DetachDirList();
 // Takes row `index` out of `fileList` (and out of the view showing it) and

@@ -18,7 +18,6 @@ namespace vorlix {
 
 namespace {
 
-constexpr uint32_t kAminetEntry = 0x10000000;
 // A tree that failed: it ends the walk, and the batch fails.
 constexpr int kTreeFailed = -1;
 
@@ -44,7 +43,7 @@ int DownloadReadme(DownloadBatch& batch, const DirEntry& entry) {
 int DownloadOneFile(DownloadBatch& batch, const DirEntry& entry, const char* target) {
     const std::optional<std::string> local = DownloadTargetPath(entry.name, target, batch.context.localDir);
     if (!local) return TRANSFER_NOT_STARTED;
-    const bool aminet = (entry.adtFlags & kAminetEntry) != 0;
+    const bool aminet = IsAminetEntry(entry.adtFlags);
     const std::string remote = aminet ? AminetRemoteName(entry, entry.name) : entry.name;
     int result = DownloadFile(batch, remote, *local, entry.size);
     if (result == TRANSFER_DONE && aminet && settings.GetReadme) result = DownloadReadme(batch, entry);

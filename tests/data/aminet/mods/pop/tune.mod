@@ -1,0 +1,1 @@
+tune module bytes, 28 long.
