@@ -35,7 +35,7 @@ class AminetSite(VorlixCase, ScriptedCase):
         ScriptedCase.tearDown(self)
         VorlixCase.tearDown(self)
 
-    def write_settings(self):
+    def write_settings(self, extra=()):
         def key(name, value):
             kind = "integer" if isinstance(value, int) else "string"
             return f'<key name="{name}"><{kind}>{value}</{kind}></key>'
@@ -43,7 +43,7 @@ class AminetSite(VorlixCase, ScriptedCase):
                         key("LoginName", "u"), key("Anonymous", 0), key("ADT", 1)])
         # The viewer copies what it is given, so the test sees what was shown.
         root = "".join([key("ShowMOTD", 1), key("SavePrefsSilently", 1), key("PassiveMode", 1),
-                        key("ViewCommand", f"/bin/cp %F {self.shown}"),
+                        key("ViewCommand", f"/bin/cp %F {self.shown}"), *(key(n, v) for n, v in extra),
                         f'<key name="SiteList"><array><dict>{site}</dict></array></key>'])
         with open(self.settings, "w") as f:
             f.write(f'<?xml version="1.0" encoding="UTF-8"?>\n<vorlix-settings version="1"><dict>{root}</dict>'
@@ -92,6 +92,45 @@ class AminetSite(VorlixCase, ScriptedCase):
         self.assertEqual(sent.count("RETR info/adt/aminet-motd"), 1)
         self.assertFalse(os.path.exists(self.shown))
 
+    def test_a_script_on_the_aminet_site_lists_the_index_fetches_by_path_and_uploads_to_new(self):
+        # Scripts connect without Aminet mode (their sites are plain
+        # addresses); the site named at start-up brings it. GET names a
+        # remote file, not an index entry, so an archive is fetched by its
+        # path, without its readme.
+        local = os.path.join(self.dir, "local")
+        os.mkdir(local)
+        self.write_settings()
+        env = dict(self.env, VORLIX_HEADLESS_ANSWERS="text:p", VORLIX_ASSIGN_T=self.t)
+        p = self.start("Aminet", "PORTNAME=S", env=env)
+        self.wait_until_idle("S", p)
+        # No requester waits from here on (a failed batch would keep the
+        # transfer window open for the user).
+        self.assertEqual(self.ctl("S", "SETATTR", "QUIET=TRUE").returncode, 0)
+        self.assertEqual(self.ctl("S", "LCD", "DIR=" + local).returncode, 0)
+        r = self.ctl("S", "GETATTR", "STEM=A", "FILELIST")
+        # The index's empty line and the line that stops after the archive
+        # directory make entries without a name.
+        names = [line.split("=", 1)[1] for line in r.stdout.splitlines() if ".NAME=" in line]
+        self.assertEqual(sorted(names), ["", "", "chess.lha", "lha.lha", "old.lha", "tune.mod"])
+
+        r = self.ctl("S", "GET", "FILE=game/think/chess.lha")
+        self.assertEqual(r.returncode, 0, (r.stdout, r.stderr, self.dialogue()))
+        with open(os.path.join(local, "chess.lha"), "rb") as got, \
+                open(os.path.join(TREE, "game/think/chess.lha"), "rb") as want:
+            self.assertEqual(got.read(), want.read())
+
+        upload = os.path.join(self.dir, "mine.lha")
+        with open(upload, "wb") as f:
+            f.write(b"new upload")
+        self.assertEqual(self.ctl("S", "PUT", "FILE=" + upload).returncode, 0)
+        with open(os.path.join(self.root, "new", "mine.lha"), "rb") as f:
+            self.assertEqual(f.read(), b"new upload")
+        self.assertEqual(self.ctl("S", "QUIT").returncode, 0)
+        self.finish(p)
+        sent = self.dialogue()
+        self.assertIn("RETR game/think/chess.lha", sent)
+        self.assertNotIn("RETR game/think/chess.readme", sent)
+        self.assertIn("STOR new/mine.lha", sent)
 
 if __name__ == "__main__":
     unittest.main()
