@@ -41,9 +41,13 @@ toolkit::ListCell AminetCell(const DirEntry& entry, size_t column) {
 }  // namespace
 
 toolkit::ListRow NewEntryRow(DirEntry* entry) {
+    return EntryRow(entry, HiddenByDotFileRule(*entry), IsDirectoryMode(entry->mode));
+}
+
+toolkit::ListRow EntryRow(DirEntry* entry, bool hidden, bool directory) {
     toolkit::ListRow row;
-    row.hidden = HiddenByDotFileRule(*entry);
-    row.emphasised = IsDirectoryMode(entry->mode);
+    row.hidden = hidden;
+    row.emphasised = directory;
     row.userData = entry;
     return row;
 }

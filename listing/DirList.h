@@ -34,6 +34,8 @@ bool HiddenByDotFileRule(const DirEntry& entry);
 // not own the entry until it is put into a DirList. Its six cells are not
 // stored: DirListCell makes them from the entry when the view draws them.
 toolkit::ListRow NewEntryRow(DirEntry* entry);
+// The same with the hidden state and the entry's kind already known.
+toolkit::ListRow EntryRow(DirEntry* entry, bool hidden, bool directory);
 
 // Cell `column` of a DirList row: name, size, "(dir)" or "(link)", date,
 // owner, group; for an Aminet index entry name, size, archive directory,

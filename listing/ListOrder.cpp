@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "listing/OrderKeys.h"
 #include "platform/AsciiText.h"
 
 namespace vorlix {
@@ -54,119 +55,11 @@ size_t InsertPosition(const DirList& list, const DirEntry& entry, const SortOrde
     return 0;
 }
 
-namespace {
-
-// Puts the rows into the order of `sorted`, which holds each row's old
-// index, in place: one cycle of moves after the other, each index used up
-// as its row arrives. (A second list of 100,000 rows costs more in fresh
-// pages than the moves themselves.)
-template <class Keyed>
-void Permute(toolkit::RowList& rows, std::vector<Keyed>& sorted) {
-    constexpr uint32_t kPlaced = UINT32_MAX;
-    for (size_t start = 0; start < sorted.size(); ++start) {
-        if (sorted[start].index == kPlaced) continue;
-        toolkit::ListRow first = std::move(rows[start]);
-        size_t to = start;
-        for (;;) {
-            const size_t from = sorted[to].index;
-            sorted[to].index = kPlaced;
-            if (from == start) {
-                rows[to] = std::move(first);
-                break;
-            }
-            rows[to] = std::move(rows[from]);
-            to = from;
-        }
-    }
-}
-
-// Eight bytes of a name from `from` on as one number that compares like
-// them; bytes past the end count as 0, which puts a shorter name first.
-uint64_t NameBytes(std::string_view name, size_t from) {
-    uint64_t bytes = 0;
-    for (size_t i = from; i < from + 8; ++i) bytes = bytes << 8 | static_cast<unsigned char>(i < name.size() ? name[i] : '\0');
-    return bytes;
-}
-
-// A name's first sixteen bytes decide most comparisons without touching the
-// rest; the index makes equal names keep their arrival order.
-struct NameKey {
-    uint64_t head;
-    uint64_t next;
-    uint32_t offset;  // of the whole name in the names copy
-    uint32_t length;
-    uint32_t index;
-    bool directory;
-};
-
-struct DateKeyed {
-    int32_t key;
-    uint32_t index;
-};
-
-}  // namespace
-
 void OrderRows(toolkit::RowList& rows, const SortOrder& order) {
-    if (order.mode == SORT_BY_NAME) {
-        // Each insertion goes after the equal rows already there: a stable
-        // sort on (directories first, name). Sorting small keys rather than
-        // rows keeps the moves cheap.
-        // The names are copied side by side first, so that comparisons stay
-        // in a small piece of memory instead of the entries all over the heap.
-        size_t total = 0;
-        for (const toolkit::ListRow& row : rows) total += EntryOf(row).name.size();
-        std::string names;
-        names.reserve(total);
-        for (const toolkit::ListRow& row : rows) {
-            const std::string& name = EntryOf(row).name;
-            if (order.ignoreCase)
-                for (const char c : name) names.push_back(LowerAscii(c));
-            else
-                names.append(name);
-        }
-        std::vector<NameKey> keys;
-        keys.reserve(rows.size());
-        size_t at = 0;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const DirEntry& entry = EntryOf(rows[i]);
-            const std::string_view name(names.data() + at, entry.name.size());
-            keys.push_back({NameBytes(name, 0), NameBytes(name, 8), static_cast<uint32_t>(at),
-                            static_cast<uint32_t>(name.size()), static_cast<uint32_t>(i), IsDirectoryMode(entry.mode)});
-            at += name.size();
-        }
-        const auto nameOf = [&names](const NameKey& k) { return std::string_view(names).substr(k.offset, k.length); };
-        std::sort(keys.begin(), keys.end(), [&](const NameKey& a, const NameKey& b) {
-            if (a.directory != b.directory) return a.directory;
-            if (a.head != b.head) return a.head < b.head;
-            if (a.next != b.next) return a.next < b.next;
-            if (a.length > 16 || b.length > 16) {
-                const int c = nameOf(a).compare(nameOf(b));
-                if (c != 0) return c < 0;
-            } else if (a.length != b.length) {
-                return a.length < b.length;  // the shorter ends in NUL bytes
-            }
-            return a.index < b.index;
-        });
-        Permute(rows, keys);
-        return;
-    }
-    if (order.mode == SORT_BY_DATE) {
-        // Keys once per row, not once per comparison. Newest first puts a
-        // row before the equal ones that came earlier: the stable order of
-        // the reversed arrival.
-        std::vector<DateKeyed> keys;
-        keys.reserve(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i) keys.push_back({KeyOf(EntryOf(rows[i]), order.today), static_cast<uint32_t>(i)});
-        if (order.newestFirst) {
-            std::reverse(keys.begin(), keys.end());
-            std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.key > b.key; });
-        } else {
-            std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
-        }
-        Permute(rows, keys);
-        return;
-    }
-    std::reverse(rows.begin(), rows.end());
+    OrderKeys keys(order);
+    keys.Reserve(rows.size());
+    for (const toolkit::ListRow& row : rows) keys.Add(static_cast<DirEntry*>(row.userData), row.hidden);
+    rows = keys.TakeOrderedRows();
 }
 
 bool AddEntry(DirList& list, std::string_view name, OptionalText date, OptionalText owner, OptionalText group,

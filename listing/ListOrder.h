@@ -29,8 +29,9 @@ int CompareNames(std::string_view a, std::string_view b, bool ignoreCase);
 // descending before them.
 size_t InsertPosition(const DirList& list, const DirEntry& entry, const SortOrder& order);
 
-// Rows given in arrival order put into the order that inserting them one by
-// one at InsertPosition gives, in O(n log n).
+// Rows of entries given in arrival order put into the order that inserting
+// them one by one at InsertPosition gives, in O(n log n). The rows are made
+// afresh: untagged, keeping their hidden state.
 void OrderRows(toolkit::RowList& rows, const SortOrder& order);
 
 // The entry's row inserted at InsertPosition; false (nothing inserted) when

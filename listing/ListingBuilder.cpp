@@ -4,25 +4,27 @@
 
 namespace vorlix {
 
-ListingBuilder::ListingBuilder(const SortOrder& order) : order_(order), list_(std::make_unique<DirList>()) {}
+ListingBuilder::~ListingBuilder() {
+    for (DirEntry* entry : keys_.Entries()) FreeDirEntry(entry);
+}
 
 bool ListingBuilder::Add(std::string_view name, OptionalText date, OptionalText owner, OptionalText group,
                          uint32_t mode, int64_t size) {
     std::unique_ptr<DirEntry> entry = NewDirEntry(name, date, owner, group, mode, size);
     if (!entry) return false;
     try {
-        list_->rows.push_back(NewEntryRow(entry.get()));
+        keys_.Add(entry.get(), HiddenByDotFileRule(*entry));
     } catch (const std::bad_alloc&) {
         return false;
     }
-    entry.release();  // the row owns it now
+    entry.release();  // the keys hold it until a row owns it
     return true;
 }
 
 std::unique_ptr<DirList> ListingBuilder::Finish() {
-    OrderRows(list_->rows, order_);
-    std::unique_ptr<DirList> done = std::move(list_);
-    list_ = std::make_unique<DirList>();
+    auto done = std::make_unique<DirList>();
+    done->rows = keys_.TakeOrderedRows();
+    keys_ = OrderKeys(order_);
     return done;
 }
 

@@ -1,0 +1,91 @@
+#include "listing/OrderKeys.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "listing/DirList.h"
+#include "platform/AsciiText.h"
+
+namespace vorlix {
+
+namespace {
+
+// Eight bytes of a name from `from` on as one number that compares like
+// them; bytes past the end count as 0, which puts a shorter name first.
+uint64_t NameBytes(std::string_view name, size_t from) {
+    uint64_t bytes = 0;
+    for (size_t i = from; i < from + 8; ++i)
+        bytes = bytes << 8 | static_cast<unsigned char>(i < name.size() ? name[i] : '\0');
+    return bytes;
+}
+
+}  // namespace
+
+void OrderKeys::Reserve(size_t rows) { keys_.reserve(rows); }
+
+void OrderKeys::Add(DirEntry* entry, bool hidden) {
+    Key key;
+    key.entry = entry;
+    key.index = static_cast<uint32_t>(keys_.size());
+    key.directory = IsDirectoryMode(entry->mode);
+    key.hidden = hidden;
+    if (order_.mode == SORT_BY_NAME) {
+        key.offset = static_cast<uint32_t>(names_.size());
+        key.length = static_cast<uint32_t>(entry->name.size());
+        if (order_.ignoreCase)
+            for (const char c : entry->name) names_.push_back(LowerAscii(c));
+        else
+            names_.append(entry->name);
+        const std::string_view name(names_.data() + key.offset, key.length);
+        key.head = NameBytes(name, 0);
+        key.next = NameBytes(name, 8);
+    } else if (order_.mode == SORT_BY_DATE) {
+        key.date = DateKey(entry->date.value_or(""), order_.today);
+    }
+    keys_.push_back(key);
+}
+
+// Directories first, then names byte-wise (folded when asked); equal names
+// in arrival order.
+bool OrderKeys::NameBefore(const Key& a, const Key& b) const {
+    if (a.directory != b.directory) return a.directory;
+    if (a.head != b.head) return a.head < b.head;
+    if (a.next != b.next) return a.next < b.next;
+    if (a.length > 16 || b.length > 16) {
+        const std::string_view names(names_);
+        const int c = names.substr(a.offset, a.length).compare(names.substr(b.offset, b.length));
+        if (c != 0) return c < 0;
+    } else if (a.length != b.length) {
+        return a.length < b.length;  // the shorter one ends in NUL bytes
+    }
+    return a.index < b.index;
+}
+
+toolkit::RowList OrderKeys::TakeOrderedRows() {
+    if (order_.mode == SORT_BY_NAME) {
+        std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) { return NameBefore(a, b); });
+    } else if (order_.mode == SORT_BY_DATE) {
+        // Newest first goes before the equal keys that came earlier.
+        std::sort(keys_.begin(), keys_.end(), [newest = order_.newestFirst](const Key& a, const Key& b) {
+            if (a.date != b.date) return newest ? a.date > b.date : a.date < b.date;
+            return newest ? a.index > b.index : a.index < b.index;
+        });
+    } else {
+        // Unsorted: each new row went to the head.
+        std::reverse(keys_.begin(), keys_.end());
+    }
+    toolkit::RowList rows;
+    rows.reserve(keys_.size());
+    for (const Key& key : keys_) rows.push_back(EntryRow(key.entry, key.hidden, key.directory));
+    keys_.clear();
+    names_.clear();
+    return rows;
+}
+
+std::vector<DirEntry*> OrderKeys::Entries() const {
+    std::vector<DirEntry*> entries(keys_.size());
+    for (const Key& key : keys_) entries[key.index] = key.entry;
+    return entries;
+}
+
+}  // namespace vorlix
