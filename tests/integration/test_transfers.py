@@ -25,6 +25,19 @@ class TransferCase(ScriptedCase):
         out, _ = p.communicate(timeout=60)
         return self.first_line(out)
 
+    def break_off(self, p, after, timeout):
+        """Break C to a running driver `after` seconds; its output and the
+        seconds it took to end after the break."""
+        time.sleep(after)
+        start = time.monotonic()
+        p.send_signal(signal.SIGINT)
+        try:
+            out, _ = p.communicate(timeout=timeout)
+        finally:
+            p.kill()
+            p.wait()
+        return out, time.monotonic() - start
+
     def first_line(self, out):
         """The transfer's result line; the answer to QUIT is kept apart."""
         lines = out.splitlines()
@@ -111,17 +124,10 @@ class ScriptedServerTransfers(TransferCase):
                 self.put_remote("big.bin", b"\0" * 10)
                 self.serve("--stall", "--abort-replies", replies, *extra)
                 p = self.run_driver("active", "I", "get", "big.bin", self.local("o"), wait=False)
-                time.sleep(1.0)
-                start = time.monotonic()
-                p.send_signal(signal.SIGINT)
-                try:
-                    out, _ = p.communicate(timeout=15)
-                finally:
-                    p.kill()
-                    p.wait()
+                out, took = self.break_off(p, 1.0, 15)
                 self.assertEqual(self.first_line(out), "result=2 reply=-1")
                 self.assertEqual(self.quit_reply, "quit=221")
-                self.assertLess(time.monotonic() - start, 5, "no wait for an answer already received")
+                self.assertLess(took, 5, "no wait for an answer already received")
                 self.assertEqual(self.dialogue()[-2:], ["RETR big.bin", "ABOR"])
 
     def test_a_stalled_server_fails_after_the_time_limit(self):
@@ -280,18 +286,11 @@ class VsftpdAbort(VsftpdCase):
                 out = self.local(mode + ".bin")
                 p = subprocess.Popen([DRIVER, self.host, str(self.port), "anonymous", "vorlix@", mode, "I", "get",
                                       "big.bin", out], stdout=subprocess.PIPE, text=True)
-                time.sleep(1.5)
-                start = time.monotonic()
-                p.send_signal(signal.SIGINT)
-                try:
-                    stdout, _ = p.communicate(timeout=30)
-                finally:
-                    p.kill()
-                    p.wait()
+                stdout, took = self.break_off(p, 1.5, 30)
                 self.assertTrue(self.first_line(stdout).startswith("result=2 "), stdout)
                 # The replies owed by the transfer and by ABOR were all read.
                 self.assertEqual(self.quit_reply, "quit=221")
-                self.assertLess(time.monotonic() - start, 12)
+                self.assertLess(took, 12)
                 got = self.read(out)
                 self.assertGreater(len(got), 0)
                 self.assertLess(len(got), len(data))

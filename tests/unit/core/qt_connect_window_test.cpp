@@ -22,11 +22,7 @@ class QtConnectWindowTest : public QtToolkitTest {
 protected:
     void SetUp() override {
         QtToolkitTest::SetUp();
-        WindowSpec main;
-        main.title = "Vorlix";
-        main.geometry = {40, 30, 900, 700};
-        main.layout.children.push_back(Child(Label("main window")));
-        mainWindow = OpenWindow(main);
+        mainWindow = OpenStandInMainWindow();
         ASSERT_NE(mainWindow, kNoWindow);
         SetSessionWindowHooks({.mainWindow = [] { return mainWindow; }});
         ASSERT_TRUE(OpenConnectWindow("ftp.example.org & friends"));

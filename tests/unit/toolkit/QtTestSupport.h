@@ -13,6 +13,8 @@
 
 #include "platform/BreakSignals.h"
 #include "ui/toolkit/Backend.h"
+#include "ui/toolkit/Gadgets.h"
+#include "ui/toolkit/Window.h"
 #include "ui/toolkit/qt/QtBackend.h"
 #include "ui/toolkit/qt/RegisterQt.h"
 
@@ -44,6 +46,16 @@ protected:
     // Runs `action` from inside Qt's event processing once `ms` have passed,
     // i.e. while the program sits in a wait or a modal requester.
     static void Later(int ms, std::function<void()> action) { QTimer::singleShot(ms, qApp, std::move(action)); }
+
+    // A plain window standing in for the main window, which dialogues of
+    // the session and the transfers open over.
+    static WindowId OpenStandInMainWindow() {
+        WindowSpec main;
+        main.title = "Vorlix";
+        main.geometry = {40, 30, 900, 700};
+        main.layout.children.push_back(Child(Label("main window")));
+        return OpenWindow(main);
+    }
 
     static long long MillisSince(std::chrono::steady_clock::time_point start) {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)

@@ -21,11 +21,7 @@ class QtTransferWindowTest : public QtToolkitTest {
 protected:
     void SetUp() override {
         QtToolkitTest::SetUp();
-        WindowSpec main;
-        main.title = "Vorlix";
-        main.geometry = {40, 30, 900, 700};
-        main.layout.children.push_back(Child(Label("main window")));
-        mainWindow = OpenWindow(main);
+        mainWindow = OpenStandInMainWindow();
         ASSERT_NE(mainWindow, kNoWindow);
         SetTransferWindowHooks({[] { return mainWindow; }, nullptr, nullptr});
         ASSERT_NE(OpenTransferWindow(), kNoWindow);
