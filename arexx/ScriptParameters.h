@@ -27,9 +27,6 @@ extern ScriptLogin scriptLogin;
 // A copy of the site SITE chose while connected; no SiteName while none.
 extern SiteNode pendingSite;
 
-// A text that is set and not empty.
-inline bool HasText(const OptText& text) { return text && !text->empty(); }
-
 // The first `max` characters of `text`.
 std::string CutTo(std::string_view text, size_t max);
 

@@ -33,8 +33,6 @@ namespace {
 // shows is what a site remembers.
 constexpr size_t kShownRemoteDirMax = 255;
 
-bool HasText(const OptText& text) { return text && !text->empty(); }
-
 OptText TextOrNone(const std::string& text) { return text.empty() ? OptText() : OptText(text); }
 
 // The site-list entry `node`, if it is still in the site list.

@@ -29,8 +29,6 @@ int ConnectToProxy() {
     return Hookup(*settings.ProxyServer, static_cast<uint16_t>(settings.ProxyPort & 0xffff));
 }
 
-bool HasText(const OptText& text) { return text && !text->empty(); }
-
 bool IsAnonymousName(std::string_view name) {
     constexpr std::string_view kAnonymous = "anonymous";
     return name.size() == kAnonymous.size() &&

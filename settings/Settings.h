@@ -9,6 +9,9 @@ namespace vorlix {
 
 using OptText = std::optional<std::string>;  // unset when empty optional
 
+// Set and not empty.
+inline bool HasText(const OptText& text) { return text && !text->empty(); }
+
 struct Settings {
     OptText LocalDir;
     OptText AnonymousPW;
