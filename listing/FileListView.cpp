@@ -2,39 +2,26 @@
 
 #include <cstddef>
 
-#include "ui/toolkit/ListView.h"
-
 namespace vorlix {
 
 DirList* fileList = nullptr;
 DirCache dirCache;
 
 namespace {
-toolkit::WindowId viewWindow = toolkit::kNoWindow;
-toolkit::GadgetId viewList = 0;
-}  // namespace
+FileListViewHooks view;
 
-void SetFileListView(toolkit::WindowId window, toolkit::GadgetId list) {
-    viewWindow = window;
-    viewList = list;
-}
-
-namespace {
 void AttachFileList(bool keepPosition) {
-    if (viewWindow != toolkit::kNoWindow) {
-        if (!fileList) {
-            toolkit::DetachList(viewWindow, viewList);
-        } else {
-            toolkit::AttachOptions options;
-            options.keepPosition = keepPosition;
-            options.cellSource = &DirListCell;
-            toolkit::AttachList(viewWindow, viewList, &fileList->rows, DirListColumns(), options);
-        }
+    if (view.show && fileList) {
+        view.show(*fileList, keepPosition);
+    } else if (view.detach) {
+        view.detach();
     }
     // Without a view nothing shows the list left over either.
     dirCache.ViewShows(fileList);
 }
 }  // namespace
+
+void SetFileListViewHooks(const FileListViewHooks& hooks) { view = hooks; }
 
 void ShowDirList(bool resetView) {
     if (fileList && resetView)
@@ -45,7 +32,7 @@ void ShowDirList(bool resetView) {
 void ShowDirListAtTop() { AttachFileList(false); }
 
 void DetachDirList() {
-    if (viewWindow != toolkit::kNoWindow) toolkit::DetachList(viewWindow, viewList);
+    if (view.detach) view.detach();
 }
 
 void RemoveFileListRow(size_t index) {
@@ -53,11 +40,8 @@ void RemoveFileListRow(size_t index) {
     DirEntry* entry = fileList->Entry(index);
     fileList->rows[index].userData = nullptr;
     FreeDirEntry(entry);
-    if (viewWindow != toolkit::kNoWindow && toolkit::AttachedRows(viewWindow, viewList) == &fileList->rows) {
-        toolkit::RemoveRow(viewWindow, viewList, index);
-    } else {
+    if (!view.removeRow || !view.removeRow(*fileList, index))
         fileList->rows.erase(fileList->rows.begin() + static_cast<std::ptrdiff_t>(index));
-    }
 }
 
 void ClearDirCache(bool all) {

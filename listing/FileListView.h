@@ -1,14 +1,15 @@
 #pragma once
 // The file list: the directory list the main window's file list view shows,
-// and the cache of the directories read during this connection. The window
-// lives in a higher layer, which names its view here when it opens.
+// and the cache of the directories read during this connection. The view
+// lives in a higher layer, which installs its hooks here while it exists.
 //
 // A list is never freed while the view shows it: detach it (DetachDirList)
 // before a cache operation that may free it (storing into a full cache,
 // forgetting its path), set `fileList`, then ShowDirList.
+#include <cstddef>
+
 #include "listing/DirCache.h"
 #include "listing/DirList.h"
-#include "ui/toolkit/Types.h"
 
 namespace vorlix {
 
@@ -16,8 +17,19 @@ namespace vorlix {
 extern DirList* fileList;
 extern DirCache dirCache;
 
-// The list view that shows `fileList`; kNoWindow while there is none.
-void SetFileListView(toolkit::WindowId window, toolkit::GadgetId list);
+// What the view showing `fileList` does for it. Installed (all three) while
+// the view exists, removed ({}) when it goes.
+struct FileListViewHooks {
+    // Shows `list` with the file list's columns, keeping the scroll position
+    // or from the first row.
+    void (*show)(DirList& list, bool keepPosition) = nullptr;
+    // Lets go of whatever it shows.
+    void (*detach)() = nullptr;
+    // Takes row `index` out of `list` together with the view; false (nothing
+    // done) when the view does not show `list`.
+    bool (*removeRow)(DirList& list, size_t index) = nullptr;
+};
+void SetFileListViewHooks(const FileListViewHooks& hooks);
 
 // Attaches `fileList` (none when null) with the file list's columns. With
 // `resetView` every row is untagged and the view shows the first row;

@@ -11,6 +11,7 @@
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "settings/Settings.h"
+#include "ui/FileListGadget.h"
 #include "ui/LogList.h"
 #include "ui/MenuTemplate.h"
 #include "ui/ToolkitMenu.h"
@@ -172,7 +173,7 @@ int OpenMainWindow(bool iconified) {
         FreeWelcomeList();
         return 0;
     }
-    SetFileListView(mainWindow, GID_FILELIST);
+    InstallFileListView(mainWindow, GID_FILELIST);
     if (fileList) {
         ShowDirList(true);
     } else {
@@ -199,7 +200,7 @@ void CloseMainWindow() {
     tk::DetachList(mainWindow, GID_FILELIST);
     tk::CloseWindow(mainWindow);
     mainWindow = tk::kNoWindow;
-    SetFileListView(tk::kNoWindow, GID_FILELIST);
+    RemoveFileListView();
     FreeWelcomeList();
 }
 

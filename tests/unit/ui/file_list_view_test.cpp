@@ -11,6 +11,7 @@
 #include "SettingsGlobalsGuard.h"
 #include "listing/FileListView.h"
 #include "listing/ListOrder.h"
+#include "ui/FileListGadget.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/ListView.h"
 #include "ui/toolkit/Window.h"
@@ -63,11 +64,11 @@ protected:
         spec.layout.children.push_back(tk::Child(std::move(view), {}, 1, 6));
         window_ = tk::OpenWindow(spec);
         ASSERT_NE(window_, tk::kNoWindow);
-        SetFileListView(window_, kView);
+        InstallFileListView(window_, kView);
     }
     void TearDown() override {
         ClearDirCache(true);
-        SetFileListView(tk::kNoWindow, kView);
+        RemoveFileListView();
         tk::CloseWindow(window_);
         tk::ShutdownToolkit();
     }
