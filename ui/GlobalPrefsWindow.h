@@ -1,0 +1,7 @@
+#pragma once
+// The global preferences window.
+namespace vorlix {
+
+void OpenGlobalPrefs();
+
+}  // namespace vorlix

@@ -1,0 +1,16 @@
+#pragma once
+// The main window's menu strip: the template with its check marks set from
+// the program's state, plus the Hotlist built from the site list.
+#include "ui/toolkit/Menus.h"
+
+namespace vorlix {
+
+// Builds the strip for the main window; false (the installed strip stays)
+// when it cannot be built.
+bool BuildMenuStrip();
+// Builds a new strip and installs it when that succeeded.
+void RebuildMenus();
+// Runs the picked entry's action; true only for "Quit".
+bool HandleMenuPick(const toolkit::MenuNumber& picked);
+
+}  // namespace vorlix
