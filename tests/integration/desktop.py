@@ -1,6 +1,7 @@
 """A private desktop for GUI tests: an Xvfb display, a session bus and the
 accessibility bus on it, so a test can read the real program's windows
 through AT-SPI the way a screen reader does."""
+import json
 import os
 import shutil
 import subprocess
@@ -68,3 +69,31 @@ class Desktop:
         if r.returncode != 0:
             raise AssertionError(f"no accessible application {app_name}: {r.stdout}{r.stderr}")
         return r.stdout.splitlines()
+
+    def driver(self, app_name, env):
+        """An atspi_driver.py process for `app_name`: call it with requests."""
+        return Driver(subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(HERE, "atspi_driver.py"), app_name],
+            env=dict(env, **self.env), stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True))
+
+
+class Driver:
+    def __init__(self, process):
+        self.process = process
+
+    def __call__(self, op, **request):
+        request["op"] = op
+        self.process.stdin.write(json.dumps(request) + "\n")
+        self.process.stdin.flush()
+        line = self.process.stdout.readline()
+        if not line:
+            raise AssertionError(f"the AT-SPI driver ended during {request}")
+        answer = json.loads(line)
+        if not answer.pop("ok"):
+            raise AssertionError(answer["error"])
+        return answer
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=10)
+        self.process.stdout.close()

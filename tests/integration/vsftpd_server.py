@@ -37,15 +37,17 @@ class PrivateVsftpd:
     user. With `ascii_conversion` the server converts line ends in ASCII
     mode; without it ASCII data passes unchanged. `host` is 127.0.0.1 or
     ::1; `max_rate` (bytes per second, 0 for none) slows every transfer
-    down, so that a test can interrupt one."""
+    down, so that a test can interrupt one. With `mkdir` anonymous users
+    may also make directories."""
 
-    def __init__(self, workdir, root, ascii_conversion=True, host="127.0.0.1", max_rate=0):
+    def __init__(self, workdir, root, ascii_conversion=True, host="127.0.0.1", max_rate=0, mkdir=False):
         self.workdir = workdir
         self.root = root
         self.incoming = os.path.join(root, "incoming")
         self.ascii_conversion = ascii_conversion
         self.host = host
         self.max_rate = max_rate
+        self.mkdir = mkdir
         self.port = None
         self.process = None
 
@@ -70,6 +72,7 @@ class PrivateVsftpd:
                 "anonymous_enable=YES", "local_enable=NO", "no_anon_password=YES",
                 "anon_root=" + self.root, "write_enable=YES", "anon_upload_enable=YES",
                 "anon_other_write_enable=YES", "anon_umask=022",
+                "anon_mkdir_write_enable=" + ("YES" if self.mkdir else "NO"),
                 "pasv_enable=YES", "port_enable=YES",
                 "ascii_upload_enable=" + ascii, "ascii_download_enable=" + ascii,
                 "secure_chroot_dir=" + empty, "seccomp_sandbox=NO",
