@@ -38,8 +38,10 @@ bool DoParent() {
 
 bool DoReload() {
     BusyPointerOn();
-    const std::string typed = toolkit::GadgetText(MainWindowId(), GID_DRAWER);
-    if (ChangeRemoteDir(typed) != CHANGE_DIR_DONE) {
+    // Without the window there is no field: the current directory is read again.
+    const std::string dir = MainWindowId() != toolkit::kNoWindow ? toolkit::GadgetText(MainWindowId(), GID_DRAWER)
+                                                                  : remoteSession.remoteDir;
+    if (ChangeRemoteDir(dir) != CHANGE_DIR_DONE) {
         // The field goes back to the directory the server is still in.
         ShowSessionNames();
         UpdateMainTitle();

@@ -11,6 +11,7 @@
 #include "aminet/AminetList.h"
 #include "core/SessionState.h"
 #include "listing/DirEntry.h"
+#include "listing/ListOrder.h"
 #include "settings/SortMode.h"
 #include "ui/FileListActions.h"
 #include "ui/MenuNumbers.h"
@@ -56,6 +57,10 @@ std::unique_ptr<DirList> MakeList(const std::vector<Row>& rows, bool messageRow 
 
 class FileListActionsTest : public SessionTest {
 protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        settings.CacheSize = 5;
+    }
     void TearDown() override {
         transferMode = 0;
         sortMode = 0;
@@ -67,6 +72,7 @@ protected:
     void ShowRows(const std::vector<Row>& rows, bool messageRow = false) {
         ftpConnection.connected = true;
         ftpConnection.timedOut = 0;
+        ftpConnection.passive = true;
         remoteSession.remoteDir = "/pub";
         ShowSessionNames();
         ShowList(MakeList(rows, messageRow), "/pub");
@@ -225,8 +231,9 @@ TEST_F(FileListActionsTest, ParentReadsTheParentOrTakesItFromTheCacheUntagged) {
         EXPECT_TRUE(DoParent());
         EXPECT_EQ(remoteSession.remoteDir, "/");
         EXPECT_EQ(DrawerField(), "/");
-        EXPECT_EQ(EntryNames(), cached ? std::vector<std::string>{"old"}
-                                       : std::vector<std::string>{"incoming", "readme.txt"});
+        const std::vector<std::string> names =
+            cached ? std::vector<std::string>{"old"} : std::vector<std::string>{"incoming", "readme.txt"};
+        EXPECT_EQ(EntryNames(), names);
         EXPECT_TRUE(TaggedNames().empty());
         EXPECT_EQ(dirCache.Labels(), (std::vector<std::string>{"/", "/pub"}));
         EXPECT_TRUE(ViewShowsFileList());
@@ -236,15 +243,17 @@ TEST_F(FileListActionsTest, ParentReadsTheParentOrTakesItFromTheCacheUntagged) {
     }
 }
 
-TEST_F(FileListActionsTest, ParentThatFailsKeepsTheListAndSetsState1) {
+TEST_F(FileListActionsTest, ParentAfterTheServerDroppedTheConnectionShowsTheDisconnectedState) {
     Serve(Answers({"421 Timeout"}));
     ShowRows({{.name = "here", .tagged = true}});
     ASSERT_EQ(MainWindowState(), 2);
 
     EXPECT_TRUE(DoParent());
+    EXPECT_FALSE(ftpConnection.connected);
     EXPECT_EQ(remoteSession.remoteDir, "/pub");
+    ASSERT_NE(fileList, nullptr);
     EXPECT_EQ(EntryNames(), std::vector<std::string>{"here"});
-    EXPECT_EQ(MainWindowState(), 1);
+    EXPECT_EQ(MainWindowState(), 0);
     EXPECT_TRUE(headless::TakeShownRequesters().empty());
     EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
     EXPECT_EQ(ClientSent(), "NOOP\r\n");
@@ -331,8 +340,9 @@ TEST_F(FileListActionsTest, CreateDirectoryReloadsUnlessTheServerRefused) {
         headless::QueueRequesterAnswer(1, "new");
 
         CreateDirectoryFromMenu();
-        EXPECT_EQ(EntryNames(), c.reloads ? std::vector<std::string>{"incoming", "readme.txt"}
-                                          : std::vector<std::string>{"before"});
+        const std::vector<std::string> names =
+            c.reloads ? std::vector<std::string>{"incoming", "readme.txt"} : std::vector<std::string>{"before"};
+        EXPECT_EQ(EntryNames(), names);
         std::vector<std::string> bodies{"Enter name of directory"};
         if (!c.reloads) bodies.push_back("Couldn't create directory!");
         EXPECT_EQ(Bodies(), bodies);
