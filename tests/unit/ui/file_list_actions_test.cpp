@@ -286,6 +286,20 @@ TEST_F(FileListActionsTest, ReloadChangesToTheDrawerFieldAndReplacesItsCachedLis
     }
 }
 
+TEST_F(FileListActionsTest, ReloadWithoutTheMainWindowReadsTheCurrentDirectoryAgain) {
+    DataServer data(kListing);
+    std::vector<ScriptStep> script = CwdScript("/pub");
+    Append(script, ListScript(data.Port()));
+    Serve(script);
+    ShowRows({{.name = "stale"}});
+    CloseMainWindow();
+
+    EXPECT_TRUE(DoReload());
+    EXPECT_EQ(EntryNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
+    EXPECT_EQ(dirCache.Labels(), std::vector<std::string>{"/pub"});
+    EXPECT_EQ(ClientSent(), "NOOP\r\nCWD /pub\r\nPWD\r\n" + kListDialogue);
+}
+
 TEST_F(FileListActionsTest, ReloadThatCannotChangeDirectoryRestoresTheFieldAndSaysWhy) {
     struct Case {
         const char* label;
