@@ -75,12 +75,11 @@ int RenameRemote() {
 }
 
 int MakeRemoteDir() {
-    if (!ftpConnection.connected) return 1;
+    if (!ftpConnection.connected) return 0;
     std::string name;
     if (!StringRequest(name, kDirNameSize, GetString(MSG_REQUEST_TITLE), GetString(MSG_MAKEDIR_PROMPT), false))
-        return 1;
-    MakeRemoteDirNamed(name);
-    return 1;
+        return 0;
+    return MakeRemoteDirNamed(name) ? 1 : 0;
 }
 
 }  // namespace vorlix

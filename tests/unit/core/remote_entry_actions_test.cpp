@@ -101,8 +101,8 @@ TEST_F(RemoteEntryActionsTest, MakeDirSendsTheNameAndReportsARefusal) {
     headless::QueueRequesterAnswer(0);
 
     EXPECT_EQ(MakeRemoteDir(), 1);
-    EXPECT_EQ(MakeRemoteDir(), 1);
-    EXPECT_EQ(MakeRemoteDir(), 1);  // cancelled: nothing sent
+    EXPECT_EQ(MakeRemoteDir(), 0);  // refused
+    EXPECT_EQ(MakeRemoteDir(), 0);  // cancelled: nothing sent
     EXPECT_EQ(Bodies(headless::TakeShownRequesters()),
               (std::vector<std::string>{"Enter name of directory", "Enter name of directory", "Couldn't create directory!",
                                         "Enter name of directory"}));

@@ -1,0 +1,73 @@
+#include <memory>
+#include <string>
+
+#include "core/RemoteListing.h"
+#include "core/Session.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/RemoteDir.h"
+#include "ftp/RemoteSession.h"
+#include "listing/FileListView.h"
+#include "listing/ReadDirectory.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "ui/FileListActions.h"
+#include "ui/MainWindow.h"
+#include "ui/RemoteEntryActions.h"
+#include "ui/Requesters.h"
+#include "ui/toolkit/Window.h"
+
+namespace vorlix {
+
+namespace {
+
+// The list is settled: connected with nothing tagged, or disconnected when
+// the connection was lost on the way.
+void SettleConnectedState() { SetMainWindowState(ftpConnection.connected ? 1 : 0); }
+
+}  // namespace
+
+void ClearDirCacheKeepShown() { ClearDirCache(false); }
+
+bool DoParent() {
+    BusyPointerOn();
+    if (ChangeRemoteDir("..") == CHANGE_DIR_DONE) ShowCurrentRemoteDir();
+    SettleConnectedState();
+    BusyPointerOff();
+    return true;
+}
+
+bool DoReload() {
+    BusyPointerOn();
+    // Without the window there is no field: the current directory is read again.
+    const std::string dir = MainWindowId() != toolkit::kNoWindow ? toolkit::GadgetText(MainWindowId(), GID_DRAWER)
+                                                                  : remoteSession.remoteDir;
+    if (ChangeRemoteDir(dir) != CHANGE_DIR_DONE) {
+        // The field goes back to the directory the server is still in.
+        ShowSessionNames();
+        UpdateMainTitle();
+        BusyPointerOff();
+        const bool timedOut = ftpConnection.timedOut != 0;
+        ErrorRequestText(GetString(timedOut ? MSG_REMOTE_CD_TIMEOUT : MSG_REMOTE_CD_FAILED));
+        if (timedOut) Disconnect();
+        return true;
+    }
+    if (std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, ListingOrder())) {
+        // Forgetting the path usually frees the shown list.
+        DetachDirList();
+        dirCache.Forget(remoteSession.remoteDir);
+        DirList* shown = list.get();
+        dirCache.Store(std::move(list), remoteSession.remoteDir);
+        fileList = shown;
+        ShowDirList(true);
+        SettleConnectedState();
+    }
+    UpdateMainTitle();
+    BusyPointerOff();
+    return true;
+}
+
+void CreateDirectoryFromMenu() {
+    if (MakeRemoteDir() == 1) DoReload();
+}
+
+}  // namespace vorlix
