@@ -244,14 +244,17 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
                 row->addSpacing(tb.spacing);
                 auto* b = new QToolButton;
                 b->setText(PlainLabel(tb.label));
-                b->setAccessibleName(ToQt(tb.label));
+                // A button that shows only its image is still named.
+                const std::string& name = tb.label.empty() ? tb.name : tb.label;
+                b->setAccessibleName(ToQt(name));
+                if (tb.label.empty()) b->setToolTip(ToQt(name));
                 const auto image = images_.find(tb.image);
                 if (image != images_.end()) {
                     QIcon icon(image->second);
                     if (const auto selected = images_.find(tb.selectedImage); selected != images_.end())
                         icon.addPixmap(selected->second, QIcon::Active);
                     b->setIcon(icon);
-                    b->setIconSize(image->second.size());
+                    b->setIconSize(image->second.deviceIndependentSize().toSize());
                 }
                 b->setToolButtonStyle(image == images_.end() ? Qt::ToolButtonTextOnly
                                       : tb.label.empty()     ? Qt::ToolButtonIconOnly
