@@ -52,11 +52,14 @@ bool FileListHasRows() { return fileList != nullptr && !fileList->rows.empty(); 
 bool Connected() { return ftpConnection.connected; }
 
 // The site behind a Hotlist entry, while it is still in the site list and
-// still in the Hotlist; the strip may be older than the list.
+// still in the Hotlist; the strip may be older than the list. A bar stands
+// for no site.
 const SiteNode* LiveHotlistSite(const void* userData) {
     if (userData == nullptr) return nullptr;
-    for (const SiteRow& row : siteList.rows)
-        if (row.node.get() == userData) return row.node->HotList ? row.node.get() : nullptr;
+    for (const SiteRow& row : siteList.rows) {
+        const SiteNode* node = row.node.get();
+        if (node == userData) return node->HotList && !node->BarLabel ? node : nullptr;
+    }
     return nullptr;
 }
 
