@@ -18,6 +18,7 @@
 #include "platform/Catalog.h"
 #include "settings/Settings.h"
 #include "ui/MenuTemplate.h"
+#include "ui/Toolbar.h"
 #include "ui/toolkit/Backend.h"
 
 namespace vorlix {
@@ -69,8 +70,8 @@ int RunVorlix(int argc, char** argv) {
     }
     startupOptions = std::move(parsed);
 
-    const bool toolbarImagesPresent = false;  // the toolbar arrives with the menu work
     if (!OpenResources(argc, argv)) return kExitOk;
+    CheckToolbarImages();
 
     if (startupOptions.portName.empty()) startupOptions.portName = "VORLIX";
     if (!CreateScriptPort(startupOptions.portName)) {

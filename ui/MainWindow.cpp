@@ -14,6 +14,7 @@
 #include "ui/FileListGadget.h"
 #include "ui/LogList.h"
 #include "ui/MenuTemplate.h"
+#include "ui/Toolbar.h"
 #include "ui/ToolkitMenu.h"
 #include "ui/WelcomeList.h"
 #include "ui/toolkit/Events.h"
@@ -92,6 +93,8 @@ tk::Layout BuildLayout() {
     drawerRow.children.push_back(tk::Child(std::move(drawer), {}, 1));
     drawerRow.children.push_back(tk::Child(std::move(cachedDirs)));
     layout.children.push_back(tk::Child(std::move(drawerRow), GetString(MSG_MAIN_DRAWER)));
+    if (settings.ToolBar || settings.ToolBarText)
+        layout.children.push_back(tk::Child(tk::Toolbar(GID_TOOLBAR, BuildToolbar())));
 
     tk::GadgetSpec fileList = tk::ListView(GID_FILELIST, {tk::ListColumn{}});
     fileList.multiSelect = true;
@@ -231,6 +234,7 @@ void BusyPointerOff() {
 void SetMainWindowState(int state) {
     UpdateMainTitle();
     if (state == mainWindowState) return;
+    if (settings.ToolBar) UpdateToolbarState(mainWindowState, state);
     if (mainWindow != tk::kNoWindow) {
         const bool connected = state == 1 || state == 2;
         tk::SetGadgetDisabled(mainWindow, GID_DRAWER, !connected);

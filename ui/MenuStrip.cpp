@@ -1,10 +1,199 @@
-// PLACEHOLDER: replaced by the menus branch before it lands.
 #include "ui/MenuStrip.h"
+
+#include <span>
+#include <vector>
+
+#include "aminet/AminetDate.h"
+#include "core/Session.h"
+#include "core/SessionState.h"
+#include "ftp/FtpConnection.h"
+#include "listing/FileListView.h"
+#include "settings/HotlistMenu.h"
+#include "settings/Settings.h"
+#include "settings/SiteNode.h"
+#include "settings/SortMode.h"
+#include "ui/FileListActions.h"
+#include "ui/GlobalPrefsWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/MenuNumbers.h"
+#include "ui/MenuTemplate.h"
+#include "ui/ProjectActions.h"
+#include "ui/RemoteEntryActions.h"
+#include "ui/SettingsCommands.h"
+#include "ui/SiteListWindow.h"
+#include "ui/ToolkitMenu.h"
+#include "ui/toolkit/Events.h"
 
 namespace vorlix {
 
-bool BuildMenuStrip() { return false; }
-void RebuildMenus() {}
-bool HandleMenuPick(const toolkit::MenuNumber& picked) { return picked == toolkit::MenuNumber{0, 12, -1}; }
+namespace {
+
+namespace tk = toolkit;
+
+enum MenuIndex : int { kProjectMenu, kFilesMenu, kSortMenu, kSettingsMenu, kHotlistMenu };
+
+void SetCheckMark(std::vector<tk::MenuEntry>& entries, size_t index, bool checked) {
+    entries[index].checked = checked;
+}
+
+tk::MenuEntry HotlistMenuEntry(const HotlistEntry& hot, bool firstEntry) {
+    tk::MenuEntry entry;
+    // A member with no entry above it has nothing to hang from: it is shown
+    // as an item of its own rather than spoiling the whole strip.
+    entry.level = hot.level == HotlistEntry::Level::SubItem && !firstEntry ? tk::MenuLevel::SubItem
+                                                                             : tk::MenuLevel::Item;
+    entry.separator = hot.separator;
+    entry.label = hot.label;
+    entry.userData = hot.node;
+    return entry;
+}
+
+bool FileListHasRows() { return fileList != nullptr && !fileList->rows.empty(); }
+bool Connected() { return ftpConnection.connected; }
+
+// The site behind a Hotlist entry, while it is still in the site list and
+// still in the Hotlist; the strip may be older than the list. A bar stands
+// for no site.
+const SiteNode* LiveHotlistSite(const void* userData) {
+    if (userData == nullptr) return nullptr;
+    for (const SiteRow& row : siteList.rows) {
+        const SiteNode* node = row.node.get();
+        if (node == userData) return node->HotList && !node->BarLabel ? node : nullptr;
+    }
+    return nullptr;
+}
+
+bool ProjectPick(int item) {
+    switch (item) {
+        case 0: DoConnect(); break;
+        case 1: DoDisconnect(); break;
+        case 2: Reconnect(); break;
+        case 3:
+            if (Connected()) SendFtpCommandFromMenu();
+            break;
+        case 4: AddCurrentToSiteList(); break;
+        case 6: ResetAminetDate(); break;
+        case 8: IconifyMainWindow(); break;
+        case 10: ShowAbout(); break;
+        case 12: return true;
+        default: break;
+    }
+    return false;
+}
+
+void FilesPick(int item, int sub) {
+    if (item == 4) {
+        if (sub == 0 || sub == 1) PickTransferMode(sub);
+        return;
+    }
+    if (sub != tk::kNoSub) return;
+    const bool rows = FileListHasRows();
+    const bool connected = Connected();
+    switch (item) {
+        case 0:
+            if (rows) TagAllRows();
+            break;
+        case 1:
+            if (rows) UntagAllRows();
+            break;
+        case 2:
+            if (rows && connected) SelectByPattern();
+            break;
+        case 6: ClearDirCacheKeepShown(); break;
+        case 8:
+            if (rows && connected && !sessionState.aminetMode) DoParent();
+            break;
+        case 9:
+            if (rows && connected) DoGet();
+            break;
+        case 10:
+            if (connected) DoPut();
+            break;
+        case 11:
+            if (rows && connected) ViewFirstTagged(false);
+            break;
+        case 12:
+            if (rows && connected && sessionState.aminetMode) ViewFirstTagged(true);
+            break;
+        case 13:
+            if (connected) CreateDirectoryFromMenu();
+            break;
+        case 14: DeleteRemote(); break;
+        case 15:
+            if (connected && rows) RenameRemote();
+            break;
+        default: break;
+    }
+}
+
+void SettingsPick(int item) {
+    switch (item) {
+        case 0: OpenGlobalPrefs(); break;
+        case 1:
+            BusyPointerOn();
+            EditSiteList();
+            BusyPointerOff();
+            break;
+        case 3:
+            // The menu has flipped the mark already; in Aminet mode that is all.
+            if (!sessionState.aminetMode)
+                ShowDotFilesPicked(tk::MenuChecked(MainWindowId(), menu_numbers::kShowDotFiles));
+            break;
+        case 4:
+            if (sessionState.aminetMode)
+                ShowEntireRecentPicked(tk::MenuChecked(MainWindowId(), menu_numbers::kShowEntireRecent));
+            break;
+        case 6: ImportOldSettingsCommand(); break;
+        case 8: LoadSettingsCommand(); break;
+        case 9: SaveSettingsCommand(); break;
+        case 10: SaveSettingsAsCommand(); break;
+        default: break;
+    }
+}
+
+void HotlistPick(const tk::MenuNumber& picked) {
+    if (const SiteNode* site = LiveHotlistSite(tk::MenuUserData(MainWindowId(), picked)))
+        ConnectToListedSite(*site);
+}
+
+}  // namespace
+
+bool BuildMenuStrip() {
+    const tk::WindowId window = MainWindowId();
+    if (window == tk::kNoWindow) return false;
+    std::vector<tk::MenuEntry> entries = ToolkitMenuEntries(std::span(menuTemplate));
+    SetCheckMark(entries, kMenuEntryBinary, transferMode == 0);
+    SetCheckMark(entries, kMenuEntryAscii, transferMode == 1);
+    SetCheckMark(entries, kMenuEntryByName, sortMode == 0);
+    SetCheckMark(entries, kMenuEntryByDate, sortMode == 1);
+    SetCheckMark(entries, kMenuEntryShowDotFiles, settings.Showdotfiles);
+    SetCheckMark(entries, kMenuEntryShowEntireRecent, settings.ShowAllADTFiles);
+
+    const std::vector<HotlistEntry> hotlist = BuildHotlistMenu(siteList);
+    if (hotlist.empty()) {
+        entries.resize(kMenuEntryHotlistTitle);
+    } else {
+        for (size_t i = 0; i < hotlist.size(); ++i) entries.push_back(HotlistMenuEntry(hotlist[i], i == 0));
+    }
+    return tk::SetMenuStrip(window, entries);
+}
+
+void RebuildMenus() { BuildMenuStrip(); }
+
+bool HandleMenuPick(const tk::MenuNumber& picked) {
+    switch (picked.menu) {
+        case kProjectMenu: return picked.sub == tk::kNoSub && ProjectPick(picked.item);
+        case kFilesMenu: FilesPick(picked.item, picked.sub); break;
+        case kSortMenu:
+            if (picked.sub == tk::kNoSub && (picked.item == 0 || picked.item == 1)) SortFileList(picked.item);
+            break;
+        case kSettingsMenu:
+            if (picked.sub == tk::kNoSub) SettingsPick(picked.item);
+            break;
+        case kHotlistMenu: HotlistPick(picked); break;
+        default: break;
+    }
+    return false;
+}
 
 }  // namespace vorlix

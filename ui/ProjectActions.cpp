@@ -1,13 +1,97 @@
-// PLACEHOLDER: replaced by the menus branch before it lands.
 #include "ui/ProjectActions.h"
+
+#include <string>
+
+#include "core/Session.h"
+#include "core/SessionState.h"
+#include "core/StartupOptions.h"
+#include "core/Version.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/RemoteCommands.h"
+#include "ftp/RemoteSession.h"
+#include "platform/Assign.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
+#include "platform/LogLine.h"
+#include "settings/SiteList.h"
+#include "settings/SiteNode.h"
+#include "ui/MainWindow.h"
+#include "ui/Requesters.h"
+#include "ui/SiteListWindow.h"
+#include "ui/Toolbar.h"
+#include "ui/toolkit/Images.h"
+#include "ui/toolkit/Requests.h"
+#include "ui/toolkit/TextLimit.h"
+#include "ui/toolkit/Window.h"
 
 namespace vorlix {
 
-bool DoConnect() { return true; }
-bool DoDisconnect() { return true; }
-void SendFtpCommandFromMenu() {}
-void AddCurrentToSiteList() {}
-bool IconifyMainWindow() { return false; }
-void ShowAbout() {}
+namespace {
+
+namespace tk = toolkit;
+
+constexpr size_t kRawCommandBufferSize = 255;
+constexpr int kAboutTextMax = 1023;
+constexpr const char* kAboutImage = "PROGDIR:Images/Vorlix_ICON.png";
+
+// The reply class of a permanent refusal.
+constexpr int kReplyRefused = 5;
+
+}  // namespace
+
+bool DoConnect() {
+    BusyPointerOn();
+    const SiteNode* site = PickSiteFromList();
+    BusyPointerOff();
+    if (site) ConnectToListedSite(*site);
+    return true;
+}
+
+bool DoDisconnect() {
+    Disconnect();
+    SetMainWindowState(0);
+    LogLine(GetString(MSG_DISCONNECTED));
+    return true;
+}
+
+void ConnectToListedSite(const SiteNode& site) {
+    ConnectAndList(site, false);
+    if (ftpConnection.connected)
+        sessionState.lastSiteListName =
+            tk::CutToChars(site.SiteName.value_or(std::string()), static_cast<int>(kLastSiteListNameMax));
+}
+
+void SendFtpCommandFromMenu() {
+    std::string command;
+    if (!StringRequest(command, kRawCommandBufferSize, GetString(MSG_REQUEST_TITLE), GetString(MSG_FTP_COMMAND_PROMPT),
+                       false))
+        return;
+    if (SendRawCommand(command) == kReplyRefused) ErrorRequestText(GetString(MSG_COMMAND_ERROR));
+}
+
+void AddCurrentToSiteList() { AddCurrentToSiteList(remoteSession.siteName, remoteSession.remoteDir); }
+
+bool IconifyMainWindow() {
+    const tk::WindowId window = MainWindowId();
+    return window != tk::kNoWindow && tk::IconifyWindow(window);
+}
+
+void ShowAbout() {
+    const auto path = ResolvePath(kAboutImage);
+    const tk::ImageId image = path ? tk::LoadImage(*path) : tk::kNoImage;
+    if (image == tk::kNoImage) return;
+    const std::string text = FormatText(GetString(MSG_ABOUT_TEXT), VersionName().c_str(), ReleaseDate().c_str(),
+                                        GetString(toolbarImagesPresent ? MSG_YES : MSG_NO),
+                                        startupOptions.portName.c_str());
+    tk::RequestSpec spec;
+    spec.title = GetString(MSG_ABOUT_TITLE);
+    spec.body = tk::CutToChars(text, kAboutTextMax);
+    spec.buttons = GetString(MSG_OK);
+    spec.kind = tk::RequestKind::Info;
+    spec.image = image;
+    tk::ShowRequest(MainWindowOpen() ? MainWindowId() : tk::kNoWindow, spec);
+    tk::FreeImage(image);
+}
 
 }  // namespace vorlix

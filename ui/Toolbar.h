@@ -9,12 +9,16 @@ namespace vorlix {
 
 // Whether the icon theme has every toolbar image; set once at start-up.
 extern bool toolbarImagesPresent;
+// Looks the images up in the icon theme and sets toolbarImagesPresent.
 bool CheckToolbarImages();
 
 // The buttons for the window being built, as the ToolBar and ToolBarText
-// settings ask.
+// settings ask. The images of the buttons built before are let go.
 std::vector<toolkit::ToolbarButton> BuildToolbar();
-// Called by the window state change, before the new state is stored.
+// Lets go of the images of the last BuildToolbar (when its window closes).
+void FreeToolbar();
+// Called by the window state change, before the new state is stored:
+// buttons 1 to 9 follow the connection while the ToolBar setting is on.
 void UpdateToolbarState(int oldState, int newState);
 // Runs button `n`'s action; always true.
 bool HandleToolbarButton(int n);

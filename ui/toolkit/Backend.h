@@ -71,6 +71,7 @@ public:
     virtual void* MenuUserData(WindowId window, MenuNumber number) const = 0;
 
     virtual ImageId LoadImage(const std::string& path) = 0;
+    virtual ImageId LoadThemeImage(const std::string& name, bool selected) = 0;
     virtual void FreeImage(ImageId image) = 0;
 
     // The windows' shared state: gadgets, lists and queued input.

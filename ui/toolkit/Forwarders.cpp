@@ -248,6 +248,10 @@ ImageId LoadImage(const std::string& path) {
     if (b == nullptr || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kNoImage;
     return b->LoadImage(path);
 }
+ImageId LoadThemeImage(const std::string& name, bool selected) {
+    Backend* b = B();
+    return b && !name.empty() ? b->LoadThemeImage(name, selected) : kNoImage;
+}
 void FreeImage(ImageId image) {
     if (Backend* b = B()) b->FreeImage(image);
 }

@@ -31,6 +31,8 @@ enum class GadgetKind {
 
 struct ToolbarButton {
     std::string label;     // shown when non-empty
+    std::string name;      // what the button does, for tooltips and screen
+                           // readers when no label is shown
     ImageId image = kNoImage;
     ImageId selectedImage = kNoImage;
     int spacing = 0;       // gap in pixels before this button

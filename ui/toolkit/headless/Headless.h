@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ui/toolkit/Events.h"
+#include "ui/toolkit/Gadgets.h"
 #include "ui/toolkit/ListView.h"
 #include "ui/toolkit/Menus.h"
 #include "ui/toolkit/Types.h"
@@ -54,6 +55,10 @@ struct ShownRequester {
 };
 std::vector<ShownRequester> TakeShownRequesters();
 
+// The headless backend has no desktop icon theme: it pretends one with
+// exactly these icon names (none at first). Kept across InitToolkit.
+void SetThemeIcons(std::vector<std::string> names);
+
 // Everything below needs the headless backend running.
 std::vector<WindowId> OpenWindows();
 bool HasGadget(WindowId window, GadgetId gadget);
@@ -62,6 +67,12 @@ bool BusyPointer(WindowId window);
 int ListTopRow(WindowId window, GadgetId list);
 std::vector<ListColumn> ListColumns(WindowId window, GadgetId list);
 int VisibleListRows(WindowId window, GadgetId list);
+// The menu strip as last set, and the toolbar's buttons as built.
+std::vector<MenuEntry> MenuStripEntries(WindowId window);
+std::vector<ToolbarButton> ToolbarButtons(WindowId window, GadgetId toolbar);
+// The path or "theme:NAME" ("theme:NAME:selected") an image was loaded
+// from; empty for no image.
+std::string ImageSource(ImageId image);
 
 // User input, queued as the real toolkits would report it.
 void InjectEvent(WindowId window, InputEvent event);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "ui/toolkit/headless/HeadlessAnswers.h"
 #include "ui/toolkit/headless/HeadlessState.h"
@@ -22,6 +23,12 @@ void RegisterHeadlessBackend() {
 namespace headless {
 
 namespace {
+
+// The icons of the pretended icon theme: none unless a test names them.
+std::set<std::string>& ThemeIcons() {
+    static std::set<std::string> icons;
+    return icons;
+}
 
 // A window whose contents decide its size gets this one.
 constexpr Geometry kNaturalSize{0, 0, 640, 480};
@@ -270,7 +277,23 @@ ImageId HeadlessBackend::LoadImage(const std::string& path) {
     return id;
 }
 
+void SetThemeIcons(std::vector<std::string> names) {
+    ThemeIcons() = std::set<std::string>(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+}
+
+ImageId HeadlessBackend::LoadThemeImage(const std::string& name, bool selected) {
+    if (!ThemeIcons().contains(name)) return kNoImage;
+    const ImageId id = nextImage_++;
+    images_.emplace(id, "theme:" + name + (selected ? ":selected" : ""));
+    return id;
+}
+
 void HeadlessBackend::FreeImage(ImageId image) { images_.erase(image); }
+
+std::string HeadlessBackend::ImageSource(ImageId image) const {
+    const auto it = images_.find(image);
+    return it == images_.end() ? std::string() : it->second;
+}
 
 Window* HeadlessBackend::FindWindow(WindowId window) {
     const auto it = windows_.find(window);

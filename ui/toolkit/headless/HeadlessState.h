@@ -63,6 +63,7 @@ public:
     void* MenuUserData(WindowId window, MenuNumber number) const override;
 
     ImageId LoadImage(const std::string& path) override;
+    ImageId LoadThemeImage(const std::string& name, bool selected) override;
     void FreeImage(ImageId image) override;
 
     // For the test API.
@@ -71,6 +72,8 @@ public:
     std::optional<size_t> MenuIndex(const Window& w, MenuNumber number) const;
     // The first visible shown row of a list view, within its rows.
     int TopRow(WindowId window, GadgetId list);
+    // The path or "theme:NAME" ("theme:NAME:selected") an image came from.
+    std::string ImageSource(ImageId image) const;
 
 private:
     void SetTopRow(WindowId window, GadgetId list, int top);

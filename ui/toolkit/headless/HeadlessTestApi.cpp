@@ -60,6 +60,22 @@ std::vector<ListColumn> ListColumns(WindowId window, GadgetId list) {
 
 int VisibleListRows(WindowId, GadgetId) { return kVisibleRows; }
 
+std::vector<MenuEntry> MenuStripEntries(WindowId window) {
+    const Window* w = FindWindow(window);
+    return w ? w->menu : std::vector<MenuEntry>{};
+}
+
+std::vector<ToolbarButton> ToolbarButtons(WindowId window, GadgetId toolbar) {
+    const WindowState* w = State(window);
+    const GadgetState* g = w ? w->Find(toolbar) : nullptr;
+    return g ? g->Spec().buttons : std::vector<ToolbarButton>{};
+}
+
+std::string ImageSource(ImageId image) {
+    HeadlessBackend* b = Running();
+    return b ? b->ImageSource(image) : std::string();
+}
+
 void InjectEvent(WindowId window, InputEvent event) { Queue(window, std::move(event)); }
 
 void PressCloseGadget(WindowId window) { Queue(window, Event(EventClass::Close)); }

@@ -1,8 +1,10 @@
 #include "ui/toolkit/qt/QtBackend.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -248,6 +250,20 @@ ImageId QtBackend::LoadImage(const std::string& path) {
     if (!pixmap.load(ToQt(path))) return kNoImage;
     const ImageId id = nextImage_++;
     images_.emplace(id, std::move(pixmap));
+    return id;
+}
+
+ImageId QtBackend::LoadThemeImage(const std::string& name, bool selected) {
+    const QString themeName = ToQt(name);
+    if (!QIcon::hasThemeIcon(themeName)) return kNoImage;
+    const int side = QApplication::style()->pixelMetric(QStyle::PM_ToolBarIconSize);
+    // Drawn for the sharpest screen; the pixmap keeps its ratio, so the
+    // button shows it at `side` logical pixels on every screen.
+    const QPixmap pixmap = QIcon::fromTheme(themeName).pixmap(QSize(side, side), qApp->devicePixelRatio(),
+                                                              selected ? QIcon::Selected : QIcon::Normal);
+    if (pixmap.isNull()) return kNoImage;
+    const ImageId id = nextImage_++;
+    images_.emplace(id, pixmap);
     return id;
 }
 

@@ -51,6 +51,7 @@ public:
     void* MenuUserData(WindowId window, MenuNumber number) const override;
 
     ImageId LoadImage(const std::string& path) override;
+    ImageId LoadThemeImage(const std::string& name, bool selected) override;
     void FreeImage(ImageId image) override;
 
     QtWindow* FindWindow(WindowId window) const;

@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -236,22 +237,31 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
             return g.widget = g.gauge = bar;
         }
         case GadgetKind::Toolbar: {
-            auto* box = new QWidget;
-            auto* row = new QHBoxLayout(box);
-            row->setContentsMargins(0, 0, 0, 0);
+            // A real tool bar: buttons that do not fit a narrow window move
+            // into its extension menu instead of widening the window.
+            auto* bar = new QToolBar;
+            bar->setMovable(false);
+            bar->setFloatable(false);
             for (size_t i = 0; i < spec.buttons.size(); ++i) {
                 const ToolbarButton& tb = spec.buttons[i];
-                row->addSpacing(tb.spacing);
+                if (tb.spacing > 0) {
+                    auto* gap = new QWidget;
+                    gap->setFixedWidth(tb.spacing);
+                    bar->addWidget(gap);
+                }
                 auto* b = new QToolButton;
                 b->setText(PlainLabel(tb.label));
-                b->setAccessibleName(ToQt(tb.label));
+                // A button that shows only its image is still named.
+                const std::string& name = tb.label.empty() ? tb.name : tb.label;
+                b->setAccessibleName(ToQt(name));
+                if (tb.label.empty()) b->setToolTip(ToQt(name));
                 const auto image = images_.find(tb.image);
                 if (image != images_.end()) {
                     QIcon icon(image->second);
                     if (const auto selected = images_.find(tb.selectedImage); selected != images_.end())
                         icon.addPixmap(selected->second, QIcon::Active);
                     b->setIcon(icon);
-                    b->setIconSize(image->second.size());
+                    b->setIconSize(image->second.deviceIndependentSize().toSize());
                 }
                 b->setToolButtonStyle(image == images_.end() ? Qt::ToolButtonTextOnly
                                       : tb.label.empty()     ? Qt::ToolButtonIconOnly
@@ -260,11 +270,10 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
                 b->setEnabled(!tb.disabled);
                 const int code = static_cast<int>(i);
                 connect(b, &QToolButton::clicked, this, [release, code] { release(code); });
-                row->addWidget(b);
+                bar->addWidget(b);
                 g.toolButtons.push_back(b);
             }
-            row->addStretch(1);
-            return g.widget = box;
+            return g.widget = bar;
         }
         case GadgetKind::ListView: {
             auto* list = new ListTable(images_, state_.Find(id)->List(), nullptr);
