@@ -272,6 +272,11 @@ ImageId HeadlessBackend::LoadImage(const std::string& path) {
 
 void HeadlessBackend::FreeImage(ImageId image) { images_.erase(image); }
 
+bool HeadlessBackend::ShowHelpPage(const std::string& url) {
+    helpPage_ = url;
+    return true;
+}
+
 Window* HeadlessBackend::FindWindow(WindowId window) {
     const auto it = windows_.find(window);
     return it == windows_.end() ? nullptr : &it->second;
