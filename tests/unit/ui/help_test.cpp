@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "BuildInfo.h"
 #include "ScopedEnvironment.h"
 #include "TempDirectory.h"
 #include "ui/HelpContext.h"
