@@ -10,6 +10,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 
+#include <string>
+
 #include "QtTestSupport.h"
 #include "platform/Wait.h"
 #include "ui/HelpContext.h"
@@ -32,8 +34,8 @@ protected:
         return windows.size() == 1 ? windows.front() : nullptr;
     }
     // The text of the line shown at the top of the window.
-    static QString TopLine(QTextBrowser* browser) {
-        return browser->cursorForPosition(QPoint(4, 4)).block().text();
+    static std::string TopLine(QTextBrowser* browser) {
+        return browser->cursorForPosition(QPoint(4, 4)).block().text().trimmed().toStdString();
     }
     static void Settle() {
         Wait(0, {}, 0);
@@ -52,7 +54,7 @@ TEST_F(QtHelpWindowTest, OpensAtTheMainWindowsPageAndFollowsOnlyInnerLinks) {
     EXPECT_EQ(help->source().fragment(), QStringLiteral("MAINWINDOW"));
     EXPECT_EQ(help->source().toString(), QString::fromStdString(HelpPageUrl(32).value()));
     EXPECT_GT(help->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(TopLine(help), QStringLiteral("The main window"));
+    EXPECT_EQ(TopLine(help), "The main window");
 
     const QString shots = QStringLiteral(VORLIX_SCREENSHOT_DIR);
     QDir().mkpath(shots);
@@ -64,7 +66,7 @@ TEST_F(QtHelpWindowTest, OpensAtTheMainWindowsPageAndFollowsOnlyInnerLinks) {
     help->anchorClicked(QUrl(QStringLiteral("#GLOBALPREFERENCES")));
     Settle();
     EXPECT_EQ(help->source().fragment(), QStringLiteral("GLOBALPREFERENCES"));
-    EXPECT_EQ(TopLine(help), QStringLiteral("The global preferences"));
+    EXPECT_EQ(TopLine(help), "The global preferences");
     // Anything else is not fetched.
     help->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
     help->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
@@ -78,7 +80,7 @@ TEST_F(QtHelpWindowTest, LaterRequestsReuseTheWindowAndEscOnlyHidesIt) {
     Settle();
     QTextBrowser* help = Help();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(TopLine(help), QStringLiteral("The site list"));
+    EXPECT_EQ(TopLine(help), "The site list");
 
     QTest::keyClick(help, Qt::Key_Escape);
     Settle();
@@ -89,13 +91,13 @@ TEST_F(QtHelpWindowTest, LaterRequestsReuseTheWindowAndEscOnlyHidesIt) {
     EXPECT_EQ(HelpWindows().size(), 1);
     EXPECT_EQ(Help(), help);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(TopLine(help), QStringLiteral("The connect window"));
+    EXPECT_EQ(TopLine(help), "The connect window");
 
     // The same page again, after the user scrolled away, goes back to it.
     help->verticalScrollBar()->setValue(0);
     ASSERT_TRUE(ShowHelpNode("CONNECTWINDOW"));
     Settle();
-    EXPECT_EQ(TopLine(help), QStringLiteral("The connect window"));
+    EXPECT_EQ(TopLine(help), "The connect window");
 }
 
 }  // namespace
