@@ -19,6 +19,7 @@
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
 #include "ui/Requesters.h"
+#include "ui/ShowHelp.h"
 
 namespace vorlix {
 
@@ -45,6 +46,9 @@ void MainWindowBusy(bool on) {
     }
 }
 
+// The windows of the lower layers name their help node.
+void ShowNodeHelp(const char* node) { ShowHelpNode(node); }
+
 std::optional<std::string> AskPasswordUnlessQuiet(std::string_view user) {
     if (quiet) return std::nullopt;
     return PasswordRequest(user);
@@ -54,7 +58,7 @@ std::optional<std::string> AskPasswordUnlessQuiet(std::string_view user) {
 void InstallTransferWindowHooks() {
     SetTransferWindowHooks({.mainWindow = &MainWindowId,
                             .serveMainWindow = [] { HandleMainWindowInput(false); },
-                            .showHelp = nullptr});
+                            .showHelp = &ShowNodeHelp});
     InstallTransferHooks({.mainWindowOpen = &MainWindowOpen,
                           .askChoice = [](std::string_view title, std::string_view body,
                                           std::string_view buttons) { return ChoiceRequest(title, body, buttons); },
@@ -76,12 +80,11 @@ void InstallSessionHooks() {
                     .endSession = &Disconnect,
                     .showSession = &ShowSessionNames,
                     .reportError = &ErrorRequestText});
-    // Help has no viewer yet: the Help key in the connect window does nothing.
     SetSessionWindowHooks({.mainWindowOpen = &MainWindowOpen,
                            .mainWindow = &MainWindowId,
                            .refreshState = &RefreshMainWindowState,
                            .busyPointer = &MainWindowBusy,
-                           .showHelp = nullptr});
+                           .showHelp = &ShowNodeHelp});
     SetAminetHooks({.readIndex = &ReadAminetIndex, .showMotd = [] { ShowMotd(SessionTransferContext()); }});
     InstallTransferWindowHooks();
 }

@@ -51,6 +51,7 @@ class InstalledProgram(VorlixCase):
     def test_layout_has_the_programs_data_and_desktop_entry(self):
         for path in ("bin/vorlix", "bin/vorlixctl", "share/vorlix/Images/Vorlix.png",
                      "share/vorlix/locale/de/LC_MESSAGES/vorlix.mo",
+                     "share/vorlix/help/vorlix.html",
                      "share/applications/vorlix.desktop",
                      "share/icons/hicolor/128x128/apps/vorlix.png"):
             self.assertTrue(os.path.isfile(self.installed(path)), path)

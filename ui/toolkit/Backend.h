@@ -1,6 +1,6 @@
 #pragma once
 // What a window-toolkit backend provides. The program is written against
-// the free functions of Window.h, ListView.h, Events.h, Requests.h,
+// the free functions of Window.h, ListView.h, Events.h, Requests.h, HelpPage.h,
 // Menus.h and Images.h. Gadgets, lists and input queues live once in the
 // shared state (WindowState.h), which applies every rule; the backend only
 // draws that state and reports the user's input into it. `headless` and
@@ -73,6 +73,9 @@ public:
     virtual ImageId LoadImage(const std::string& path) = 0;
     virtual ImageId LoadThemeImage(const std::string& name, bool selected) = 0;
     virtual void FreeImage(ImageId image) = 0;
+
+    // The help window (HelpPage.h).
+    virtual bool ShowHelpPage(const std::string& url) = 0;
 
     // The windows' shared state: gadgets, lists and queued input.
     WindowTable& Windows() { return windows_; }

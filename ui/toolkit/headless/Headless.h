@@ -90,4 +90,7 @@ void PickMenu(WindowId window, MenuNumber number);
 bool InjectRawInput(WindowId window, const RawInput& input);
 void DropFiles(WindowId window, std::vector<std::string> files);
 
+// The URL the help window was last asked to show; empty before the first.
+std::string ShownHelpPage();
+
 }  // namespace vorlix::toolkit::headless

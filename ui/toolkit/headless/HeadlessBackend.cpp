@@ -295,6 +295,11 @@ std::string HeadlessBackend::ImageSource(ImageId image) const {
     return it == images_.end() ? std::string() : it->second;
 }
 
+bool HeadlessBackend::ShowHelpPage(const std::string& url) {
+    helpPage_ = url;
+    return true;
+}
+
 Window* HeadlessBackend::FindWindow(WindowId window) {
     const auto it = windows_.find(window);
     return it == windows_.end() ? nullptr : &it->second;

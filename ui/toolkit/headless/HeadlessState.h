@@ -66,6 +66,10 @@ public:
     ImageId LoadThemeImage(const std::string& name, bool selected) override;
     void FreeImage(ImageId image) override;
 
+    // The help window shows nothing; the page is kept for the tests.
+    bool ShowHelpPage(const std::string& url) override;
+    const std::string& HelpPage() const { return helpPage_; }
+
     // For the test API.
     Window* FindWindow(WindowId window);
     const Window* FindWindow(WindowId window) const;
@@ -81,6 +85,7 @@ private:
     std::map<WindowId, Window> windows_;
     std::map<ImageId, std::string> images_;
     ImageId nextImage_ = 1;
+    std::string helpPage_;
 };
 
 // The backend when it is the running one, else null.

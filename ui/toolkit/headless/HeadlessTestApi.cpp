@@ -42,6 +42,11 @@ bool HasGadget(WindowId window, GadgetId gadget) {
     return w && w->Find(gadget);
 }
 
+std::string ShownHelpPage() {
+    const HeadlessBackend* b = Running();
+    return b ? b->HelpPage() : std::string();
+}
+
 bool BusyPointer(WindowId window) {
     const Window* w = FindWindow(window);
     return w && w->busy;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ui/toolkit/Backend.h"
+#include "ui/toolkit/qt/QtHelpWindow.h"
 #include "ui/toolkit/qt/QtListGadget.h"
 #include "ui/toolkit/qt/QtWindow.h"
 
@@ -54,6 +55,9 @@ public:
     ImageId LoadThemeImage(const std::string& name, bool selected) override;
     void FreeImage(ImageId image) override;
 
+    // In QtHelpWindow.cpp.
+    bool ShowHelpPage(const std::string& url) override;
+
     QtWindow* FindWindow(WindowId window) const;
 
 private:
@@ -69,6 +73,8 @@ private:
     ImageId nextImage_ = 1;
     // Notifiers only wake Qt's event processing; kept per (fd, kind).
     std::map<std::pair<int, int>, std::unique_ptr<QSocketNotifier>> notifiers_;
+    // Made on the first request for help.
+    std::unique_ptr<QtHelpWindow> helpWindow_;
 };
 
 // Whether Qt can reach a display; without one QApplication would abort.
