@@ -118,10 +118,16 @@ TEST_F(MainWindowTest, CloseGadgetAndQuitAskToEnd) {
     headless::PressCloseGadget(MainWindowId());
     EXPECT_TRUE(HandleMainWindowInput(true));
 
+    // Picks go to the menu dispatch, which ends the program only for "Quit".
     quitRequested = false;
-    headless::PickMenu(MainWindowId(), {0, 0, -1});  // "Connect...": not yet in this strip
+    toolkit::InputEvent pick;
+    pick.cls = toolkit::EventClass::MenuPick;
+    pick.menu = 0;
+    pick.item = 0;
+    headless::InjectEvent(MainWindowId(), pick);
     EXPECT_FALSE(HandleMainWindowInput(true));
-    headless::PickMenu(MainWindowId(), {0, 12, -1});
+    pick.item = 12;
+    headless::InjectEvent(MainWindowId(), pick);
     EXPECT_TRUE(HandleMainWindowInput(true));
 }
 
