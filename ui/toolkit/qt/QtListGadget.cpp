@@ -97,6 +97,13 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (!list_ || orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    const std::vector<ListColumn>& columns = list_->Columns();
+    if (section < 0 || static_cast<size_t>(section) >= columns.size() || columns[section].title.empty()) return {};
+    return ToQt(columns[section].title);
+}
+
 Qt::ItemFlags RowModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     const int row = RowIndex(index.row());
