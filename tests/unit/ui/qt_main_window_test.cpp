@@ -107,7 +107,12 @@ TEST_F(QtMainWindowTest, EachStateEnablesItsPartsAndIsSavedAsAScreenshot) {
         EXPECT_EQ(Gadget(GID_DRAWER)->widget->isEnabled(), directoryGadgets) << c.shot;
         EXPECT_EQ(Gadget(GID_DIRCHOOSER)->widget->isEnabled(), directoryGadgets) << c.shot;
         EXPECT_TRUE(Gadget(GID_SITE)->widget->isEnabled()) << c.shot;
-        EXPECT_EQ(Gadget(GID_FILELIST)->list->model()->columnCount(), c.state == 0 ? 1 : 6) << c.shot;
+        ListTable* files = Gadget(GID_FILELIST)->list;
+        EXPECT_EQ(files->model()->columnCount(), c.state == 0 ? 1 : 6) << c.shot;
+        // The welcome list's logo row leaves no tall row behind in a listing.
+        if (c.state != 0) {
+            EXPECT_EQ(files->rowHeight(0), files->rowHeight(1)) << c.shot;
+        }
         SaveScreenshot(QString::fromUtf8(c.shot));
     }
 }

@@ -104,6 +104,7 @@ private:
     bool syncing_ = false;
     int singleColumnWidth_ = 0;  // contents width of a one-column list
     std::vector<int> fittedWidths_;  // each column's width before its share of the room left
+    std::vector<int> tallRows_;      // shown rows sized for their images
 };
 
 }  // namespace vorlix::toolkit::qt
