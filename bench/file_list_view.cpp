@@ -87,10 +87,12 @@ int main(int argc, char** argv) {
 
         start = std::chrono::steady_clock::now();
         const std::optional<size_t> tagged = TagByPattern(*list, "#?5.lha");
+        const double matched = MillisSince(start);
         ShowDirList(false);
+        std::fprintf(stderr, "match %.1f attach %.1f ", matched, MillisSince(start));
         Paint(window);
         tagBest = std::min(tagBest, MillisSince(start));
-        if (!tagged || *tagged != entries / 10 - entries / 100) std::fprintf(stderr, "tagged %zu\n", tagged.value_or(0));
+        if (!tagged || *tagged != entries / 10) std::fprintf(stderr, "tagged %zu\n", tagged.value_or(0));
 
         DetachDirList();
         fileList = nullptr;
