@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     InstallFileListView(window, kList);
     Paint(window);
 
-    double showBest = 1e9, tagBest = 1e9;
+    double showBest = 1e9, tagBest = 1e9, matchBest = 1e9;
     for (int run = 0; run < runs; ++run) {
         std::unique_ptr<DirList> list = Listing(entries);
         auto start = std::chrono::steady_clock::now();
@@ -87,9 +87,8 @@ int main(int argc, char** argv) {
 
         start = std::chrono::steady_clock::now();
         const std::optional<size_t> tagged = TagByPattern(*list, "#?5.lha");
-        const double matched = MillisSince(start);
+        matchBest = std::min(matchBest, MillisSince(start));
         ShowDirList(false);
-        std::fprintf(stderr, "match %.1f attach %.1f ", matched, MillisSince(start));
         Paint(window);
         tagBest = std::min(tagBest, MillisSince(start));
         if (!tagged || *tagged != entries / 10) std::fprintf(stderr, "tagged %zu\n", tagged.value_or(0));
@@ -98,7 +97,8 @@ int main(int argc, char** argv) {
         fileList = nullptr;
     }
     std::printf("show %zu entries: %.1f ms (limit 100 ms)\n", entries, showBest);
-    std::printf("tag by pattern over %zu rows: %.1f ms (limit 50 ms)\n", entries, tagBest);
+    std::printf("tag by pattern over %zu rows: %.1f ms (limit 50 ms), of which matching the names %.1f ms\n",
+                entries, tagBest, matchBest);
     RemoveFileListView();
     tk::CloseWindow(window);
     tk::ShutdownToolkit();
