@@ -18,7 +18,8 @@ SortOrder ListingOrder() {
                      .today = StartDay{.year = startupYear, .month = startupMonth}};
 }
 
-void ShowCurrentRemoteDir() {
+bool ShowCurrentRemoteDir() {
+    bool listed = true;
     if (DirList* cached = dirCache.Lookup(remoteSession.remoteDir)) {
         fileList = cached;
     } else if (std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, ListingOrder())) {
@@ -27,8 +28,11 @@ void ShowCurrentRemoteDir() {
         DirList* shown = list.get();
         dirCache.Store(std::move(list), remoteSession.remoteDir);
         fileList = shown;
+    } else {
+        listed = false;
     }
     ShowDirList(true);
+    return listed;
 }
 
 }  // namespace vorlix

@@ -11,6 +11,7 @@ SortOrder ListingOrder();
 // After a change of directory: the listing of remoteDir from the directory
 // cache, or read and stored there, becomes the shown list (when reading
 // fails the shown list stays); the list is shown again from its first row.
-void ShowCurrentRemoteDir();
+// False when the listing could not be read.
+bool ShowCurrentRemoteDir();
 
 }  // namespace vorlix

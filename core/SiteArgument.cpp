@@ -6,22 +6,26 @@
 
 namespace vorlix {
 
+SiteNode SiteFromAddress(std::string_view address, int ftpServicePort) {
+    const FtpUrl url = ParseFtpUrl(address);
+    SiteNode site;
+    site.SiteName = url.host;
+    site.SiteAddress = url.host;
+    if (!url.path.empty()) site.RemoteDir = url.path;
+    if (!url.user.empty()) site.LoginName = url.user;
+    site.Anonymous = url.user.empty();
+    site.Proxy = settings.DefaultProxy;
+    site.Port = url.port != 0 ? url.port : ftpServicePort;
+    return site;
+}
+
 ResolvedSite ResolveSiteArgument(std::string_view argument, int ftpServicePort) {
     ResolvedSite resolved;
     if (SiteNode* entry = FindSiteByName(siteList, argument)) {
         resolved.listEntry = entry;
         return resolved;
     }
-    const FtpUrl url = ParseFtpUrl(argument);
-    auto site = std::make_unique<SiteNode>();
-    site->SiteName = url.host;
-    site->SiteAddress = url.host;
-    if (!url.path.empty()) site->RemoteDir = url.path;
-    if (!url.user.empty()) site->LoginName = url.user;
-    site->Anonymous = url.user.empty();
-    site->Proxy = settings.DefaultProxy;
-    site->Port = url.port != 0 ? url.port : ftpServicePort;
-    resolved.temporary = std::move(site);
+    resolved.temporary = std::make_unique<SiteNode>(SiteFromAddress(argument, ftpServicePort));
     return resolved;
 }
 

@@ -13,6 +13,11 @@ struct ResolvedSite {
     SiteNode* site() const { return listEntry ? listEntry : temporary.get(); }
 };
 
+// A temporary site for an "ftp://" address: named after its host, anonymous
+// unless the address names a user, through the proxy when DefaultProxy is
+// on, on the service port unless the address names one.
+SiteNode SiteFromAddress(std::string_view address, int ftpServicePort);
+
 // Looks the argument up in the site list (letter case ignored); when no row
 // has that name, it is parsed as an address into a temporary site.
 ResolvedSite ResolveSiteArgument(std::string_view argument, int ftpServicePort);

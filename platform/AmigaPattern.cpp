@@ -138,23 +138,29 @@ private:
 
 namespace {
 
-// A set of positions in the name, 0 to its length, 64 to a word.
+// A set of positions in the name, 0 to its length, 64 to a word. Names
+// of up to 63 characters, nearly all of them, fit in one word kept inline:
+// matching a listing of 100,000 names then allocates nothing per position set.
 class Positions {
 public:
-    explicit Positions(size_t count) : words_((count + 63) / 64, 0) {}
-    void Set(size_t p) { words_[p / 64] |= uint64_t{1} << (p % 64); }
-    bool Test(size_t p) const { return (words_[p / 64] >> (p % 64)) & 1; }
+    explicit Positions(size_t count) : wordCount_((count + 63) / 64) {
+        if (wordCount_ > 1) more_.assign(wordCount_, 0);
+    }
+    void Set(size_t p) { Words()[p / 64] |= uint64_t{1} << (p % 64); }
+    bool Test(size_t p) const { return (Words()[p / 64] >> (p % 64)) & 1; }
     bool Any() const {
-        for (uint64_t w : words_)
-            if (w) return true;
+        for (size_t i = 0; i < wordCount_; ++i)
+            if (Words()[i]) return true;
         return false;
     }
     // Adds the positions of `other`; true when that added any.
     bool Add(const Positions& other) {
         bool grew = false;
-        for (size_t i = 0; i < words_.size(); ++i) {
-            grew |= (other.words_[i] & ~words_[i]) != 0;
-            words_[i] |= other.words_[i];
+        uint64_t* words = Words();
+        const uint64_t* others = other.Words();
+        for (size_t i = 0; i < wordCount_; ++i) {
+            grew |= (others[i] & ~words[i]) != 0;
+            words[i] |= others[i];
         }
         return grew;
     }
@@ -166,13 +172,18 @@ public:
     // Calls `visit` with each set position, lowest first.
     template <class Visit>
     void ForEach(Visit visit) const {
-        for (size_t i = 0; i < words_.size(); ++i)
-            for (uint64_t w = words_[i]; w; w &= w - 1) visit(i * 64 + static_cast<size_t>(__builtin_ctzll(w)));
+        for (size_t i = 0; i < wordCount_; ++i)
+            for (uint64_t w = Words()[i]; w; w &= w - 1) visit(i * 64 + static_cast<size_t>(__builtin_ctzll(w)));
     }
 
 private:
-    void Clear(size_t p) { words_[p / 64] &= ~(uint64_t{1} << (p % 64)); }
-    std::vector<uint64_t> words_;
+    uint64_t* Words() { return wordCount_ > 1 ? more_.data() : &one_; }
+    const uint64_t* Words() const { return wordCount_ > 1 ? more_.data() : &one_; }
+    void Clear(size_t p) { Words()[p / 64] &= ~(uint64_t{1} << (p % 64)); }
+
+    size_t wordCount_;
+    uint64_t one_ = 0;
+    std::vector<uint64_t> more_;
 };
 
 }  // namespace

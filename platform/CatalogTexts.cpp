@@ -225,6 +225,12 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_LOCAL_NAME_REFUSED,
     &MSG_LOCAL_PATH_REFUSED,
     &MSG_VIEW_COMMAND_REFUSED,
+    &MSG_COLUMN_NAME,
+    &MSG_COLUMN_SIZE,
+    &MSG_COLUMN_KIND,
+    &MSG_COLUMN_DATE,
+    &MSG_COLUMN_OWNER,
+    &MSG_COLUMN_GROUP,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

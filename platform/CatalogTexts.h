@@ -273,7 +273,16 @@ inline constexpr CatalogEntry MSG_LOCAL_NAME_REFUSED{215, "\"%s\" cannot be a lo
 inline constexpr CatalogEntry MSG_LOCAL_PATH_REFUSED{216, "The local path for %s is too long; it is skipped."};
 inline constexpr CatalogEntry MSG_VIEW_COMMAND_REFUSED{217, "The view command for %s is too long; it is not started."};
 
+// The file list's column names, read out by screen readers (the view
+// shows no titles).
+inline constexpr CatalogEntry MSG_COLUMN_NAME{218, "Name"};
+inline constexpr CatalogEntry MSG_COLUMN_SIZE{219, "Size"};
+inline constexpr CatalogEntry MSG_COLUMN_KIND{220, "Kind"};
+inline constexpr CatalogEntry MSG_COLUMN_DATE{221, "Date"};
+inline constexpr CatalogEntry MSG_COLUMN_OWNER{222, "Owner"};
+inline constexpr CatalogEntry MSG_COLUMN_GROUP{223, "Group"};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 218;
+inline constexpr size_t kCatalogEntryCount = 224;
 
 }  // namespace vorlix

@@ -1,6 +1,12 @@
 #include "ui/FileListGadget.h"
 
+#include <iterator>
+#include <vector>
+
+#include "core/SessionState.h"
 #include "listing/FileListView.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
 #include "ui/toolkit/ListView.h"
 
 namespace vorlix {
@@ -10,11 +16,22 @@ namespace {
 toolkit::WindowId viewWindow = toolkit::kNoWindow;
 toolkit::GadgetId viewList = 0;
 
+// The columns named for screen readers. An Aminet index fills them with
+// other things (archive directory, description): those stay unnamed.
+std::vector<toolkit::ListColumn> NamedColumns() {
+    std::vector<toolkit::ListColumn> columns = DirListColumns();
+    if (sessionState.aminetMode) return columns;
+    const CatalogEntry* const names[] = {&MSG_COLUMN_NAME,  &MSG_COLUMN_SIZE,  &MSG_COLUMN_KIND,
+                                         &MSG_COLUMN_DATE, &MSG_COLUMN_OWNER, &MSG_COLUMN_GROUP};
+    for (size_t c = 0; c < columns.size() && c < std::size(names); ++c) columns[c].title = GetString(*names[c]);
+    return columns;
+}
+
 void Show(DirList& list, bool keepPosition) {
     toolkit::AttachOptions options;
     options.keepPosition = keepPosition;
     options.cellSource = &DirListCell;
-    toolkit::AttachList(viewWindow, viewList, &list.rows, DirListColumns(), options);
+    toolkit::AttachList(viewWindow, viewList, &list.rows, NamedColumns(), options);
 }
 
 void Detach() { toolkit::DetachList(viewWindow, viewList); }

@@ -1,6 +1,6 @@
 #include "ui/MainWindow.h"
 
-#include <span>
+#include <string>
 
 #include "core/SessionState.h"
 #include "core/StartupOptions.h"
@@ -13,30 +13,25 @@
 #include "settings/Settings.h"
 #include "ui/FileListGadget.h"
 #include "ui/LogList.h"
-#include "ui/MenuTemplate.h"
+#include "ui/MainTitle.h"
+#include "ui/MenuStrip.h"
 #include "ui/Toolbar.h"
-#include "ui/ToolkitMenu.h"
 #include "ui/WelcomeList.h"
-#include "ui/toolkit/Events.h"
 #include "ui/toolkit/ListView.h"
 #include "ui/toolkit/Window.h"
 
 namespace vorlix {
 
 bool quitRequested = false;
-
+int lastClickedRow = -1;
 namespace {
 
 namespace tk = toolkit;
 
 constexpr int kSiteMaxChars = 98;
 constexpr int kDrawerMaxChars = 119;
-// The directory field keeps this much of the remote directory.
-constexpr size_t kShownRemoteDirMax = 255;
 constexpr int kFileListMinLines = 6;
 constexpr int kLogMinLines = 5;
-// Where "Quit" sits in the Project menu (separators count).
-constexpr tk::MenuNumber kMenuQuit{0, 12, tk::kNoSub};
 
 tk::WindowId mainWindow = tk::kNoWindow;
 int mainWindowState = -1;
@@ -93,6 +88,8 @@ tk::Layout BuildLayout() {
     drawerRow.children.push_back(tk::Child(std::move(drawer), {}, 1));
     drawerRow.children.push_back(tk::Child(std::move(cachedDirs)));
     layout.children.push_back(tk::Child(std::move(drawerRow), GetString(MSG_MAIN_DRAWER)));
+
+    // A toolbar of text buttons stands in when the images are off.
     if (settings.ToolBar || settings.ToolBarText)
         layout.children.push_back(tk::Child(tk::Toolbar(GID_TOOLBAR, BuildToolbar())));
 
@@ -114,20 +111,6 @@ tk::Layout BuildLayout() {
     return layout;
 }
 
-// The menus arrive with their own work; until then the Project menu is
-// shown with "Quit" as its one working entry.
-void InstallProjectMenu() {
-    std::vector<tk::MenuEntry> entries = ToolkitMenuEntries(std::span(menuTemplate));
-    size_t end = 1;
-    while (end < entries.size() && entries[end].level != tk::MenuLevel::Title) ++end;
-    entries.resize(end);
-    const auto numbers = tk::NumberMenuEntries(entries);
-    if (!numbers) return;
-    for (size_t i = 0; i < entries.size(); ++i)
-        entries[i].disabled = entries[i].level != tk::MenuLevel::Title && (*numbers)[i] != kMenuQuit;
-    tk::SetMenuStrip(mainWindow, entries);
-}
-
 void ShowWelcomeList() { tk::AttachList(mainWindow, GID_FILELIST, &WelcomeRows(), {tk::ListColumn{}}); }
 
 // The drop-down offers the cached directories, most recent first.
@@ -135,25 +118,12 @@ void ShowCachedDirs(const std::vector<std::string>& labels) {
     if (mainWindow != tk::kNoWindow) tk::SetChooserChoices(mainWindow, GID_DIRCHOOSER, labels);
 }
 
-void HandleEvent(const tk::InputEvent& event, bool allowIconify) {
-    switch (event.cls) {
-        case tk::EventClass::Close:
-            quitRequested = true;
-            break;
-        case tk::EventClass::MenuPick:
-            if (tk::MenuNumber{event.menu, event.item, event.sub} == kMenuQuit) quitRequested = true;
-            break;
-        case tk::EventClass::Iconify:
-            if (allowIconify) tk::IconifyWindow(mainWindow);
-            break;
-        case tk::EventClass::Uniconify:
-            if (tk::UniconifyWindow(mainWindow)) tk::WindowToFront(mainWindow);
-            break;
-        case tk::EventClass::GadgetUp:
-        case tk::EventClass::DroppedFiles:
-            // The gadgets' actions and uploads by drop come with the session.
-            break;
-    }
+// The Drawer field and the drop-down serve a connected session, except in
+// Aminet mode, whose index has no directories to change to.
+void EnableDirectoryGadgets(int state) {
+    const bool enabled = (state == 1 || state == 2) && !sessionState.aminetMode;
+    tk::SetGadgetDisabled(mainWindow, GID_DRAWER, !enabled);
+    tk::SetGadgetDisabled(mainWindow, GID_DIRCHOOSER, !enabled);
 }
 
 }  // namespace
@@ -162,6 +132,7 @@ int OpenMainWindow(bool iconified) {
     if (mainWindow != tk::kNoWindow) return tk::WindowIconified(mainWindow) ? 1 : 2;
     if (!logList.empty()) ClearLog();
     BuildWelcomeList();
+    lastClickedRow = -1;
 
     tk::WindowSpec spec;
     spec.title = GetString(MSG_VORLIX_TITLE);
@@ -177,7 +148,7 @@ int OpenMainWindow(bool iconified) {
         return 0;
     }
     InstallFileListView(mainWindow, GID_FILELIST);
-    if (fileList) {
+    if (fileList && !fileList->rows.empty()) {
         ShowDirList(true);
     } else {
         ShowWelcomeList();
@@ -185,7 +156,8 @@ int OpenMainWindow(bool iconified) {
     dirCache.SetLabelsHandler(ShowCachedDirs);
     ShowCachedDirs(dirCache.Labels());
     if (settings.Log) AttachLogView(mainWindow, GID_LOG);
-    InstallProjectMenu();
+    tk::SetRawInputHook(mainWindow, MainWindowKeyHook);
+    RebuildMenus();
 
     const int carried = mainWindowState == 1 || mainWindowState == 2 ? mainWindowState : 0;
     mainWindowState = -1;
@@ -204,6 +176,7 @@ void CloseMainWindow() {
     tk::CloseWindow(mainWindow);
     mainWindow = tk::kNoWindow;
     RemoveFileListView();
+    FreeToolbar();
     FreeWelcomeList();
 }
 
@@ -211,16 +184,19 @@ bool MainWindowOpen() { return mainWindow != tk::kNoWindow && !tk::WindowIconifi
 
 tk::WindowId MainWindowId() { return mainWindow; }
 
-bool HandleMainWindowInput(bool allowIconify) {
-    tk::InputEvent event;
-    while (mainWindow != tk::kNoWindow && tk::NextEvent(mainWindow, event)) HandleEvent(event, allowIconify);
-    return quitRequested;
-}
-
 void UpdateMainTitle() {
-    // The title summarises the tagged rows of a directory listing; the
-    // welcome list is no listing, so the title keeps its text until one is
-    // shown (listings arrive with the directory reader).
+    // Without a listing the title keeps what it said last.
+    if (!fileList || fileList->rows.empty()) return;
+    long tagged = 0;
+    int64_t taggedBytes = 0;
+    for (size_t i = 0; i < fileList->rows.size(); ++i) {
+        const DirEntry* entry = fileList->Entry(i);
+        if (!fileList->rows[i].tagged || !entry) continue;
+        ++tagged;
+        if (entry->size != -1) taggedBytes += entry->size;
+    }
+    if (mainWindow == tk::kNoWindow) return;
+    tk::SetWindowTitle(mainWindow, FormatMainTitle(tagged, taggedBytes, FreeBytesAt(LocalDirPath())));
 }
 
 void BusyPointerOn() {
@@ -234,13 +210,13 @@ void BusyPointerOff() {
 void SetMainWindowState(int state) {
     UpdateMainTitle();
     if (state == mainWindowState) return;
-    if (settings.ToolBar) UpdateToolbarState(mainWindowState, state);
+    if (state == 0 || state == 1) lastClickedRow = -1;
     if (mainWindow != tk::kNoWindow) {
-        const bool connected = state == 1 || state == 2;
-        tk::SetGadgetDisabled(mainWindow, GID_DRAWER, !connected);
-        tk::SetGadgetDisabled(mainWindow, GID_DIRCHOOSER, !connected);
+        EnableDirectoryGadgets(state);
         if (state == 0) ShowWelcomeList();
     }
+    // The toolbar compares with the state still stored.
+    if (settings.ToolBar) UpdateToolbarState(mainWindowState, state);
     mainWindowState = state;
 }
 
@@ -257,11 +233,34 @@ void RefreshMainWindowState() {
     SetMainWindowState(tagged ? 2 : 1);
 }
 
-void ShowSessionNames() {
+void ShowHost(std::string_view host) {
+    remoteSession.siteName = std::string(host.substr(0, kSiteNameMax));
+    if (mainWindow != tk::kNoWindow) tk::SetGadgetText(mainWindow, GID_SITE, remoteSession.siteName);
+}
+
+void ShowRemoteDir(std::string_view path) {
+    // The session keeps the whole path; the field shows what fits.
+    remoteSession.remoteDir = std::string(path.substr(0, kRemoteDirMax));
+    if (mainWindow != tk::kNoWindow) tk::SetGadgetText(mainWindow, GID_DRAWER, remoteSession.remoteDir);
+    UpdateMainTitle();
+}
+
+void ShowLocalDir(std::string_view path) {
+    sessionState.localDir = std::string(path.substr(0, kLocalDirMax));
+    if (mainWindow != tk::kNoWindow) tk::SetGadgetText(mainWindow, GID_LOCALDRAWER, LocalDirPath());
+    UpdateMainTitle();
+}
+
+void SetLocalDrawer() {
     if (mainWindow == tk::kNoWindow) return;
-    tk::SetGadgetText(mainWindow, GID_SITE, remoteSession.siteName);
-    tk::SetGadgetText(mainWindow, GID_DRAWER, remoteSession.remoteDir.substr(0, kShownRemoteDirMax));
-    tk::SetGadgetText(mainWindow, GID_LOCALDRAWER, LocalDirPath());
+    sessionState.localDir = tk::GadgetText(mainWindow, GID_LOCALDRAWER).substr(0, kLocalDirMax);
+    UpdateMainTitle();
+}
+
+void ShowSessionNames() {
+    ShowHost(remoteSession.siteName);
+    ShowRemoteDir(remoteSession.remoteDir);
+    if (mainWindow != tk::kNoWindow) tk::SetGadgetText(mainWindow, GID_LOCALDRAWER, LocalDirPath());
 }
 
 bool MainWindowGeometry(WindowGeometry& out) {

@@ -1,6 +1,10 @@
 #pragma once
 // The main window: opened by the main loop, the program's only permanent
-// window. (The full window with toolbar and file actions grows here.)
+// window. Its state (not connected, connected, rows tagged) enables its
+// parts; its title sums up the tagged rows and the room left locally.
+#include <string_view>
+
+#include "ui/toolkit/Events.h"
 #include "ui/toolkit/Types.h"
 
 namespace vorlix {
@@ -39,6 +43,27 @@ int MainWindowState();
 void RefreshMainWindowState();
 // The site name, the remote directory and the local drawer of the session.
 void ShowSessionNames();
+
+// Each copies its text into the session and the matching field.
+void ShowHost(std::string_view host);
+void ShowRemoteDir(std::string_view path);
+void ShowLocalDir(std::string_view path);
+// Takes the Local drawer gadget's path as the session's local drawer.
+void SetLocalDrawer();
+// Connects to the address typed into the Site field; an empty field
+// disconnects.
+void DoSiteField();
+// Tells the user a change of remote directory failed; after a time-out the
+// session ends.
+void ReportCdFailure();
+// Keys and the wheel, seen before the toolkit: the cursor and paging keys
+// scroll the file list, Help shows the window's help, the wheel scrolls
+// three lines in the file list and one in the log. True when handled.
+bool MainWindowKeyHook(const toolkit::RawInput& input);
+
+// Row of the file list clicked last (-1: none); a double-click opens an
+// entry only when both its clicks hit the same row.
+extern int lastClickedRow;
 
 struct WindowGeometry {
     int left = 0, top = 0, width = 0, height = 0;

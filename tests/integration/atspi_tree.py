@@ -20,11 +20,11 @@ def main():
     while time.monotonic() < deadline:
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
-            # The menu bar arrives with the window; wait for it.
+            # The window's contents arrive with it; wait for its list rows.
             if app is not None and app.name == name:
                 out = []
                 walk(app, 0, out)
-                if any("menu bar" in line for line in out):
+                if any("table cell" in line for line in out):
                     print("\n".join(out))
                     return 0
         time.sleep(0.2)

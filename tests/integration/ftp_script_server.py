@@ -3,7 +3,7 @@
 Run with /usr/bin/python3: ftp_script_server.py ROOT LOG [--host H]
 [--refuse CMD[:N]]... [--pasv-host ADDR] [--stall] [--abort-replies CODES]
 [--early-abort-replies] [--drop-after BYTES] [--port-delay SECONDS]
-[--listing FILE] [--stall-list] [--ignore-port].
+[--listing FILE] [--stall-list] [--ignore-port] [--cwd-names-file].
 Prints the port on the first line, then serves until killed. User "u",
 password "p", ROOT writable. --refuse answers CMD with 500 (the first N
 times, all times without N); --pasv-host names another host in 227 replies;
@@ -15,9 +15,11 @@ data connection of a RETR after that many bytes; --port-delay waits
 before connecting to a PORT address. --listing sends the bytes of FILE as
 the data of every LIST; --stall-list answers LIST and NLST with 150 and
 sends nothing (ABOR as with --stall); --ignore-port answers PORT with 200
-and never connects.
+and never connects. --cwd-names-file answers CWD into a file with
+"550 NAME: Not a directory." as some servers do.
 """
 import argparse
+import os
 import socket
 import struct
 import sys
@@ -41,6 +43,7 @@ ap.add_argument("--port-delay", type=float)
 ap.add_argument("--listing")
 ap.add_argument("--stall-list", action="store_true")
 ap.add_argument("--ignore-port", action="store_true")
+ap.add_argument("--cwd-names-file", action="store_true")
 args = ap.parse_args()
 
 refusals = {}
@@ -85,6 +88,12 @@ class Recording(FTPHandler):
                 self.data_channel.close()
             return
         return super().pre_process_command(line, cmd, arg)
+
+    def ftp_CWD(self, path):
+        if args.cwd_names_file and os.path.isfile(path):
+            self.respond("550 %s: Not a directory." % os.path.basename(path))
+            return
+        return super().ftp_CWD(path)
 
     def ftp_LIST(self, path):
         if args.listing is None:

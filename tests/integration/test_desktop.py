@@ -34,6 +34,22 @@ class OnTheDesktop(VorlixCase):
         status, _, err = self.finish(proc)
         self.assertEqual(status, 0, err)
 
+    def test_main_window_names(self):
+        proc, env = self.start_windowed(LANG="C.UTF-8")
+        self.wait_for_port("DESK", proc)
+        tree = [line.strip() for line in self.desktop.accessible_tree("vorlix", env)]
+        # Fields and buttons by their labels; the drawer chooser's button is
+        # named like its field, not by the "..." it shows.
+        for control in ("text: Site", "text: Drawer", "combo box: Drawer", "text: Local drawer",
+                        "push button: Local drawer"):
+            self.assertIn(control, tree)
+        self.assertNotIn("push button: ...", tree)
+        # The file list reads out the welcome list's rows as cells.
+        self.assertIn("table cell: A graphical FTP client.", tree)
+        self.assertEqual(self.ctl("DESK", "QUIT").returncode, 0)
+        status, _, err = self.finish(proc)
+        self.assertEqual(status, 0, err)
+
 
 if __name__ == "__main__":
     unittest.main()

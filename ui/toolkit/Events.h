@@ -41,6 +41,7 @@ bool NextEvent(WindowId window, InputEvent& out);
 enum class RawKey { None, PageUp, PageDown, CursorUp, CursorDown, Home, End, Help };
 struct RawInput {
     RawKey key = RawKey::None;  // a key went down
+    bool inTextField = false;   // key: typed into a field that edits text
     int wheelNotches = 0;       // wheel: negative up, positive down
     GadgetId underPointer = -1; // wheel: the gadget the pointer is over
 };

@@ -45,6 +45,8 @@ struct ListColumn {
     // Share of the room the columns leave in the view, among the columns
     // with a weight; 0 takes none.
     int weight = 0;
+    // What the column holds, for screen readers; views show no titles.
+    std::string title = {};
 };
 
 struct AttachOptions {

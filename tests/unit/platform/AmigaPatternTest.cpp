@@ -1,6 +1,7 @@
 // AmigaDOS patterns: one row per pattern and name.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/AmigaPattern.h"
@@ -89,6 +90,22 @@ TEST(PatternCompile, TopLevelAlternativesAndEmptyPattern) {
     EXPECT_FALSE(AmigaPattern::Compile("", false)->Matches("x"));
     EXPECT_FALSE(AmigaPattern::Compile("[]", false)->Matches("x"));
     EXPECT_TRUE(AmigaPattern::Compile("[~]", false)->Matches("x"));
+}
+
+// Names of 63 characters fit one word of positions; longer ones take more.
+TEST(PatternMatchLength, NamesAroundTheWordSizeMatchAlike) {
+    const std::optional<AmigaPattern> tail = AmigaPattern::Compile("#?x~(#?y)", false);
+    const std::optional<AmigaPattern> repeat = AmigaPattern::Compile("#(ab)", false);
+    for (const size_t length : {62u, 63u, 64u, 65u, 127u, 128u, 200u}) {
+        const std::string name = std::string(length - 1, 'a') + "x";
+        EXPECT_TRUE(tail->Matches(name)) << length;
+        EXPECT_TRUE(tail->Matches(name + "z")) << length;
+        EXPECT_FALSE(tail->Matches(name + "y")) << length;
+        std::string pairs;
+        while (pairs.size() < length) pairs += "ab";
+        EXPECT_TRUE(repeat->Matches(pairs)) << length;
+        EXPECT_FALSE(repeat->Matches(pairs + "a")) << length;
+    }
 }
 
 }  // namespace

@@ -4,14 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/SessionState.h"
+#include "core/SessionWindowHooks.h"
 #include "core/Version.h"
+#include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "listing/ListOrder.h"
+#include "platform/LogLine.h"
 #include "settings/Settings.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
@@ -118,10 +123,16 @@ TEST_F(MainWindowTest, CloseGadgetAndQuitAskToEnd) {
     headless::PressCloseGadget(MainWindowId());
     EXPECT_TRUE(HandleMainWindowInput(true));
 
+    // Picks go to the menu dispatch, which ends the program only for "Quit".
     quitRequested = false;
-    headless::PickMenu(MainWindowId(), {0, 0, -1});  // "Connect...": not yet in this strip
+    toolkit::InputEvent pick;
+    pick.cls = toolkit::EventClass::MenuPick;
+    pick.menu = 0;
+    pick.item = 0;
+    headless::InjectEvent(MainWindowId(), pick);
     EXPECT_FALSE(HandleMainWindowInput(true));
-    headless::PickMenu(MainWindowId(), {0, 12, -1});
+    pick.item = 12;
+    headless::InjectEvent(MainWindowId(), pick);
     EXPECT_TRUE(HandleMainWindowInput(true));
 }
 
@@ -226,6 +237,198 @@ TEST_F(MainWindowTest, DropDownFollowsTheCacheAndTheFileListShowsItsList) {
     ClearDirCache(true);
     EXPECT_EQ(fileList, nullptr);
     SetMainWindowState(0);
+}
+
+
+// A listing of `count` files named f0, f1, ... of `size` bytes each, shown.
+std::unique_ptr<DirList> ShownListing(size_t count, int64_t size) {
+    auto list = std::make_unique<DirList>();
+    for (size_t i = 0; i < count; ++i)
+        list->rows.push_back(NewEntryRow(
+            NewDirEntry("f" + std::to_string(i), "Jan  1  2000", "u", "g", MODE_FILE, size).release()));
+    fileList = list.get();
+    ShowDirList(true);
+    return list;
+}
+
+TEST_F(MainWindowTest, StatesEnableTheDirectoryGadgetsExceptInAminetMode) {
+    struct Case {
+        int state;
+        bool aminet;
+        bool disabled;
+    };
+    const Case cases[] = {{0, false, true}, {1, false, false}, {2, false, false},
+                          {0, true, true},  {1, true, true},   {2, true, true}};
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    for (const Case& c : cases) {
+        sessionState.aminetMode = c.aminet;
+        SetMainWindowState(-1);  // so that every case does its full work
+        SetMainWindowState(c.state);
+        const std::string name = "state " + std::to_string(c.state) + (c.aminet ? " aminet" : "");
+        EXPECT_EQ(MainWindowState(), c.state) << name;
+        EXPECT_EQ(toolkit::GadgetDisabled(MainWindowId(), GID_DRAWER), c.disabled) << name;
+        EXPECT_EQ(toolkit::GadgetDisabled(MainWindowId(), GID_DIRCHOOSER), c.disabled) << name;
+        EXPECT_FALSE(toolkit::GadgetDisabled(MainWindowId(), GID_SITE)) << name;
+        EXPECT_FALSE(toolkit::GadgetDisabled(MainWindowId(), GID_LOCALDRAWER)) << name;
+    }
+    sessionState = SessionState{};
+}
+
+TEST_F(MainWindowTest, LastClickedRowResetsOnlyForStatesNoneAndConnected) {
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    const auto list = ShownListing(3, 10);
+    SetMainWindowState(1);
+    lastClickedRow = 2;
+    SetMainWindowState(2);
+    EXPECT_EQ(lastClickedRow, 2);
+    SetMainWindowState(2);
+    EXPECT_EQ(lastClickedRow, 2);
+    SetMainWindowState(1);
+    EXPECT_EQ(lastClickedRow, -1);
+    lastClickedRow = 1;
+    SetMainWindowState(0);
+    EXPECT_EQ(lastClickedRow, -1);
+    fileList = nullptr;
+}
+
+TEST_F(MainWindowTest, TitleCountsTaggedEntriesAndTheirBytes) {
+    struct Case {
+        int64_t size;
+        size_t tagged;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1000000, 1, "Vorlix - 1 files selected (0 MB) "},  // above 999999: whole MB
+        {999999, 1, "Vorlix - 1 files selected (976 kB) "},
+        {-1, 2, "Vorlix - 2 files selected (0 kB) "},        // unknown sizes add nothing
+        {3000000000, 2, "Vorlix - 2 files selected (5722 MB) "},  // past 32 bits
+    };
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    for (const Case& c : cases) {
+        const auto list = ShownListing(3, c.size);
+        for (size_t i = 0; i < c.tagged; ++i) list->rows[i].tagged = true;
+        // A message row without an entry is no file.
+        toolkit::ListRow message;
+        message.tagged = true;
+        list->rows.push_back(message);
+        UpdateMainTitle();
+        const std::string title = toolkit::WindowTitle(MainWindowId());
+        EXPECT_TRUE(title.starts_with(c.shown)) << title;
+        EXPECT_TRUE(title.ends_with(" free on disk")) << title;
+        fileList = nullptr;
+        toolkit::DetachList(MainWindowId(), GID_FILELIST);
+    }
+    // Without rows the title keeps its text.
+    const std::string before = toolkit::WindowTitle(MainWindowId());
+    DirList empty;
+    fileList = &empty;
+    UpdateMainTitle();
+    EXPECT_EQ(toolkit::WindowTitle(MainWindowId()), before);
+    fileList = nullptr;
+}
+
+TEST_F(MainWindowTest, ToolbarIsLeftOutOnlyWhenBothToolbarSettingsAreOff) {
+    const struct {
+        bool images, text, present;
+    } cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
+    for (const auto& c : cases) {
+        settings.ToolBar = c.images;
+        settings.ToolBarText = c.text;
+        ASSERT_EQ(OpenMainWindow(false), 2);
+        EXPECT_EQ(headless::HasGadget(MainWindowId(), GID_TOOLBAR), c.present) << c.images << c.text;
+        CloseMainWindow();
+    }
+}
+
+TEST_F(MainWindowTest, KeysScrollTheFileListAndTheWheelScrollsUnderThePointer) {
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    const auto list = ShownListing(200, 1);
+    for (int i = 0; i < 100; ++i) AppendLogRow("line " + std::to_string(i));
+    const toolkit::WindowId w = MainWindowId();
+    const int page = headless::VisibleListRows(w, GID_FILELIST);
+    const int lastTop = 200 - page;
+    auto key = [&](toolkit::RawKey k, bool inField = false) {
+        toolkit::RawInput input;
+        input.key = k;
+        input.inTextField = inField;
+        return headless::InjectRawInput(w, input);
+    };
+    auto wheel = [&](int notches, toolkit::GadgetId over) {
+        toolkit::RawInput input;
+        input.wheelNotches = notches;
+        input.underPointer = over;
+        return headless::InjectRawInput(w, input);
+    };
+    struct Step {
+        const char* name;
+        std::function<bool()> act;
+        int fileTop;
+    };
+    const Step steps[] = {
+        {"cursor down", [&] { return key(toolkit::RawKey::CursorDown); }, 1},
+        {"page down", [&] { return key(toolkit::RawKey::PageDown); }, 1 + page},
+        {"cursor up", [&] { return key(toolkit::RawKey::CursorUp); }, page},
+        {"page up", [&] { return key(toolkit::RawKey::PageUp); }, 0},
+        {"end", [&] { return key(toolkit::RawKey::End); }, lastTop},
+        {"home", [&] { return key(toolkit::RawKey::Home); }, 0},
+        {"wheel down over the list", [&] { return wheel(1, GID_FILELIST); }, 3},
+        {"two notches over the site field", [&] { return wheel(2, GID_SITE); }, 9},
+        {"wheel up over the list", [&] { return wheel(-1, GID_FILELIST); }, 6},
+    };
+    for (const Step& s : steps) {
+        EXPECT_TRUE(s.act()) << s.name;
+        EXPECT_EQ(headless::ListTopRow(w, GID_FILELIST), s.fileTop) << s.name;
+    }
+    // The log shows its end; one notch up moves it one line, the file list stays.
+    const int logTop = headless::ListTopRow(w, GID_LOG);
+    EXPECT_GT(logTop, 0);
+    EXPECT_TRUE(wheel(-1, GID_LOG));
+    EXPECT_EQ(headless::ListTopRow(w, GID_LOG), logTop - 1);
+    EXPECT_TRUE(wheel(-3, GID_LOG));
+    EXPECT_EQ(headless::ListTopRow(w, GID_LOG), logTop - 4);
+    EXPECT_EQ(headless::ListTopRow(w, GID_FILELIST), 6);
+
+    // Home and End in a text field move its cursor; no wheel data, nothing.
+    EXPECT_FALSE(key(toolkit::RawKey::End, true));
+    EXPECT_EQ(headless::ListTopRow(w, GID_FILELIST), 6);
+    EXPECT_TRUE(key(toolkit::RawKey::CursorDown, true));
+    EXPECT_FALSE(wheel(0, GID_FILELIST));
+    fileList = nullptr;
+}
+
+TEST_F(MainWindowTest, HelpKeyShowsTheWindowsHelp) {
+    static std::vector<std::string> shown;
+    shown.clear();
+    SetSessionWindowHooks({.showHelp = [](const char* node) { shown.emplace_back(node); }});
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    toolkit::RawInput help;
+    help.key = toolkit::RawKey::Help;
+    EXPECT_TRUE(headless::InjectRawInput(MainWindowId(), help));
+    EXPECT_EQ(shown, std::vector<std::string>{"MAINWINDOW"});
+    SetSessionWindowHooks({});
+}
+
+TEST_F(MainWindowTest, ShownNamesGoIntoTheSessionAndTheFields) {
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    const toolkit::WindowId w = MainWindowId();
+    ShowHost(std::string(60, 'h'));
+    EXPECT_EQ(remoteSession.siteName, std::string(49, 'h'));
+    EXPECT_EQ(toolkit::GadgetText(w, GID_SITE), std::string(49, 'h'));
+    ShowRemoteDir("/pub/aminet");
+    EXPECT_EQ(remoteSession.remoteDir, "/pub/aminet");
+    EXPECT_EQ(toolkit::GadgetText(w, GID_DRAWER), "/pub/aminet");
+    ShowLocalDir("/var/tmp");
+    EXPECT_EQ(sessionState.localDir, "/var/tmp");
+    EXPECT_EQ(toolkit::GadgetText(w, GID_LOCALDRAWER), "/var/tmp");
+
+    // The Local drawer button opens its requester; the pick becomes the drawer.
+    headless::QueueFileRequestAnswer("/srv", {});
+    headless::ClickGadget(w, GID_LOCALDRAWER);
+    HandleMainWindowInput(true);
+    EXPECT_EQ(sessionState.localDir, "/srv");
+    EXPECT_EQ(toolkit::GadgetText(w, GID_LOCALDRAWER), "/srv");
+    remoteSession = RemoteSession{};
+    sessionState = SessionState{};
 }
 
 }  // namespace

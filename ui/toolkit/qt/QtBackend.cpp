@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
 #include <QWheelEvent>
@@ -86,6 +87,8 @@ bool QtBackend::eventFilter(QObject* watched, QEvent* event) {
         if (widget != first) return false;
         input.key = KeyOf(static_cast<QKeyEvent*>(event)->key());
         if (input.key == RawKey::None) return false;
+        const auto* line = qobject_cast<const QLineEdit*>(first);
+        input.inTextField = line && !line->isReadOnly();
     } else {
         auto* wheel = static_cast<QWheelEvent*>(event);
         // Likewise a wheel event starts at the widget under the pointer.

@@ -97,6 +97,13 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (!list_ || orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    const std::vector<ListColumn>& columns = list_->Columns();
+    if (section < 0 || static_cast<size_t>(section) >= columns.size() || columns[section].title.empty()) return {};
+    return ToQt(columns[section].title);
+}
+
 Qt::ItemFlags RowModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     const int row = RowIndex(index.row());
@@ -259,6 +266,12 @@ void ListTable::ShareRoomLeft() {
 }
 
 void ListTable::SizeImageRows() {
+    // Rows made taller for the last list's images (the welcome list's logo)
+    // would keep their height in the next list.
+    const int plain = verticalHeader()->defaultSectionSize();
+    for (const int shown : tallRows_)
+        if (shown < model_.rowCount()) setRowHeight(shown, plain);
+    tallRows_.clear();
     for (int shown = 0; shown < model_.rowCount(); ++shown) {
         int height = 0;
         for (const ListCell& cell : model_.Row(shown)->cells) {
@@ -266,7 +279,9 @@ void ListTable::SizeImageRows() {
             if (const auto it = images_.find(cell.image); it != images_.end())
                 height = std::max(height, static_cast<int>(it->second.height() / it->second.devicePixelRatio()));
         }
-        if (height > 0) setRowHeight(shown, std::max(height + kRowPadding, verticalHeader()->defaultSectionSize()));
+        if (height == 0) continue;
+        setRowHeight(shown, std::max(height + kRowPadding, plain));
+        tallRows_.push_back(shown);
     }
 }
 

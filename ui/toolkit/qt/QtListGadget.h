@@ -39,6 +39,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Column titles, which the view does not show but screen readers read.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
@@ -102,6 +104,7 @@ private:
     bool syncing_ = false;
     int singleColumnWidth_ = 0;  // contents width of a one-column list
     std::vector<int> fittedWidths_;  // each column's width before its share of the room left
+    std::vector<int> tallRows_;      // shown rows sized for their images
 };
 
 }  // namespace vorlix::toolkit::qt

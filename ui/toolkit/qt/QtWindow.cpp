@@ -93,6 +93,7 @@ QLayout* QtWindow::BuildGroup(const Layout& layout, const std::optional<FontSpec
 void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, const std::optional<FontSpec>& font) {
     QWidget* widget = nullptr;
     QLineEdit* field = nullptr;  // a chooser's field, named with its gadget
+    GadgetId chooserId = -1;     // a drawer or font chooser, whose button is named too
     if (const auto* group = std::get_if<Layout>(&child.content)) {
         QWidget* box = group->frameLabel.empty() ? new QWidget : new QGroupBox(PlainLabel(group->frameLabel));
         box->setAccessibleName(ToQt(group->frameLabel));
@@ -104,6 +105,7 @@ void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, co
         const GadgetSpec& spec = std::get<GadgetSpec>(child.content);
         widget = BuildGadget(spec, spec.font ? spec.font : font, child.minLines, child.weight);
         if (const QtGadget* g = FindGadget(spec.id); g && g->line != widget) field = g->line;
+        if (spec.kind == GadgetKind::DrawerChooser || spec.kind == GadgetKind::FontChooser) chooserId = spec.id;
     }
     grid->setRowStretch(row, child.weight);
     if (child.label.empty()) {
@@ -115,6 +117,12 @@ void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, co
     // The control is named by the label beside it, for screen readers too.
     widget->setAccessibleName(AccessibleText(child.label));
     if (field) field->setAccessibleName(AccessibleText(child.label));
+    // A chooser's button opens its requester: it is named by the label
+    // too, the requester's title describes it.
+    if (const QtGadget* g = chooserId >= 0 ? FindGadget(chooserId) : nullptr; g && g->button) {
+        g->button->setAccessibleDescription(g->button->accessibleName());
+        g->button->setAccessibleName(AccessibleText(child.label));
+    }
     // In a row of several controls under one label (a field with its
     // drop-down), the label names each control that has no text of its own.
     for (QWidget* inner : widget->findChildren<QWidget*>()) {

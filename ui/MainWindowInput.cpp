@@ -1,0 +1,132 @@
+// The main window's input: every event its window object queued, turned
+// into the actions of its gadgets, menus and toolbar.
+#include <string>
+#include <vector>
+
+#include "ftp/RemoteDir.h"
+#include "ftp/RemoteSession.h"
+#include "listing/FileListView.h"
+#include "settings/Settings.h"
+#include "ui/FileListActions.h"
+#include "ui/MainWindow.h"
+#include "ui/MenuNumbers.h"
+#include "ui/MenuStrip.h"
+#include "ui/OpenListEntry.h"
+#include "ui/Toolbar.h"
+#include "ui/toolkit/Events.h"
+#include "ui/toolkit/Window.h"
+
+namespace vorlix {
+
+namespace {
+
+namespace tk = toolkit;
+
+bool AnyRowTagged(const DirList& list) {
+    for (const tk::ListRow& row : list.rows)
+        if (row.tagged) return true;
+    return false;
+}
+
+// A click on the file list: the state follows the tags; a double-click
+// whose two clicks hit the same row opens that row's entry.
+void FileListReleased(const tk::InputEvent& event) {
+    const DirList* shownBefore = fileList;
+    if (fileList && !fileList->rows.empty()) {
+        const bool tagged = AnyRowTagged(*fileList);
+        SetMainWindowState(tagged ? 2 : 1);
+        if (event.doubleClick && tagged && event.row >= 0 && event.row == lastClickedRow &&
+            static_cast<size_t>(event.row) < fileList->rows.size())
+            OpenListEntry(static_cast<size_t>(event.row));
+    }
+    // A list shown by the double-click starts with no row clicked.
+    if (fileList == shownBefore) lastClickedRow = event.row;
+}
+
+// A cached directory picked from the drop-down: shown straight from the
+// cache once the server agreed to the change.
+void CachedDirPicked(int choice) {
+    const std::vector<std::string> labels = dirCache.Labels();
+    if (choice < 0 || static_cast<size_t>(choice) >= labels.size()) return;
+    if (ChangeRemoteDir(labels[static_cast<size_t>(choice)]) != CHANGE_DIR_DONE) {
+        ReportCdFailure();
+        return;
+    }
+    DirList* cached = dirCache.Lookup(remoteSession.remoteDir);
+    if (!cached) return;
+    fileList = cached;
+    ShowDirList(true);
+    lastClickedRow = -1;
+    SetMainWindowState(1);
+}
+
+void GadgetReleased(const tk::InputEvent& event) {
+    switch (event.gadget) {
+        case GID_FILELIST:
+            FileListReleased(event);
+            break;
+        case GID_SITE:
+            DoSiteField();
+            break;
+        case GID_DRAWER:
+            DoReload();
+            break;
+        case GID_DIRCHOOSER:
+            CachedDirPicked(event.code);
+            break;
+        case GID_TOOLBAR:
+            if (!HandleToolbarButton(event.code)) quitRequested = true;
+            break;
+        case GID_LOCALDRAWER:
+            tk::OpenGadgetRequester(MainWindowId(), GID_LOCALDRAWER);
+            SetLocalDrawer();
+            break;
+        default:  // the log reports nothing
+            break;
+    }
+}
+
+void HandleEvent(const tk::InputEvent& event, bool allowIconify) {
+    const tk::WindowId window = MainWindowId();
+    switch (event.cls) {
+        case tk::EventClass::Close:
+            quitRequested = true;
+            break;
+        case tk::EventClass::MenuPick: {
+            const tk::MenuNumber picked{event.menu, event.item, event.sub};
+            // While a transfer or connection runs, the window must stay.
+            if (picked == menu_numbers::kIconify && !allowIconify) break;
+            // A quit asked for earlier in the same batch still stands.
+            if (HandleMenuPick(picked)) quitRequested = true;
+            break;
+        }
+        case tk::EventClass::GadgetUp:
+            GadgetReleased(event);
+            break;
+        case tk::EventClass::Iconify:
+            if (allowIconify) tk::IconifyWindow(window);
+            break;
+        case tk::EventClass::Uniconify:
+            if (tk::UniconifyWindow(window)) tk::WindowToFront(window);
+            break;
+        case tk::EventClass::DroppedFiles:
+            // Uploads by drop arrive with the application integration.
+            break;
+    }
+    if (hotlistStale) {
+        RebuildMenus();
+        hotlistStale = false;
+    }
+}
+
+}  // namespace
+
+bool HandleMainWindowInput(bool allowIconify) {
+    tk::InputEvent event;
+    // An action may close the window (a rebuild): look it up each time.
+    while (MainWindowId() != tk::kNoWindow && tk::NextEvent(MainWindowId(), event))
+        HandleEvent(event, allowIconify);
+    return quitRequested;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,30 @@
+// The Site field: an address typed there connects, an empty field ends the
+// session.
+#include "core/ServicePort.h"
+#include "core/Session.h"
+#include "core/SessionState.h"
+#include "core/SiteArgument.h"
+#include "ftp/RemoteSession.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/LogLine.h"
+#include "ui/MainWindow.h"
+#include "ui/toolkit/Window.h"
+
+namespace vorlix {
+
+void DoSiteField() {
+    const std::string address = toolkit::GadgetText(MainWindowId(), GID_SITE);
+    if (address.empty()) {
+        Disconnect();
+        SetMainWindowState(0);
+        LogLine(GetString(MSG_DISCONNECTED));
+        remoteSession.siteName.clear();
+        return;
+    }
+    ConnectAndList(SiteFromAddress(address, ftpServicePort), false);
+    // The session does not come from the site list.
+    sessionState.lastSiteListName.clear();
+}
+
+}  // namespace vorlix
