@@ -2,18 +2,14 @@
 #include <string>
 
 #include "core/RemoteListing.h"
-#include "core/Session.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/RemoteDir.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "listing/ReadDirectory.h"
-#include "platform/Catalog.h"
-#include "platform/CatalogTexts.h"
 #include "ui/FileListActions.h"
 #include "ui/MainWindow.h"
 #include "ui/RemoteEntryActions.h"
-#include "ui/Requesters.h"
 #include "ui/toolkit/Window.h"
 
 namespace vorlix {
@@ -43,12 +39,9 @@ bool DoReload() {
                                                                   : remoteSession.remoteDir;
     if (ChangeRemoteDir(dir) != CHANGE_DIR_DONE) {
         // The field goes back to the directory the server is still in.
-        ShowSessionNames();
-        UpdateMainTitle();
+        ShowRemoteDir(remoteSession.remoteDir);
         BusyPointerOff();
-        const bool timedOut = ftpConnection.timedOut != 0;
-        ErrorRequestText(GetString(timedOut ? MSG_REMOTE_CD_TIMEOUT : MSG_REMOTE_CD_FAILED));
-        if (timedOut) Disconnect();
+        ReportCdFailure();
         return true;
     }
     if (std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, ListingOrder())) {

@@ -166,14 +166,17 @@ TEST_F(ToolbarTest, DisconnectDisablesTheButtonsThatNeedAConnection) {
 }
 
 TEST_F(ToolbarTest, MakedirDeleteAndRenameAskTheirQuestions) {
-    Serve({});
+    // "Makedir" reads the directory again even after its name was
+    // cancelled; here the server refuses that change of directory.
+    Serve(Answers({"200 NOOP ok", "550 No such directory"}));
     ftpConnection.connected = true;
     ShowOneFile(true);
+    ShowRemoteDir("/pub");
     for (const int n : {6, 7, 8}) EXPECT_TRUE(HandleToolbarButton(n));
-    EXPECT_EQ(ShownBodies(), (std::vector<std::string>{"Enter name of directory",
+    EXPECT_EQ(ShownBodies(), (std::vector<std::string>{"Enter name of directory", "Remote CD failed.",
                                                        "Are you sure you want to\ndelete these files?",
                                                        "Old name notes.txt:\nEnter new name:"}));
-    EXPECT_EQ(ClientSent(), "");  // each cancelled
+    EXPECT_EQ(ClientSent(), "NOOP\r\nCWD /pub\r\n");  // the reload; the rest cancelled
 }
 
 TEST_F(ToolbarTest, NoButtonEndsTheProgram) {
