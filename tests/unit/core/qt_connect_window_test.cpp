@@ -67,11 +67,7 @@ TEST_F(QtConnectWindowTest, ShowsTheSiteAndStatusOverTheMainWindow) {
     EXPECT_EQ(abort->accessibleName(), QStringLiteral("Abort"));
     EXPECT_TRUE(abort->isEnabled());
 
-    const QString shots = QStringLiteral(VORLIX_SCREENSHOT_DIR);
-    QDir().mkpath(shots);
-    const QString shot = shots + QStringLiteral("/connect_window.png");
-    ASSERT_TRUE(window->grab().save(shot));
-    EXPECT_GT(QFileInfo(shot).size(), 0);
+    SaveScreenshot(window, QStringLiteral("connect_window.png"));
 
     DisableConnectAbort();
     EXPECT_FALSE(abort->isEnabled());

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 
@@ -55,6 +57,16 @@ protected:
         main.geometry = {40, 30, 900, 700};
         main.layout.children.push_back(Child(Label("main window")));
         return OpenWindow(main);
+    }
+
+    // Saves what `widget` shows as <build>/screenshots/<name>, for people
+    // to look at.
+    static void SaveScreenshot(QWidget* widget, const QString& name) {
+        const QString shots = QStringLiteral(VORLIX_SCREENSHOT_DIR);
+        QDir().mkpath(shots);
+        const QString shot = shots + QLatin1Char('/') + name;
+        ASSERT_TRUE(widget->grab().save(shot));
+        EXPECT_GT(QFileInfo(shot).size(), 0);
     }
 
     static long long MillisSince(std::chrono::steady_clock::time_point start) {

@@ -69,11 +69,7 @@ TEST_F(QtGermanTest, MainWindowSpeaksGerman) {
     EXPECT_EQ(action(QStringLiteral("Beenden"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_EQ(action(QStringLiteral("Quit")), nullptr);
 
-    const QString shots = QStringLiteral(VORLIX_SCREENSHOT_DIR);
-    QDir().mkpath(shots);
-    const QString shot = shots + QStringLiteral("/main_window_de.png");
-    ASSERT_TRUE(window->grab().save(shot));
-    EXPECT_GT(QFileInfo(shot).size(), 0);
+    SaveScreenshot(window, QStringLiteral("main_window_de.png"));
 }
 
 }  // namespace

@@ -82,11 +82,7 @@ TEST_F(QtMainWindowTest, OpensWithTitleWelcomeListAndLog) {
     EXPECT_EQ(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
     EXPECT_GT(log->verticalScrollBar()->maximum(), 0);
 
-    const QString shots = QStringLiteral(VORLIX_SCREENSHOT_DIR);
-    QDir().mkpath(shots);
-    const QString shot = shots + QStringLiteral("/main_window.png");
-    ASSERT_TRUE(Window()->grab().save(shot));
-    EXPECT_GT(QFileInfo(shot).size(), 0);
+    SaveScreenshot(Window(), QStringLiteral("main_window.png"));
 }
 
 TEST_F(QtMainWindowTest, GeometryComesFromTheSettings) {

@@ -35,13 +35,7 @@ protected:
     static QtWindow* Window() { return Qt().FindWindow(TransferWindowId()); }
     static QtGadget* Gadget(GadgetId id) { return Window()->FindGadget(id); }
 
-    static void SaveScreenshot(const QString& name) {
-        const QString shots = QStringLiteral(VORLIX_SCREENSHOT_DIR);
-        QDir().mkpath(shots);
-        const QString shot = shots + QLatin1Char('/') + name;
-        ASSERT_TRUE(Window()->grab().save(shot));
-        EXPECT_GT(QFileInfo(shot).size(), 0);
-    }
+    static void SaveScreenshot(const QString& name) { QtToolkitTest::SaveScreenshot(Window(), name); }
 };
 
 TEST_F(QtTransferWindowTest, ShowsAFileInProgressOverTheMainWindow) {

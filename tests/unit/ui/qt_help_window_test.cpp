@@ -56,11 +56,7 @@ TEST_F(QtHelpWindowTest, OpensAtTheMainWindowsPageAndFollowsOnlyInnerLinks) {
     EXPECT_GT(help->verticalScrollBar()->value(), 0);
     EXPECT_EQ(TopLine(help), "The main window");
 
-    const QString shots = QStringLiteral(VORLIX_SCREENSHOT_DIR);
-    QDir().mkpath(shots);
-    const QString shot = shots + QStringLiteral("/help_window.png");
-    ASSERT_TRUE(help->grab().save(shot));
-    EXPECT_GT(QFileInfo(shot).size(), 0);
+    SaveScreenshot(help, QStringLiteral("help_window.png"));
 
     // A link of the document moves within it.
     help->anchorClicked(QUrl(QStringLiteral("#GLOBALPREFERENCES")));

@@ -62,13 +62,7 @@ protected:
         Wait(0, {}, 0);
     }
 
-    static void SaveScreenshot(const QString& name) {
-        const QString shots = QStringLiteral(VORLIX_SCREENSHOT_DIR);
-        QDir().mkpath(shots);
-        const QString shot = shots + QLatin1Char('/') + name;
-        ASSERT_TRUE(Window()->grab().save(shot));
-        EXPECT_GT(QFileInfo(shot).size(), 0);
-    }
+    static void SaveScreenshot(const QString& name) { QtToolkitTest::SaveScreenshot(Window(), name); }
 
     static void Wheel(QWidget* over, int angle) {
         const QPointF at(over->width() / 2.0, over->height() / 2.0);

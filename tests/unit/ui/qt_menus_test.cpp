@@ -72,13 +72,6 @@ protected:
         AddSiteNode(siteList, std::move(node));
     }
 
-    static void SaveShot(QWidget* widget, const QString& name) {
-        const QString shots = QStringLiteral(VORLIX_SCREENSHOT_DIR);
-        QDir().mkpath(shots);
-        const QString shot = shots + QLatin1Char('/') + name;
-        ASSERT_TRUE(widget->grab().save(shot));
-        EXPECT_GT(QFileInfo(shot).size(), 0);
-    }
 
     QTemporaryDir data_;
 };
@@ -118,13 +111,13 @@ TEST_F(QtMenusTest, MenusAndToolbarAsTheUserSeesThemAndUsesThem) {
     EXPECT_EQ(buttons[6]->toolTip(), QStringLiteral("Makedir"));
     // Not connected: only Connect and Settings are usable.
     for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]->isEnabled(), i == 0 || i == 10) << i;
-    SaveShot(Window(), QStringLiteral("main_window_toolbar_images.png"));
+    SaveScreenshot(Window(), QStringLiteral("main_window_toolbar_images.png"));
 
     TopMenu(4)->popup(Window()->mapToGlobal(QPoint(10, 10)));
-    SaveShot(TopMenu(4), QStringLiteral("menu_hotlist.png"));
+    SaveScreenshot(TopMenu(4), QStringLiteral("menu_hotlist.png"));
     TopMenu(4)->hide();
     TopMenu(0)->popup(Window()->mapToGlobal(QPoint(10, 10)));
-    SaveShot(TopMenu(0), QStringLiteral("menu_project.png"));
+    SaveScreenshot(TopMenu(0), QStringLiteral("menu_project.png"));
     TopMenu(0)->hide();
 
     // What the widgets report reaches the dispatch as menu numbers and
@@ -153,7 +146,7 @@ TEST_F(QtMenusTest, TextToolbarWithoutImages) {
     EXPECT_EQ(buttons[3]->text(), QStringLiteral("Reload"));
     EXPECT_EQ(buttons[3]->toolButtonStyle(), ::Qt::ToolButtonTextOnly);
     for (QToolButton* b : buttons) EXPECT_TRUE(b->isEnabled());
-    SaveShot(Window(), QStringLiteral("main_window_toolbar_text.png"));
+    SaveScreenshot(Window(), QStringLiteral("main_window_toolbar_text.png"));
 }
 
 TEST_F(QtMenusTest, AboutShowsTheProgramImageAndItsText) {
@@ -172,7 +165,7 @@ TEST_F(QtMenusTest, AboutShowsTheProgramImageAndItsText) {
         }
         EXPECT_TRUE(image);
         EXPECT_TRUE(text);
-        SaveShot(about, QStringLiteral("about.png"));
+        SaveScreenshot(about, QStringLiteral("about.png"));
         for (QPushButton* b : about->findChildren<QPushButton*>())
             if (b->text() == QStringLiteral("OK")) b->click();
         seen = true;
