@@ -3,6 +3,8 @@
 // and the Site field, with the session hooks a running program installs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "settings/Settings.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
+#include "ui/UploadQueue.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/Window.h"
 #include "ui/toolkit/headless/Headless.h"
@@ -223,6 +226,64 @@ TEST_F(MainWindowSessionTest, TheSiteFieldConnectsByAddressAndAnEmptyFieldDiscon
     EXPECT_TRUE(remoteSession.siteName.empty());
     EXPECT_EQ(logList.back(), "Disconnected...");
     EXPECT_EQ(Commands().back(), "QUIT");
+}
+
+TEST_F(MainWindowSessionTest, DroppedFilesAreUploadedTogetherAndTheListIsReadAgain) {
+    temp_.Write("root/old.txt", "old");
+    const std::string a = temp_.Write("local/a.bin", std::string("\0\1\2 binary", 9));
+    const std::string b = temp_.Write("local/b.txt", "bee");
+    temp_.Write("local/drawer/inside.txt", "not sent");
+    Connect();
+    const long listingsBefore = CommandCount("LIST") + CommandCount("MLSD");
+    // The drawer, a missing file and a FIFO are left out; the files go up.
+    const std::string fifo = temp_ / "local/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    headless::DropFiles(MainWindowId(), {a, temp_ / "local/drawer", temp_ / "local/missing", fifo, b});
+    HandleMainWindowInput(true);
+
+    EXPECT_EQ(CommandCount("STOR"), 2);
+    std::ifstream sent(fs::path(Root()) / "a.bin", std::ios::binary);
+    std::stringstream content;
+    content << sent.rdbuf();
+    EXPECT_EQ(content.str(), std::string("\0\1\2 binary", 9));
+    EXPECT_FALSE(fs::exists(fs::path(Root()) / "inside.txt"));
+    // Read again from the server: the new files are shown.
+    EXPECT_GT(CommandCount("LIST") + CommandCount("MLSD"), listingsBefore);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"a.bin", "b.txt", "old.txt"}));
+    EXPECT_TRUE(uploadQueue.rows.empty());
+    EXPECT_FALSE(dropPending);
+    EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
+}
+
+TEST_F(MainWindowSessionTest, DropsAreIgnoredWhileNotConnectedOrInsideARunningOperation) {
+    const std::string a = temp_.Write("local/a.txt", "A");
+    headless::DropFiles(MainWindowId(), {a});
+    HandleMainWindowInput(true);
+    EXPECT_TRUE(uploadQueue.rows.empty());
+    EXPECT_FALSE(dropPending);
+
+    Connect();
+    // Served from inside a connect or transfer wait: not taken.
+    headless::DropFiles(MainWindowId(), {a});
+    HandleMainWindowInput(false);
+    EXPECT_TRUE(uploadQueue.rows.empty());
+    EXPECT_EQ(CommandCount("STOR"), 0);
+}
+
+TEST_F(MainWindowSessionTest, AQueuedRowNamesTheFullPathWithTheSize) {
+    const std::string a = temp_.Write("local/a.txt", "12345");
+    QueueUpload(a);
+    QueueUpload(temp_ / "local");
+    ASSERT_EQ(uploadQueue.rows.size(), 1u);
+    EXPECT_TRUE(dropPending);
+    const DirEntry* entry = uploadQueue.Entry(0);
+    EXPECT_EQ(entry->name, a);
+    EXPECT_EQ(entry->size, 5);
+    EXPECT_EQ(entry->mode, MODE_FILE);
+    // Not connected when the queue comes due: it is emptied, nothing sent.
+    UploadPendingDrops();
+    EXPECT_TRUE(uploadQueue.rows.empty());
+    EXPECT_FALSE(dropPending);
 }
 
 }  // namespace
