@@ -23,10 +23,13 @@
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "platform/LogLine.h"
+#include "platform/Wait.h"
 #include "settings/Settings.h"
+#include "ui/AppMessages.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
 #include "ui/UploadQueue.h"
+#include "ui/toolkit/AppPort.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/Window.h"
 #include "ui/toolkit/headless/Headless.h"
@@ -284,6 +287,48 @@ TEST_F(MainWindowSessionTest, AQueuedRowNamesTheFullPathWithTheSize) {
     UploadPendingDrops();
     EXPECT_TRUE(uploadQueue.rows.empty());
     EXPECT_FALSE(dropPending);
+}
+
+TEST_F(MainWindowSessionTest, FilesOpenedThroughTheDesktopAreUploadedOnlyWhileConnected) {
+    const std::string a = temp_.Write("local/a.txt", "A");
+    const std::string b = temp_.Write("local/b.txt", "B");
+    tk::PostAppMessage({tk::AppRequest::OpenFile, a});
+    EXPECT_TRUE(HandleAppMessages());
+    EXPECT_TRUE(uploadQueue.rows.empty());
+
+    Connect();
+    tk::PostAppMessage({tk::AppRequest::OpenFile, a});
+    tk::PostAppMessage({tk::AppRequest::OpenFile, b});
+    EXPECT_TRUE(HandleAppMessages());
+    EXPECT_EQ(CommandCount("STOR"), 2);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_FALSE(dropPending);
+}
+
+TEST_F(MainWindowSessionTest, HideShowAndQuitFromTheDesktop) {
+    const tk::WindowId w = MainWindowId();
+    tk::PostAppMessage({tk::AppRequest::Hide, {}});
+    // A request wakes the main loop's wait until all are taken.
+    EXPECT_EQ(Wait(SIG_APP, {}, 2000).signals, SIG_APP);
+    EXPECT_TRUE(HandleAppMessages());
+    EXPECT_EQ(Wait(SIG_APP, {}, 0).signals, 0u);
+    EXPECT_FALSE(MainWindowOpen());
+    tk::PostAppMessage({tk::AppRequest::Show, {}});
+    EXPECT_TRUE(HandleAppMessages());
+    EXPECT_TRUE(MainWindowOpen());
+    // Activate brings an iconified window back.
+    ASSERT_TRUE(tk::IconifyWindow(w));
+    tk::PostAppMessage({tk::AppRequest::ToFront, {}});
+    EXPECT_TRUE(HandleAppMessages());
+    EXPECT_TRUE(MainWindowOpen());
+    // A quit while hidden opens the window first; later requests of the
+    // same batch are still handled.
+    tk::PostAppMessage({tk::AppRequest::Hide, {}});
+    tk::PostAppMessage({tk::AppRequest::Quit, {}});
+    EXPECT_FALSE(HandleAppMessages());
+    EXPECT_TRUE(MainWindowOpen());
+    tk::AppMessage left;
+    EXPECT_FALSE(tk::NextAppMessage(left));
 }
 
 }  // namespace
