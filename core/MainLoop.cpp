@@ -13,6 +13,7 @@
 #include "ftp/SocketReader.h"
 #include "settings/SortMode.h"
 #include "settings/Settings.h"
+#include "ui/AppMessages.h"
 #include "ui/MainWindow.h"
 #include "platform/Wait.h"
 #include "ui/Requesters.h"
@@ -82,6 +83,9 @@ void MainLoop() {
         if (woke.signals & SIG_BREAK_C) break;
         if (woke.signals & SIG_WINDOW) {
             if (HandleMainWindowInput(true)) running = false;
+        }
+        if (woke.signals & SIG_APP) {
+            if (!HandleAppMessages()) running = false;
         }
         if (woke.signals & SIG_SCRIPT) {
             HandleScriptPort();

@@ -19,6 +19,7 @@
 #include "settings/Settings.h"
 #include "ui/MenuTemplate.h"
 #include "ui/Toolbar.h"
+#include "ui/toolkit/AppPort.h"
 #include "ui/toolkit/Backend.h"
 
 namespace vorlix {
@@ -78,6 +79,8 @@ int RunVorlix(int argc, char** argv) {
         CloseResources();
         return kExitNoPort;
     }
+    // The first instance answers the desktop; later ones run without it.
+    toolkit::OpenAppPort(toolkit::kApplicationId);
 
     ResetConnectionState();
     LookUpStartupValues();

@@ -12,6 +12,6 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libgtest-dev libgmock-dev \
   vsftpd python3 python3-pyftpdlib \
   clang libclang-rt-14-dev \
-  gnome-keyring dbus dbus-x11 \
+  gnome-keyring dbus dbus-x11 libglib2.0-bin \
   curl lftp fonts-dejavu-core ccache util-linux \
   xvfb python3-pyatspi at-spi2-core >/dev/null

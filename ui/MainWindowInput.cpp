@@ -13,6 +13,7 @@
 #include "ui/MenuStrip.h"
 #include "ui/OpenListEntry.h"
 #include "ui/Toolbar.h"
+#include "ui/UploadQueue.h"
 #include "ui/toolkit/Events.h"
 #include "ui/toolkit/Window.h"
 
@@ -110,7 +111,7 @@ void HandleEvent(const tk::InputEvent& event, bool allowIconify) {
             if (tk::UniconifyWindow(window)) tk::WindowToFront(window);
             break;
         case tk::EventClass::DroppedFiles:
-            // Uploads by drop arrive with the application integration.
+            HandleDrop(event.files, allowIconify);
             break;
     }
     if (hotlistStale) {
@@ -126,6 +127,8 @@ bool HandleMainWindowInput(bool allowIconify) {
     // An action may close the window (a rebuild): look it up each time.
     while (MainWindowId() != tk::kNoWindow && tk::NextEvent(MainWindowId(), event))
         HandleEvent(event, allowIconify);
+    // Files dropped in this batch go up together, once its input is handled.
+    UploadPendingDrops();
     return quitRequested;
 }
 

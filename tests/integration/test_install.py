@@ -52,13 +52,14 @@ class InstalledProgram(VorlixCase):
         for path in ("bin/vorlix", "bin/vorlixctl", "share/vorlix/Images/Vorlix.png",
                      "share/vorlix/locale/de/LC_MESSAGES/vorlix.mo",
                      "share/vorlix/help/vorlix.html",
-                     "share/applications/vorlix.desktop",
+                     "share/applications/org.vorlix.Vorlix.desktop",
                      "share/icons/hicolor/128x128/apps/vorlix.png"):
             self.assertTrue(os.path.isfile(self.installed(path)), path)
-        with open(self.installed("share/applications/vorlix.desktop")) as f:
+        with open(self.installed("share/applications/org.vorlix.Vorlix.desktop")) as f:
             entry = f.read()
         self.assertIn("Exec=vorlix %u\n", entry)
         self.assertIn("MimeType=x-scheme-handler/ftp;\n", entry)
+        self.assertIn("Implements=org.freedesktop.Application;\n", entry)
 
     def test_no_empty_folders(self):
         empty = [d for d, subdirs, files in os.walk(self.prefix) if not subdirs and not files]

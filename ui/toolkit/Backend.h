@@ -51,6 +51,9 @@ public:
     virtual bool UniconifyWindow(WindowId window) = 0;
     virtual bool WindowIconified(WindowId window) const = 0;
     virtual void WindowToFront(WindowId window) = 0;
+    // Off the screen without an icon (AppPort.h); a backend without that
+    // distinction iconifies.
+    virtual bool HideWindow(WindowId window) { return IconifyWindow(window); }
 
     // Shows `part` of the gadget as Windows() now holds it.
     virtual void DrawGadget(WindowId window, GadgetId gadget, GadgetPart part) = 0;
@@ -76,6 +79,9 @@ public:
 
     // The help window (HelpPage.h).
     virtual bool ShowHelpPage(const std::string& url) = 0;
+
+    // The desktop's application interface (AppPort.h); none by default.
+    virtual bool OpenAppPort(const std::string& /*appId*/) { return false; }
 
     // The windows' shared state: gadgets, lists and queued input.
     WindowTable& Windows() { return windows_; }

@@ -3,6 +3,8 @@
 // and the Site field, with the session hooks a running program installs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +23,13 @@
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "platform/LogLine.h"
+#include "platform/Wait.h"
 #include "settings/Settings.h"
+#include "ui/AppMessages.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
+#include "ui/UploadQueue.h"
+#include "ui/toolkit/AppPort.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/Window.h"
 #include "ui/toolkit/headless/Headless.h"
@@ -223,6 +229,106 @@ TEST_F(MainWindowSessionTest, TheSiteFieldConnectsByAddressAndAnEmptyFieldDiscon
     EXPECT_TRUE(remoteSession.siteName.empty());
     EXPECT_EQ(logList.back(), "Disconnected...");
     EXPECT_EQ(Commands().back(), "QUIT");
+}
+
+TEST_F(MainWindowSessionTest, DroppedFilesAreUploadedTogetherAndTheListIsReadAgain) {
+    temp_.Write("root/old.txt", "old");
+    const std::string a = temp_.Write("local/a.bin", std::string("\0\1\2 binary", 9));
+    const std::string b = temp_.Write("local/b.txt", "bee");
+    temp_.Write("local/drawer/inside.txt", "not sent");
+    Connect();
+    const long listingsBefore = CommandCount("LIST") + CommandCount("MLSD");
+    // The drawer, a missing file and a FIFO are left out; the files go up.
+    const std::string fifo = temp_ / "local/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    headless::DropFiles(MainWindowId(), {a, temp_ / "local/drawer", temp_ / "local/missing", fifo, b});
+    HandleMainWindowInput(true);
+
+    EXPECT_EQ(CommandCount("STOR"), 2);
+    std::ifstream sent(fs::path(Root()) / "a.bin", std::ios::binary);
+    std::stringstream content;
+    content << sent.rdbuf();
+    EXPECT_EQ(content.str(), std::string("\0\1\2 binary", 9));
+    EXPECT_FALSE(fs::exists(fs::path(Root()) / "inside.txt"));
+    // Read again from the server: the new files are shown.
+    EXPECT_GT(CommandCount("LIST") + CommandCount("MLSD"), listingsBefore);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"a.bin", "b.txt", "old.txt"}));
+    EXPECT_TRUE(uploadQueue.rows.empty());
+    EXPECT_FALSE(dropPending);
+    EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
+}
+
+TEST_F(MainWindowSessionTest, DropsAreIgnoredWhileNotConnectedOrInsideARunningOperation) {
+    const std::string a = temp_.Write("local/a.txt", "A");
+    headless::DropFiles(MainWindowId(), {a});
+    HandleMainWindowInput(true);
+    EXPECT_TRUE(uploadQueue.rows.empty());
+    EXPECT_FALSE(dropPending);
+
+    Connect();
+    // Served from inside a connect or transfer wait: not taken.
+    headless::DropFiles(MainWindowId(), {a});
+    HandleMainWindowInput(false);
+    EXPECT_TRUE(uploadQueue.rows.empty());
+    EXPECT_EQ(CommandCount("STOR"), 0);
+}
+
+TEST_F(MainWindowSessionTest, AQueuedRowNamesTheFullPathWithTheSize) {
+    const std::string a = temp_.Write("local/a.txt", "12345");
+    QueueUpload(a);
+    QueueUpload(temp_ / "local");
+    ASSERT_EQ(uploadQueue.rows.size(), 1u);
+    EXPECT_TRUE(dropPending);
+    const DirEntry* entry = uploadQueue.Entry(0);
+    EXPECT_EQ(entry->name, a);
+    EXPECT_EQ(entry->size, 5);
+    EXPECT_EQ(entry->mode, MODE_FILE);
+    // Not connected when the queue comes due: it is emptied, nothing sent.
+    UploadPendingDrops();
+    EXPECT_TRUE(uploadQueue.rows.empty());
+    EXPECT_FALSE(dropPending);
+}
+
+TEST_F(MainWindowSessionTest, FilesOpenedThroughTheDesktopAreUploadedOnlyWhileConnected) {
+    const std::string a = temp_.Write("local/a.txt", "A");
+    const std::string b = temp_.Write("local/b.txt", "B");
+    tk::PostAppMessage({tk::AppRequest::OpenFile, a});
+    EXPECT_TRUE(HandleAppMessages());
+    EXPECT_TRUE(uploadQueue.rows.empty());
+
+    Connect();
+    tk::PostAppMessage({tk::AppRequest::OpenFile, a});
+    tk::PostAppMessage({tk::AppRequest::OpenFile, b});
+    EXPECT_TRUE(HandleAppMessages());
+    EXPECT_EQ(CommandCount("STOR"), 2);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_FALSE(dropPending);
+}
+
+TEST_F(MainWindowSessionTest, HideShowAndQuitFromTheDesktop) {
+    const tk::WindowId w = MainWindowId();
+    tk::PostAppMessage({tk::AppRequest::Hide, {}});
+    // A request wakes the main loop's wait until all are taken.
+    EXPECT_EQ(Wait(SIG_APP, {}, 2000).signals, SIG_APP);
+    EXPECT_TRUE(HandleAppMessages());
+    EXPECT_EQ(Wait(SIG_APP, {}, 0).signals, 0u);
+    EXPECT_FALSE(MainWindowOpen());
+    tk::PostAppMessage({tk::AppRequest::Show, {}});
+    EXPECT_TRUE(HandleAppMessages());
+    EXPECT_TRUE(MainWindowOpen());
+    // Activate brings an iconified window back.
+    ASSERT_TRUE(tk::IconifyWindow(w));
+    tk::PostAppMessage({tk::AppRequest::ToFront, {}});
+    EXPECT_TRUE(HandleAppMessages());
+    EXPECT_TRUE(MainWindowOpen());
+    // A quit while hidden opens the window first; later requests of the
+    // same batch are still handled.
+    tk::PostAppMessage({tk::AppRequest::Hide, {}});
+    tk::PostAppMessage({tk::AppRequest::Quit, {}});
+    EXPECT_FALSE(HandleAppMessages());
+    EXPECT_TRUE(MainWindowOpen());
+    tk::AppMessage left;
+    EXPECT_FALSE(tk::NextAppMessage(left));
 }
 
 }  // namespace

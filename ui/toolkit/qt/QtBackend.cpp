@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "ui/toolkit/AppPort.h"
 #include "ui/toolkit/qt/QtRequesters.h"
 #include "ui/toolkit/qt/QtText.h"
 
@@ -57,11 +58,12 @@ QtBackend::QtBackend(int& argc, char** argv) {
         QApplication::setQuitOnLastWindowClosed(false);
     }
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlix"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vorlix"));
+    QGuiApplication::setDesktopFileName(QLatin1String(kApplicationId));
     qApp->installEventFilter(this);
 }
 
 QtBackend::~QtBackend() {
+    appPort_.reset();
     if (qApp) qApp->removeEventFilter(this);
     notifiers_.clear();
     windows_.clear();
@@ -172,6 +174,16 @@ bool QtBackend::IconifyWindow(WindowId window) {
 bool QtBackend::UniconifyWindow(WindowId window) {
     QtWindow* w = FindWindow(window);
     return w && w->Uniconify();
+}
+
+bool QtBackend::HideWindow(WindowId window) {
+    QtWindow* w = FindWindow(window);
+    return w && w->HideAway();
+}
+
+bool QtBackend::OpenAppPort(const std::string& appId) {
+    if (!appPort_) appPort_.reset(QtAppPort::Open(ToQt(appId)));
+    return appPort_ != nullptr;
 }
 
 bool QtBackend::WindowIconified(WindowId window) const {

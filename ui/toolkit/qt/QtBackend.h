@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ui/toolkit/Backend.h"
+#include "ui/toolkit/qt/QtAppPort.h"
 #include "ui/toolkit/qt/QtHelpWindow.h"
 #include "ui/toolkit/qt/QtListGadget.h"
 #include "ui/toolkit/qt/QtWindow.h"
@@ -35,6 +36,7 @@ public:
     bool UniconifyWindow(WindowId window) override;
     bool WindowIconified(WindowId window) const override;
     void WindowToFront(WindowId window) override;
+    bool HideWindow(WindowId window) override;
 
     void DrawGadget(WindowId window, GadgetId gadget, GadgetPart part) override;
     void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count) override;
@@ -58,6 +60,8 @@ public:
     // In QtHelpWindow.cpp.
     bool ShowHelpPage(const std::string& url) override;
 
+    bool OpenAppPort(const std::string& appId) override;
+
     QtWindow* FindWindow(WindowId window) const;
 
 private:
@@ -75,6 +79,8 @@ private:
     std::map<std::pair<int, int>, std::unique_ptr<QSocketNotifier>> notifiers_;
     // Made on the first request for help.
     std::unique_ptr<QtHelpWindow> helpWindow_;
+    // The desktop's application interface, while this instance owns the name.
+    std::unique_ptr<QtAppPort> appPort_;
 };
 
 // Whether Qt can reach a display; without one QApplication would abort.

@@ -420,6 +420,13 @@ bool QtWindow::Iconify() {
     return true;
 }
 
+bool QtWindow::HideAway() {
+    if (!isVisible()) return false;
+    iconified_ = true;  // the window counts as absent, as when iconified
+    hide();
+    return true;
+}
+
 bool QtWindow::Uniconify() {
     if (!iconified_) return false;
     iconified_ = false;

@@ -55,6 +55,8 @@ public:
     void Draw(GadgetId gadget, GadgetPart part);
 
     bool Iconify();
+    // Off the screen with no icon; Uniconify brings it back.
+    bool HideAway();
     bool Uniconify();
     bool Iconified() const { return iconified_; }
 

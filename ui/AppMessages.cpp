@@ -1,0 +1,52 @@
+#include "ui/AppMessages.h"
+
+#include "ftp/FtpConnection.h"
+#include "ui/MainWindow.h"
+#include "ui/UploadQueue.h"
+#include "ui/toolkit/AppPort.h"
+#include "ui/toolkit/Window.h"
+
+namespace vorlix {
+
+namespace {
+
+namespace tk = toolkit;
+
+// The window back on the screen, when it was iconified or hidden.
+void ReopenMainWindow() {
+    if (!MainWindowOpen()) tk::UniconifyWindow(MainWindowId());
+}
+
+}  // namespace
+
+bool HandleAppMessages() {
+    bool quit = false;
+    tk::AppMessage message;
+    while (tk::NextAppMessage(message)) {
+        switch (message.request) {
+            case tk::AppRequest::Quit:
+                // The program ends with its window open, as after a close.
+                ReopenMainWindow();
+                quit = true;
+                break;
+            case tk::AppRequest::Hide:
+                tk::HideWindow(MainWindowId());
+                break;
+            case tk::AppRequest::Show:
+                ReopenMainWindow();
+                tk::WindowToFront(MainWindowId());
+                break;
+            case tk::AppRequest::ToFront:
+                ReopenMainWindow();
+                tk::WindowToFront(MainWindowId());
+                break;
+            case tk::AppRequest::OpenFile:
+                if (ftpConnection.connected) QueueUpload(message.path);
+                break;
+        }
+    }
+    UploadPendingDrops();
+    return !quit;
+}
+
+}  // namespace vorlix

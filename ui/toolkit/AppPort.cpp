@@ -1,0 +1,68 @@
+#include "ui/toolkit/AppPort.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <deque>
+#include <utility>
+
+#include "platform/Wait.h"
+#include "ui/toolkit/Backend.h"
+
+namespace vorlix::toolkit {
+
+namespace {
+
+std::deque<AppMessage> pending;
+// Readable while requests wait, so that every wait for SIG_APP, whatever
+// sleeps in it, wakes up.
+int wakeFd = -1;
+
+// Made before the port opens: a wait already asleep only watches the
+// descriptors it started with.
+void WatchAppSignal() {
+    if (wakeFd >= 0) return;
+    wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd >= 0) AddSignalSource(wakeFd, SIG_APP);
+}
+
+void RaiseAppSignal() {
+    WatchAppSignal();
+    if (wakeFd < 0) return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(wakeFd, &one, sizeof one);
+}
+
+void ClearAppSignal() {
+    if (wakeFd < 0) return;
+    uint64_t count;
+    [[maybe_unused]] const ssize_t n = read(wakeFd, &count, sizeof count);
+}
+
+}  // namespace
+
+bool OpenAppPort(const std::string& appId) {
+    if (!ToolkitRunning()) return false;
+    WatchAppSignal();
+    return CurrentBackend().OpenAppPort(appId);
+}
+
+void PostAppMessage(AppMessage message) {
+    pending.push_back(std::move(message));
+    RaiseAppSignal();
+}
+
+bool NextAppMessage(AppMessage& out) {
+    if (pending.empty()) {
+        ClearAppSignal();
+        return false;
+    }
+    out = std::move(pending.front());
+    pending.pop_front();
+    return true;
+}
+
+bool HideWindow(WindowId window) { return ToolkitRunning() && CurrentBackend().HideWindow(window); }
+
+}  // namespace vorlix::toolkit
