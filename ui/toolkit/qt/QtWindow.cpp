@@ -286,6 +286,7 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
         case GadgetKind::ListView: {
             auto* list = new ListTable(images_, state_.Find(id)->List(), nullptr);
             list->onRelease = [this, id](int row, bool doubleClick) { state_.RowReleased(id, row, doubleClick); };
+            if (!spec.text.empty()) list->setAccessibleName(ToQt(spec.text));
             return g.widget = g.list = list;
         }
         case GadgetKind::Label:
