@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -22,6 +23,7 @@
 #include "settings/Settings.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
+#include "ui/Toolbar.h"
 
 namespace vorlix::toolkit::qt {
 namespace {
@@ -41,6 +43,7 @@ protected:
         ClearLog();
         sessionState = SessionState{};
         SetMainWindowState(0);
+        toolbarImagesPresent = false;
     }
 
     static QtWindow* Window() { return Qt().FindWindow(MainWindowId()); }
@@ -53,6 +56,13 @@ protected:
         settings.Log = true;
         settings.ToolBar = images;
         settings.ToolBarText = texts;
+        if (images) {
+            // The offscreen platform knows no icon theme; a desktop's usual one.
+            if (!QIcon::themeSearchPaths().contains(QStringLiteral("/usr/share/icons")))
+                QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+            ASSERT_TRUE(CheckToolbarImages());
+        }
         ASSERT_EQ(OpenMainWindow(false), 2);
         list_ = std::make_unique<DirList>();
         for (size_t i = 0; i < 30; ++i)
@@ -108,7 +118,7 @@ protected:
 
         ListTable* files = Window()->FindGadget(GID_FILELIST)->list;
         for (int c = 0; c < files->model()->columnCount(); ++c)
-            EXPECT_GE(files->horizontalHeader()->sectionSize(c), files->sizeHintForColumn(c)) << label << ": column " << c;
+            EXPECT_GE(files->horizontalHeader()->sectionSize(c), static_cast<const QAbstractItemView*>(files)->sizeHintForColumn(c)) << label << ": column " << c;
     }
 
     static void SaveScreenshot(const QString& name) {
