@@ -152,6 +152,8 @@ QWidget* QtWindow::BuildGadget(const GadgetSpec& spec, const std::optional<FontS
     }
     QWidget* widget = BuildWidgets(g, state->Spec());
     if (g.list) {
+        // The text of a list view is its name (its state keeps no text).
+        if (!spec.text.empty()) g.list->setAccessibleName(ToQt(spec.text));
         if (font) g.list->ApplyFont(ToQFont(*font, g.list->font()));
         const int minHeight = g.list->HeightForLines(std::max(minLines, 1));
         if (weight == 0) {
@@ -286,7 +288,6 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
         case GadgetKind::ListView: {
             auto* list = new ListTable(images_, state_.Find(id)->List(), nullptr);
             list->onRelease = [this, id](int row, bool doubleClick) { state_.RowReleased(id, row, doubleClick); };
-            if (!spec.text.empty()) list->setAccessibleName(ToQt(spec.text));
             return g.widget = g.list = list;
         }
         case GadgetKind::Label:
