@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         start = std::chrono::steady_clock::now();
         const std::optional<size_t> tagged = TagByPattern(*list, "#?5.lha");
         matchBest = std::min(matchBest, MillisSince(start));
-        ShowDirList(false);
+        ShowDirListTags();
         Paint(window);
         tagBest = std::min(tagBest, MillisSince(start));
         if (!tagged || *tagged != entries / 10) std::fprintf(stderr, "tagged %zu\n", tagged.value_or(0));

@@ -31,6 +31,11 @@ void ShowDirList(bool resetView) {
 
 void ShowDirListAtTop() { AttachFileList(false); }
 
+void ShowDirListTags() {
+    if (fileList && view.showTags && view.showTags(*fileList)) return;
+    ShowDirList(false);
+}
+
 void DetachDirList() {
     if (view.detach) view.detach();
 }

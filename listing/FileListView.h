@@ -17,7 +17,7 @@ namespace vorlix {
 extern DirList* fileList;
 extern DirCache dirCache;
 
-// What the view showing `fileList` does for it. Installed (all three) while
+// What the view showing `fileList` does for it. Installed (all four) while
 // the view exists, removed ({}) when it goes.
 struct FileListViewHooks {
     // Shows `list` with the file list's columns, keeping the scroll position
@@ -28,6 +28,9 @@ struct FileListViewHooks {
     // Takes row `index` out of `list` together with the view; false (nothing
     // done) when the view does not show `list`.
     bool (*removeRow)(DirList& list, size_t index) = nullptr;
+    // Shows the tags of `list`'s rows as they are now; false (nothing done)
+    // when the view does not show `list`.
+    bool (*showTags)(DirList& list) = nullptr;
 };
 void SetFileListViewHooks(const FileListViewHooks& hooks);
 
@@ -38,6 +41,9 @@ void SetFileListViewHooks(const FileListViewHooks& hooks);
 void ShowDirList(bool resetView);
 // Attaches `fileList` with the first row in view, its tags as they are.
 void ShowDirListAtTop();
+// Shows the tags of `fileList` after rows were tagged in place; a view that
+// does not show it yet gets it attached, keeping its place.
+void ShowDirListTags();
 // The view lets go of `fileList` while it is being changed.
 void DetachDirList();
 // Takes row `index` out of `fileList` (and out of the view showing it) and

@@ -264,9 +264,13 @@ std::optional<AmigaPattern> AmigaPattern::Compile(std::string_view pattern, bool
     AmigaPattern compiled;
     compiled.ignoreCase_ = ignoreCase;
     if (!PatternCompiler(compiled, pattern).CompileAll()) return std::nullopt;
+    compiled.simple_ = SimplePattern::Parse(pattern, ignoreCase);
     return compiled;
 }
 
-bool AmigaPattern::Matches(std::string_view name) const { return PatternMatcher(*this, name).MatchesWhole(); }
+bool AmigaPattern::Matches(std::string_view name) const {
+    if (simple_) return simple_->Matches(name);
+    return PatternMatcher(*this, name).MatchesWhole();
+}
 
 }  // namespace vorlix

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/SimplePattern.h"
+
 namespace vorlix {
 
 class AmigaPattern {
@@ -36,6 +38,8 @@ private:
     std::vector<Node> nodes_;
     int root_ = -1;
     bool ignoreCase_ = false;
+    // The same pattern in its quick form, when it has one.
+    std::optional<SimplePattern> simple_;
 
     friend class PatternCompiler;
     friend class PatternMatcher;

@@ -42,12 +42,18 @@ bool RemoveRow(DirList& list, size_t index) {
     return true;
 }
 
+bool ShowTags(DirList& list) {
+    if (toolkit::AttachedRows(viewWindow, viewList) != &list.rows) return false;
+    toolkit::ShowRowTags(viewWindow, viewList);
+    return true;
+}
+
 }  // namespace
 
 void InstallFileListView(toolkit::WindowId window, toolkit::GadgetId list) {
     viewWindow = window;
     viewList = list;
-    SetFileListViewHooks({.show = &Show, .detach = &Detach, .removeRow = &RemoveRow});
+    SetFileListViewHooks({.show = &Show, .detach = &Detach, .removeRow = &RemoveRow, .showTags = &ShowTags});
 }
 
 void RemoveFileListView() {

@@ -95,6 +95,7 @@ tk::Layout BuildLayout() {
 
     tk::GadgetSpec fileList = tk::ListView(GID_FILELIST, {tk::ListColumn{}});
     fileList.multiSelect = true;
+    fileList.text = GetString(MSG_MENU_FILES);
     fileList.font = listFont;
     layout.children.push_back(tk::Child(std::move(fileList), {}, 1, kFileListMinLines));
 
@@ -105,6 +106,7 @@ tk::Layout BuildLayout() {
     if (settings.Log) {
         tk::GadgetSpec log = tk::ListView(GID_LOG, {tk::ListColumn{}});
         log.readOnly = true;
+        log.text = GetString(MSG_PREFS_TAB_LOG);
         log.font = listFont;
         layout.children.push_back(tk::Child(std::move(log), {}, 0, kLogMinLines));
     }

@@ -1,6 +1,8 @@
 // Keys and the mouse wheel of the main window, seen before the toolkit.
 #include "core/SessionWindowHooks.h"
+#include "listing/FileListView.h"
 #include "ui/MainWindow.h"
+#include "ui/OpenListEntry.h"
 #include "ui/toolkit/ListView.h"
 
 namespace vorlix {
@@ -24,6 +26,14 @@ bool Wheel(const tk::RawInput& input) {
     return true;
 }
 
+// Return on the file list opens the row last clicked, as a double-click
+// would; a row the user untagged since is left alone.
+void OpenCurrentRow() {
+    if (!fileList || lastClickedRow < 0) return;
+    const auto row = static_cast<size_t>(lastClickedRow);
+    if (row < fileList->rows.size() && fileList->rows[row].tagged) OpenListEntry(row);
+}
+
 }  // namespace
 
 bool MainWindowKeyHook(const tk::RawInput& input) {
@@ -42,6 +52,11 @@ bool MainWindowKeyHook(const tk::RawInput& input) {
             return true;
         case tk::RawKey::Help:
             SessionShowHelp("MAINWINDOW");
+            return true;
+        case tk::RawKey::Return:
+            // Elsewhere Return belongs to the focused gadget (a field's entry).
+            if (input.focused != GID_FILELIST) return false;
+            OpenCurrentRow();
             return true;
     }
     return false;

@@ -38,9 +38,9 @@ void SelectByPattern() {
                        false))
         return;
     if (!fileList) return;
-    DetachDirList();
+    // Only tags change: the view takes them without attaching the list again.
     const bool compiled = TagByPattern(*fileList, pattern).has_value();
-    ShowDirList(false);
+    ShowDirListTags();
     // A pattern that does not compile tagged nothing: state and title stay.
     if (!compiled) return;
     RefreshMainWindowState();

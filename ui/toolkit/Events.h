@@ -38,10 +38,11 @@ bool NextEvent(WindowId window, InputEvent& out);
 
 // Raw input seen before the toolkit acts on it (keys that scroll lists,
 // Help, the mouse wheel). Keys not named here go to the toolkit directly.
-enum class RawKey { None, PageUp, PageDown, CursorUp, CursorDown, Home, End, Help };
+enum class RawKey { None, PageUp, PageDown, CursorUp, CursorDown, Home, End, Help, Return };
 struct RawInput {
     RawKey key = RawKey::None;  // a key went down
     bool inTextField = false;   // key: typed into a field that edits text
+    GadgetId focused = -1;      // key: the gadget with the keyboard focus (-1: none)
     int wheelNotches = 0;       // wheel: negative up, positive down
     GadgetId underPointer = -1; // wheel: the gadget the pointer is over
 };

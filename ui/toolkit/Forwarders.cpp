@@ -192,6 +192,10 @@ void TagAllRows(WindowId window, GadgetId list, bool tagged) {
     Backend* b = B();
     if (ListModel* model = b ? b->Windows().FindList(window, list) : nullptr) model->TagAll(tagged);
 }
+void ShowRowTags(WindowId window, GadgetId list) {
+    Backend* b = B();
+    if (ListModel* model = b ? b->Windows().FindList(window, list) : nullptr) model->TagsSet();
+}
 void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count) {
     Backend* b = B();
     if (b && b->Windows().FindList(window, list)) b->ScrollList(window, list, step, count);

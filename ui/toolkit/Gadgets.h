@@ -42,7 +42,8 @@ struct ToolbarButton {
 struct GadgetSpec {
     GadgetKind kind = GadgetKind::Button;
     GadgetId id = -1;
-    std::string text;    // button label, field contents, drawer path, label text, gauge text
+    std::string text;    // button label, field contents, drawer path, label text, gauge text;
+                         // a list view's name for screen readers (it shows no label)
     bool disabled = false;
     std::optional<FontSpec> font;  // overrides the group's font
     int minWidthDigits = 0;        // minimum width in widths of the digit "0" of its font

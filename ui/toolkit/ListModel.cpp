@@ -90,6 +90,18 @@ void ListModel::TagAll(bool tagged) {
     if (observer_) observer_->TagsChanged();
 }
 
+void ListModel::TagsSet() {
+    if (!rows_) return;
+    bool one = false;
+    for (size_t i = 0; i < rows_->size(); ++i) {
+        ListRow& row = (*rows_)[i];
+        if (!row.tagged) continue;
+        if (!CanTag(i) || (one && !multiSelect_)) row.tagged = false;
+        else one = true;
+    }
+    if (observer_) observer_->TagsChanged();
+}
+
 bool ListModel::CanTag(size_t index) const {
     if (readOnly_ || !rows_ || index >= rows_->size()) return false;
     const ListRow& r = (*rows_)[index];

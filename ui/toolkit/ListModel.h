@@ -41,6 +41,8 @@ public:
     void Append(ListRow row);
     void Remove(size_t index);
     void TagAll(bool tagged);
+    // The rows' tags were set in place (see ShowRowTags).
+    void TagsSet();
 
     RowList* Rows() const { return rows_; }
     const std::vector<ListColumn>& Columns() const { return columns_; }

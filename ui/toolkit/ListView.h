@@ -80,6 +80,10 @@ void RemoveRow(WindowId window, GadgetId list, size_t index);
 // Tag (or untag) every row that can be tagged (see above); hidden rows keep
 // their flag. Tagging all does nothing in a list without multiSelect.
 void TagAllRows(WindowId window, GadgetId list, bool tagged);
+// The program changed the `tagged` flags of the attached rows in place (no
+// row added, removed, hidden or shown): the view shows the new tags without
+// attaching the list again. Tags the rules above refuse are cleared.
+void ShowRowTags(WindowId window, GadgetId list);
 
 void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count = 1);
 void ShowListRow(WindowId window, GadgetId list, size_t index);

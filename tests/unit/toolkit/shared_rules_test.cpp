@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -173,6 +174,12 @@ struct ListCase {
 
 void Click(Driver& d, WindowId w, int row, bool extend = false) { d.ClickRow(w, kList, row, extend); }
 
+// The program tags rows of the attached list itself, then has the view show them.
+void TagInPlace(WindowId w, std::initializer_list<size_t> rows) {
+    for (size_t i : rows) (*AttachedRows(w, kList))[i].tagged = true;
+    ShowRowTags(w, kList);
+}
+
 const ListCase kListCases[] = {
     {.name = "attach tags the chosen row", .selectedRow = 2, .tagged = {2}},
     {.name = "read-only list: the chosen row is not tagged", .readOnlyList = true, .selectedRow = 2},
@@ -188,6 +195,10 @@ const ListCase kListCases[] = {
      .act = [](Driver&, WindowId w) { TagAllRows(w, kList, false); }, .tagged = {1}},
     {.name = "single-select list: tag all tags nothing", .multiSelect = false,
      .act = [](Driver&, WindowId w) { TagAllRows(w, kList, true); }},
+    {.name = "tags set in place are shown; refused ones are cleared", .hidden = {1}, .readOnlyRows = {3},
+     .taggedBefore = {0}, .act = [](Driver&, WindowId w) { TagInPlace(w, {1, 2, 3, 5}); }, .tagged = {0, 2, 5}},
+    {.name = "single-select list: tags set in place keep the first", .multiSelect = false,
+     .act = [](Driver&, WindowId w) { TagInPlace(w, {2, 4}); }, .tagged = {2}},
     {.name = "removing a row keeps tags with their rows", .taggedBefore = {3},
      .act = [](Driver&, WindowId w) { RemoveRow(w, kList, 1); }, .tagged = {2}},
     {.name = "a click tags only that row", .taggedBefore = {0, 1},

@@ -188,6 +188,49 @@ TEST_F(MainWindowSessionTest, ADirectoryIsEnteredAndTheDropDownGoesBackThroughTh
     EXPECT_EQ(CommandCount("LIST"), 2);
 }
 
+// Return on the file list opens the row last clicked as a double-click
+// does; in a text field Return stays the field's.
+TEST_F(MainWindowSessionTest, ReturnOnTheFileListOpensTheClickedRow) {
+    temp_.Write("root/top.txt", "top");
+    temp_.Write("root/sub/inner.txt", "inner");
+    temp_.Write("root/sub/other.txt", "other");
+    Connect();
+    const tk::WindowId w = MainWindowId();
+    auto returnKey = [&](tk::GadgetId focused) {
+        tk::RawInput input;
+        input.key = tk::RawKey::Return;
+        input.focused = focused;
+        input.inTextField = focused != GID_FILELIST;
+        return headless::InjectRawInput(w, input);
+    };
+    // Nothing clicked yet: nothing opens.
+    EXPECT_TRUE(returnKey(GID_FILELIST));
+    EXPECT_EQ(CommandCount("CWD"), 0);
+
+    headless::ClickRow(w, GID_FILELIST, RowOf("sub"));
+    HandleMainWindowInput(true);
+    EXPECT_FALSE(returnKey(GID_DRAWER));
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"sub", "top.txt"}));
+    EXPECT_TRUE(returnKey(GID_FILELIST));
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"inner.txt", "other.txt"}));
+    EXPECT_EQ(tk::GadgetText(w, GID_DRAWER), "/sub");
+    EXPECT_EQ(lastClickedRow, -1);
+
+    // A row untagged again by its second click is not opened.
+    headless::ClickRow(w, GID_FILELIST, RowOf("other.txt"));
+    headless::ClickRow(w, GID_FILELIST, RowOf("other.txt"), false, true);
+    HandleMainWindowInput(true);
+    EXPECT_TRUE(returnKey(GID_FILELIST));
+    EXPECT_EQ(CommandCount("RETR"), 0);
+
+    headless::ClickRow(w, GID_FILELIST, RowOf("inner.txt"));
+    HandleMainWindowInput(true);
+    EXPECT_TRUE(returnKey(GID_FILELIST));
+    EXPECT_EQ(Local("inner.txt"), "inner");
+    EXPECT_EQ(Local("other.txt"), "(missing)");
+    EXPECT_FALSE(headless::BusyPointer(w));
+}
+
 TEST_F(MainWindowSessionTest, AFailedChangeOfDirectoryIsReportedAndTheListStays) {
     temp_.Write("root/gone/x", "x");
     temp_.Write("root/kept.txt", "k");

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QtTestSupport.h"
 #include "core/SessionState.h"
@@ -154,6 +155,31 @@ TEST_F(QtMainWindowTest, PagingKeysScrollTheFileListAndTheSiteFieldKeepsHomeAndE
     EXPECT_EQ(bar->value(), 1);
 }
 
+// Return and Enter on the file list reach the main window's key hook with
+// the list as the focused gadget; in the Site field they are marked as typed
+// into a text field, which the hook leaves to the field.
+TEST_F(QtMainWindowTest, ReturnReachesTheKeyHookWithTheFocusedGadget) {
+    ShowListing(10);
+    std::vector<RawInput> seen;
+    SetRawInputHook(MainWindowId(), [&](const RawInput& input) {
+        seen.push_back(input);
+        return true;
+    });
+    ListTable* files = Gadget(GID_FILELIST)->list;
+    files->setFocus();
+    QTest::keyClick(files, Qt::Key_Return);
+    QTest::keyClick(files, Qt::Key_Enter, Qt::KeypadModifier);
+    QLineEdit* site = Gadget(GID_SITE)->line;
+    site->setFocus();
+    QTest::keyClick(site, Qt::Key_Return);
+    ASSERT_EQ(seen.size(), 3u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].key, RawKey::Return) << i;
+        EXPECT_EQ(seen[i].focused, i < 2 ? GID_FILELIST : GID_SITE) << i;
+        EXPECT_EQ(seen[i].inTextField, i == 2) << i;
+    }
+}
+
 TEST_F(QtMainWindowTest, ScreenReadersHearTheLabelsColumnNamesAndCells) {
     ShowListing(10);
     QAccessibleInterface* drawerButton = QAccessible::queryAccessibleInterface(Gadget(GID_LOCALDRAWER)->button);
@@ -169,6 +195,10 @@ TEST_F(QtMainWindowTest, ScreenReadersHearTheLabelsColumnNamesAndCells) {
 
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(Gadget(GID_FILELIST)->list);
     ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("Files"));
+    QAccessibleInterface* log = QAccessible::queryAccessibleInterface(Gadget(GID_LOG)->list);
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->text(QAccessible::Name), QStringLiteral("Log"));
     QAccessibleTableInterface* cells = table->tableInterface();
     ASSERT_NE(cells, nullptr);
     ASSERT_EQ(cells->columnCount(), 6);

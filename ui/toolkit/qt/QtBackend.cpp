@@ -46,6 +46,8 @@ RawKey KeyOf(int qtKey) {
         case Qt::Key_End: return RawKey::End;
         case Qt::Key_Help:
         case Qt::Key_F1: return RawKey::Help;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return RawKey::Return;
         default: return RawKey::None;
     }
 }
@@ -91,6 +93,7 @@ bool QtBackend::eventFilter(QObject* watched, QEvent* event) {
         if (input.key == RawKey::None) return false;
         const auto* line = qobject_cast<const QLineEdit*>(first);
         input.inTextField = line && !line->isReadOnly();
+        input.focused = window->GadgetAt(first);
     } else {
         auto* wheel = static_cast<QWheelEvent*>(event);
         // Likewise a wheel event starts at the widget under the pointer.

@@ -152,6 +152,8 @@ QWidget* QtWindow::BuildGadget(const GadgetSpec& spec, const std::optional<FontS
     }
     QWidget* widget = BuildWidgets(g, state->Spec());
     if (g.list) {
+        // The text of a list view is its name (its state keeps no text).
+        if (!spec.text.empty()) g.list->setAccessibleName(ToQt(spec.text));
         if (font) g.list->ApplyFont(ToQFont(*font, g.list->font()));
         const int minHeight = g.list->HeightForLines(std::max(minLines, 1));
         if (weight == 0) {
