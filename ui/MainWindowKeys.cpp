@@ -43,6 +43,11 @@ bool MainWindowKeyHook(const tk::RawInput& input) {
         case tk::RawKey::Help:
             SessionShowHelp("MAINWINDOW");
             return true;
+        case tk::RawKey::CursorLeft:
+        case tk::RawKey::CursorRight:
+        case tk::RawKey::Return:
+        case tk::RawKey::Escape:
+            return false;
     }
     return false;
 }
