@@ -231,6 +231,10 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_COLUMN_DATE,
     &MSG_COLUMN_OWNER,
     &MSG_COLUMN_GROUP,
+    &MSG_SITECONFIG_DATA_MODE,
+    &MSG_DATA_MODE_DEFAULT,
+    &MSG_DATA_MODE_ACTIVE,
+    &MSG_DATA_MODE_PASSIVE,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

@@ -282,7 +282,13 @@ inline constexpr CatalogEntry MSG_COLUMN_DATE{221, "Date"};
 inline constexpr CatalogEntry MSG_COLUMN_OWNER{222, "Owner"};
 inline constexpr CatalogEntry MSG_COLUMN_GROUP{223, "Group"};
 
+// Site configuration window: how the site's data connections are made.
+inline constexpr CatalogEntry MSG_SITECONFIG_DATA_MODE{224, "Data _connection"};
+inline constexpr CatalogEntry MSG_DATA_MODE_DEFAULT{225, "As in the preferences"};
+inline constexpr CatalogEntry MSG_DATA_MODE_ACTIVE{226, "Active (server connects back)"};
+inline constexpr CatalogEntry MSG_DATA_MODE_PASSIVE{227, "Passive (Vorlix connects)"};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 224;
+inline constexpr size_t kCatalogEntryCount = 228;
 
 }  // namespace vorlix

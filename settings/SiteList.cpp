@@ -121,6 +121,17 @@ void UpdateGroupVisibility(SiteList& list) {
     }
 }
 
+bool SetGroupShowing(SiteList& list, size_t index, bool show) {
+    if (index >= list.rows.size() || !IsGroup(list.rows[index]) || list.rows[index].showingChildren == show)
+        return false;
+    list.rows[index].showingChildren = show;
+    const size_t end = BlockEnd(list.rows, index);
+    for (size_t member = index + 1; member < end; ++member) list.rows[member].hidden = !show;
+    if (list.selected > static_cast<int>(index) && list.selected < static_cast<int>(end) && !show)
+        list.selected = static_cast<int>(index);
+    return true;
+}
+
 void FreeSiteList(SiteList& list) {
     list.rows.clear();
     list.selected = -1;

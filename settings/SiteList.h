@@ -31,6 +31,12 @@ void UpdateGroupVisibility(SiteList& list);
 // Removes every row and its node; nothing is selected afterwards.
 void FreeSiteList(SiteList& list);
 
+// Shows (expands) or hides (collapses) the members of the group row at
+// `index`. When the selected row gets hidden the group becomes selected.
+// Returns whether anything changed; folding is no change of the list (the
+// Hotlist stays as it is), so no flag is raised.
+bool SetGroupShowing(SiteList& list, size_t index, bool show);
+
 // The moves on the selected row; it stays selected. Each returns whether
 // the list changed, and when it did raises settingsChanged and hotlistStale.
 bool SiteListUp(SiteList& list);

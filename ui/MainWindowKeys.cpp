@@ -58,6 +58,10 @@ bool MainWindowKeyHook(const tk::RawInput& input) {
             if (input.focused != GID_FILELIST) return false;
             OpenCurrentRow();
             return true;
+        case tk::RawKey::CursorLeft:
+        case tk::RawKey::CursorRight:
+        case tk::RawKey::Escape:
+            return false;
     }
     return false;
 }

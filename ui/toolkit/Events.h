@@ -35,10 +35,16 @@ struct InputEvent {
 
 // Takes the oldest event of `window`; false when none is queued.
 bool NextEvent(WindowId window, InputEvent& out);
+// Queues `event` for `window` as if the user had caused it. A raw-input
+// hook that answers a key with a window's own action (Escape closing it)
+// ends the program's wait this way.
+void PostEvent(WindowId window, InputEvent event);
 
 // Raw input seen before the toolkit acts on it (keys that scroll lists,
 // Help, the mouse wheel). Keys not named here go to the toolkit directly.
-enum class RawKey { None, PageUp, PageDown, CursorUp, CursorDown, Home, End, Help, Return };
+enum class RawKey {
+    None, PageUp, PageDown, CursorUp, CursorDown, CursorLeft, CursorRight, Home, End, Help, Return, Escape
+};
 struct RawInput {
     RawKey key = RawKey::None;  // a key went down
     bool inTextField = false;   // key: typed into a field that edits text

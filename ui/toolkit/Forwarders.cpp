@@ -34,6 +34,10 @@ bool NextEvent(WindowId window, InputEvent& out) {
     WindowState* w = b ? b->Windows().Find(window) : nullptr;
     return w && w->TakeEvent(out);
 }
+void PostEvent(WindowId window, InputEvent event) {
+    Backend* b = B();
+    if (WindowState* w = b ? b->Windows().Find(window) : nullptr) w->Queue(std::move(event));
+}
 void SetRawInputHook(WindowId window, RawInputHook hook) {
     if (Backend* b = B()) b->SetRawInputHook(window, std::move(hook));
 }

@@ -19,8 +19,9 @@ struct WindowSpec {
     bool acceptDrops = false;  // dropped files arrive as DroppedFiles events
     bool modal = false;        // blocks input to the other windows while open
     bool iconified = false;    // created behind its icon instead of shown
-    // Sized to its contents and centred over this window, on its screen
-    // (`screen` and the geometry's position are then not used).
+    // Centred over this window, on its screen (`screen` and the geometry's
+    // position are then not used); sized to its contents unless the
+    // geometry gives a size.
     WindowId centreOver = kNoWindow;
     Layout layout;
 };

@@ -20,6 +20,7 @@
 #include "settings/Settings.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
+#include "ui/SiteListWindow.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/ListView.h"
 #include "ui/toolkit/Window.h"
@@ -130,7 +131,15 @@ TEST_F(MainWindowTest, CloseGadgetAndQuitAskToEnd) {
     pick.menu = 0;
     pick.item = 0;
     headless::InjectEvent(MainWindowId(), pick);
+    // "Connect..." opens the site list, which the user closes.
+    bool siteListShown = false;
+    headless::SetUserStandIn([&siteListShown] {
+        siteListShown = SiteListWindowId() != toolkit::kNoWindow;
+        headless::PressCloseGadget(SiteListWindowId());
+    });
     EXPECT_FALSE(HandleMainWindowInput(true));
+    headless::SetUserStandIn({});
+    EXPECT_TRUE(siteListShown);
     pick.item = 12;
     headless::InjectEvent(MainWindowId(), pick);
     EXPECT_TRUE(HandleMainWindowInput(true));

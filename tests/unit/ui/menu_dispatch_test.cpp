@@ -8,6 +8,7 @@
 #include "ftp/RemoteSession.h"
 #include "platform/Catalog.h"
 #include "ui/MainWindow.h"
+#include "ui/SiteListWindow.h"
 
 namespace vorlix::test {
 namespace {
@@ -24,6 +25,12 @@ TEST_F(MenusTest, OnlyQuitEndsTheProgram) {
     const auto numbers = tk::NumberMenuEntries(strip);
     ASSERT_TRUE(numbers);
     size_t picked = 0;
+    // "Connect..." and "Sitelist..." open the site list, which the user closes.
+    int siteListsShown = 0;
+    headless::SetUserStandIn([&siteListsShown] {
+        ++siteListsShown;
+        headless::PressCloseGadget(SiteListWindowId());
+    });
     for (size_t i = 0; i < strip.size(); ++i) {
         if (strip[i].level == tk::MenuLevel::Title) continue;
         const tk::MenuNumber n = (*numbers)[i];
@@ -31,6 +38,8 @@ TEST_F(MenusTest, OnlyQuitEndsTheProgram) {
         EXPECT_EQ(HandleMenuPick(n), n == kQuit);
         ++picked;
     }
+    headless::SetUserStandIn({});
+    EXPECT_EQ(siteListsShown, 2);
     EXPECT_EQ(picked, kMenuTemplateSize - 2 - 4);  // less the end entry, the Hotlist title and four titles
     // Numbers outside the template, or with a sub-item the entry lacks.
     for (const tk::MenuNumber n : {tk::MenuNumber{0, 13, tk::kNoSub}, tk::MenuNumber{0, 12, 0},

@@ -9,6 +9,7 @@
 #include "core/StartupOptions.h"
 #include "core/Version.h"
 #include "ui/ProjectActions.h"
+#include "ui/SiteListWindow.h"
 
 namespace vorlix::test {
 namespace {
@@ -180,7 +181,15 @@ TEST_F(ToolbarTest, MakedirDeleteAndRenameAskTheirQuestions) {
 }
 
 TEST_F(ToolbarTest, NoButtonEndsTheProgram) {
+    // "Connect" opens the site list, which the user closes.
+    int siteListsShown = 0;
+    headless::SetUserStandIn([&siteListsShown] {
+        ++siteListsShown;
+        headless::PressCloseGadget(SiteListWindowId());
+    });
     for (int n = -1; n <= 11; ++n) EXPECT_TRUE(HandleToolbarButton(n)) << n;
+    headless::SetUserStandIn({});
+    EXPECT_EQ(siteListsShown, 1);
 }
 
 class AboutTest : public MenusTest {

@@ -16,6 +16,7 @@
 //   nofile       a file or drawer requester cancelled
 // e.g. VORLIX_HEADLESS_ANSWERS="1,0,text:abc". Items that fit none of these
 // are reported on standard error and skipped.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,12 @@ std::vector<ShownRequester> TakeShownRequesters();
 // The headless backend has no desktop icon theme: it pretends one with
 // exactly these icon names (none at first). Kept across InitToolkit.
 void SetThemeIcons(std::vector<std::string> names);
+
+// Stands in for the user of a window with an input loop of its own (a
+// modal window): `act` runs each time the program is about to sleep with no
+// input queued, and may inspect the windows and inject input. Kept across
+// InitToolkit; an empty function removes it.
+void SetUserStandIn(std::function<void()> act);
 
 // Everything below needs the headless backend running.
 std::vector<WindowId> OpenWindows();

@@ -13,6 +13,7 @@ std::deque<RequesterAnswer> requesterAnswers;
 std::deque<std::optional<FileRequestAnswer>> fileAnswers;
 std::deque<FontSpec> fontAnswers;
 std::vector<ShownRequester> shown;
+std::function<void()> userStandIn;
 
 FileRequestAnswer SplitFilePath(std::string_view path) {
     const size_t slash = path.rfind('/');
@@ -110,5 +111,9 @@ void RecordShown(ShownRequester s) {
 }
 
 std::vector<ShownRequester> TakeShownRequesters() { return std::exchange(shown, {}); }
+
+void SetUserStandIn(std::function<void()> act) { userStandIn = std::move(act); }
+
+const std::function<void()>& UserStandIn() { return userStandIn; }
 
 }  // namespace vorlix::toolkit::headless

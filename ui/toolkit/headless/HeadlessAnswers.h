@@ -1,6 +1,7 @@
 #pragma once
 // The queues of answers for headless requesters and the record of shown
 // requesters (internal to the headless backend).
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,5 +21,8 @@ std::optional<std::optional<FileRequestAnswer>> TakeFileAnswer();
 std::optional<FontSpec> TakeFontAnswer();
 
 void RecordShown(ShownRequester shown);
+
+// What SetUserStandIn installed; empty when none.
+const std::function<void()>& UserStandIn();
 
 }  // namespace vorlix::toolkit::headless

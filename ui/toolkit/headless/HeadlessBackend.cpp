@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 
 #include "ui/toolkit/headless/HeadlessAnswers.h"
@@ -79,7 +80,15 @@ HeadlessBackend::HeadlessBackend() {
 }
 
 void HeadlessBackend::Sleep(std::span<pollfd> fds, int timeoutMs) {
-    // Input only arrives from the test interface, never during a sleep.
+    // A test standing in for the user acts while the program waits; the
+    // wait then looks at what it did. (A copy: the stand-in may replace
+    // itself.)
+    if (const std::function<void()> user = UserStandIn(); user && !HasPendingInput()) {
+        user();
+        return;
+    }
+    // Otherwise input only arrives from the test interface, never during a
+    // sleep.
     // EINTR (a break signal) returns early; the wait looks again.
     poll(fds.data(), fds.size(), timeoutMs);
 }
@@ -96,8 +105,10 @@ void HeadlessBackend::OpenWindow(WindowId window, const WindowSpec& spec) {
     if (w.geometry.width <= 0) w.geometry.width = kNaturalSize.width;
     if (w.geometry.height <= 0) w.geometry.height = kNaturalSize.height;
     if (const Window* over = FindWindow(spec.centreOver)) {
-        w.geometry.width = kNaturalSize.width;
-        w.geometry.height = kNaturalSize.height;
+        if (spec.geometry.width <= 0 || spec.geometry.height <= 0) {
+            w.geometry.width = kNaturalSize.width;
+            w.geometry.height = kNaturalSize.height;
+        }
         w.geometry.left = over->geometry.left + (over->geometry.width - w.geometry.width) / 2;
         w.geometry.top = over->geometry.top + (over->geometry.height - w.geometry.height) / 2;
     }

@@ -42,12 +42,15 @@ RawKey KeyOf(int qtKey) {
         case Qt::Key_PageDown: return RawKey::PageDown;
         case Qt::Key_Up: return RawKey::CursorUp;
         case Qt::Key_Down: return RawKey::CursorDown;
+        case Qt::Key_Left: return RawKey::CursorLeft;
+        case Qt::Key_Right: return RawKey::CursorRight;
         case Qt::Key_Home: return RawKey::Home;
         case Qt::Key_End: return RawKey::End;
         case Qt::Key_Help:
         case Qt::Key_F1: return RawKey::Help;
         case Qt::Key_Return:
         case Qt::Key_Enter: return RawKey::Return;
+        case Qt::Key_Escape: return RawKey::Escape;
         default: return RawKey::None;
     }
 }
@@ -115,7 +118,7 @@ void QtBackend::OpenWindow(WindowId id, const WindowSpec& spec) {
         window->adjustSize();
     }
     if (const QtWindow* over = FindWindow(spec.centreOver)) {
-        window->adjustSize();
+        if (spec.geometry.width <= 0 || spec.geometry.height <= 0) window->adjustSize();
         window->move(over->frameGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
     } else {
         window->move(Placement(spec.geometry, screen, window->size()));

@@ -1,0 +1,177 @@
+// The site list and site configuration windows on the Qt backend: what a
+// screen reader hears of each control, the size the list keeps for the run,
+// and a screenshot of each window in the build directory.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <map>
+#include <string>
+
+#include "QtTestSupport.h"
+#include "SettingsGlobalsGuard.h"
+#include "settings/SiteList.h"
+#include "ui/SiteConfigWindow.h"
+#include "ui/SiteListWindow.h"
+
+namespace vorlix::toolkit::qt {
+namespace {
+
+void AddSite(const char* name, uint8_t kind, bool showChildren = false, bool bar = false) {
+    auto node = NewSiteNode();
+    node->SiteName = name;
+    node->MenuType = kind;
+    node->ShowChildren = showChildren;
+    node->BarLabel = bar;
+    AddSiteNode(siteList, std::move(node));
+}
+
+class QtSiteWindowsTest : public QtToolkitTest {
+protected:
+    void SetUp() override {
+        QtToolkitTest::SetUp();
+        AddSite("Aminet", SITE_KIND_GROUP, true);
+        AddSite("ftp.funet.fi", SITE_KIND_MEMBER);
+        AddSite("ftp.wustl.edu", SITE_KIND_MEMBER);
+        AddSite("===============", SITE_KIND_SITE, false, true);
+        AddSite("Work", SITE_KIND_GROUP);
+        AddSite("build server", SITE_KIND_MEMBER);
+        AddSite("Home", SITE_KIND_SITE);
+        UpdateGroupVisibility(siteList);
+    }
+
+    static void SaveScreenshot(QtWindow* window, const QString& name) {
+        const QString shots = QStringLiteral(VORLIX_SCREENSHOT_DIR);
+        QDir().mkpath(shots);
+        const QString shot = shots + QLatin1Char('/') + name;
+        ASSERT_TRUE(window->grab().save(shot));
+        EXPECT_GT(QFileInfo(shot).size(), 0);
+    }
+
+    // Every control of `window` named by its visible text, shortcut mark
+    // left out.
+    static void ExpectNames(QtWindow* window, const std::map<GadgetId, QString>& names) {
+        for (const auto& [id, name] : names) {
+            const QtGadget* g = window->FindGadget(id);
+            ASSERT_NE(g, nullptr) << id;
+            QWidget* control = g->widget;
+            if (g->combo) control = g->combo;
+            if (g->button) control = g->button;
+            if (g->line) control = g->line;
+            EXPECT_EQ(control->accessibleName(), name) << id;
+        }
+    }
+
+    test::SettingsGlobalsGuard guard_;
+};
+
+TEST_F(QtSiteWindowsTest, SiteListNamesItsControlsAndKeepsItsSizeForTheRun) {
+    bool checked = false;
+    Later(200, [&checked] {
+        QtWindow* window = Qt().FindWindow(SiteListWindowId());
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Vorlix Sitelist"));
+        ExpectNames(window, {{GID_SL_NEWSITE, "New site"},
+                             {GID_SL_NEWGROUP, "New group"},
+                             {GID_SL_EDIT, "Edit"},
+                             {GID_SL_REMOVE, "Remove"},
+                             {GID_SL_CONNECT, "Connect"},
+                             {GID_SL_CLOSE, "Cancel"},
+                             {GID_SL_TOP, "Top"},
+                             {GID_SL_UP, "Up"},
+                             {GID_SL_DOWN, "Down"},
+                             {GID_SL_BOTTOM, "Bottom"},
+                             {GID_SL_ADDBAR, "Add bar"}});
+        // Nothing is selected at first.
+        EXPECT_FALSE(window->FindGadget(GID_SL_CONNECT)->button->isEnabled());
+        EXPECT_TRUE(window->FindGadget(GID_SL_NEWSITE)->button->isEnabled());
+        SaveScreenshot(window, QStringLiteral("site_list_window.png"));
+        window->resize(window->width() + 80, window->height() + 60);
+        checked = true;
+        window->FindGadget(GID_SL_CLOSE)->button->click();
+    });
+    EXPECT_EQ(PickSiteFromList(), nullptr);
+    ASSERT_TRUE(checked);
+
+    QSize kept;
+    Later(200, [&kept] {
+        QtWindow* window = Qt().FindWindow(SiteListWindowId());
+        ASSERT_NE(window, nullptr);
+        kept = window->size();
+        window->close();  // the close gadget
+    });
+    EditSiteList();
+    Later(200, [&kept] {
+        QtWindow* window = Qt().FindWindow(SiteListWindowId());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->size(), kept);
+        EXPECT_FALSE(window->FindGadget(GID_SL_CONNECT));  // edit mode has none
+        EXPECT_EQ(window->FindGadget(GID_SL_CLOSE)->button->accessibleName(), QStringLiteral("OK"));
+        window->close();
+    });
+    EditSiteList();
+    EXPECT_GT(kept.width(), 0);
+}
+
+TEST_F(QtSiteWindowsTest, SiteConfigurationNamesItsFieldsAndHidesThePassword) {
+    SiteNode& home = *siteList.rows.back().node;
+    home.SiteAddress = "ftp.example.org";
+    home.Port = 21;
+    home.LoginName = "joe";
+    home.Password = "secret";
+    home.passwordKnown = true;
+    bool checked = false;
+    Later(200, [&checked] {
+        QtWindow* window = Qt().FindWindow(SiteConfigWindowId());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Vorlix Site Configuration"));
+        ExpectNames(window, {{GID_SC_NAME, "Name"},
+                             {GID_SC_ADDRESS, "Site"},
+                             {GID_SC_PORT, "Port"},
+                             {GID_SC_REMOTEDIR, "Auto-cd to drawer"},
+                             {GID_SC_SAVEDIR, "Save last dir visited"},
+                             {GID_SC_ANONYMOUS, "Anonymous login"},
+                             {GID_SC_LOGIN, "Login name"},
+                             {GID_SC_PASSWORD, "Password"},
+                             {GID_SC_OS, "Operating System"},
+                             {GID_SC_DATAMODE, "Data connection"},
+                             {GID_SC_PROXY, "Proxy"},
+                             {GID_SC_HOTLIST, "HotList"},
+                             {GID_SC_AMINET, "Aminet-mode"},
+                             {GID_SC_OK, "OK"},
+                             {GID_SC_CANCEL, "Cancel"}});
+        QLineEdit* password = window->FindGadget(GID_SC_PASSWORD)->line;
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(password->text(), QStringLiteral("secret"));
+        EXPECT_EQ(window->FindGadget(GID_SC_NAME)->line->maxLength(), kSiteFieldMaxChars);
+        SaveScreenshot(window, QStringLiteral("site_configuration_window.png"));
+        window->FindGadget(GID_SC_ANONYMOUS)->button->click();
+        checked = true;
+        Later(100, [window] {
+            EXPECT_FALSE(window->FindGadget(GID_SC_LOGIN)->line->isEnabled());
+            EXPECT_FALSE(window->FindGadget(GID_SC_PASSWORD)->line->isEnabled());
+            window->FindGadget(GID_SC_CANCEL)->button->click();
+        });
+    });
+    EXPECT_FALSE(EditSite(home, kNoWindow).confirmed);
+    ASSERT_TRUE(checked);
+    EXPECT_FALSE(home.Anonymous);
+
+    SiteNode group;
+    group.MenuType = SITE_KIND_GROUP;
+    group.SiteName = "Work";
+    Later(200, [] {
+        QtWindow* window = Qt().FindWindow(SiteConfigWindowId());
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->FindGadget(GID_SC_ADDRESS));
+        SaveScreenshot(window, QStringLiteral("site_configuration_group.png"));
+        window->FindGadget(GID_SC_OK)->button->click();
+    });
+    EXPECT_TRUE(EditSite(group, kNoWindow).confirmed);
+}
+
+}  // namespace
+}  // namespace vorlix::toolkit::qt

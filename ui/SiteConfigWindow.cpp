@@ -1,0 +1,238 @@
+#include "ui/SiteConfigWindow.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/Wait.h"
+#include "settings/Credentials.h"
+#include "settings/SettingsFile.h"
+#include "settings/SiteNode.h"
+#include "ui/MainWindow.h"
+#include "ui/ShowHelp.h"
+#include "ui/toolkit/Events.h"
+#include "ui/toolkit/TextLimit.h"
+#include "ui/toolkit/Window.h"
+
+namespace vorlix {
+
+namespace {
+
+namespace tk = toolkit;
+
+// Ends the window's input loop as its close gadget does.
+void PostClose(tk::WindowId window) {
+    tk::InputEvent close;
+    close.cls = tk::EventClass::Close;
+    tk::PostEvent(window, std::move(close));
+}
+
+constexpr const char* kHelpNode = "SITECONFIGURATION";
+constexpr int64_t kPortMaximum = 999999;  // six digits
+constexpr int kPortDigits = 6;
+constexpr int kFieldWidthDigits = 30;
+
+tk::WindowId configWindow = tk::kNoWindow;
+
+std::string Shown(const OptText& text) { return tk::CutToChars(text.value_or(std::string()), kSiteFieldMaxChars); }
+
+OptText Stored(std::string text) {
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+tk::GadgetSpec Field(SiteConfigGadget id, const OptText& text, bool hidden = false) {
+    tk::GadgetSpec spec = tk::TextField(id, Shown(text), kSiteFieldMaxChars);
+    spec.hiddenTyping = hidden;
+    spec.minWidthDigits = kFieldWidthDigits;
+    return spec;
+}
+
+tk::Layout Buttons() {
+    tk::Layout row;
+    row.orientation = tk::Orientation::Horizontal;
+    row.children.push_back(tk::Child(tk::Button(GID_SC_OK, GetString(MSG_OK_KEYED)), {}, 1));
+    row.children.push_back(tk::Child(tk::Button(GID_SC_CANCEL, GetString(MSG_SITECONFIG_CANCEL)), {}, 1));
+    return row;
+}
+
+tk::Layout GroupLayout(const SiteNode& node) {
+    tk::Layout layout;
+    layout.children.push_back(tk::Child(Field(GID_SC_NAME, node.SiteName), GetString(MSG_SITECONFIG_NAME)));
+    layout.children.push_back(tk::Child(tk::Checkbox(GID_SC_HOTLIST, GetString(MSG_SITECONFIG_HOTLIST), node.HotList)));
+    layout.children.push_back(tk::Child(Buttons()));
+    return layout;
+}
+
+tk::Layout SiteLayout(const SiteNode& node) {
+    tk::Layout layout;
+    auto add = [&layout](tk::GadgetSpec spec, const CatalogEntry* label = nullptr) {
+        layout.children.push_back(tk::Child(std::move(spec), label ? GetString(*label) : std::string()));
+    };
+    add(Field(GID_SC_NAME, node.SiteName), &MSG_SITECONFIG_NAME);
+    add(Field(GID_SC_ADDRESS, node.SiteAddress), &MSG_SITE_KEYED);
+    tk::GadgetSpec port = tk::IntegerField(GID_SC_PORT, node.Port, 0, kPortMaximum);
+    port.minWidthDigits = kPortDigits;
+    add(std::move(port), &MSG_SITECONFIG_PORT);
+    add(Field(GID_SC_REMOTEDIR, node.RemoteDir), &MSG_SITECONFIG_REMOTE_DIR);
+    add(tk::Checkbox(GID_SC_SAVEDIR, GetString(MSG_SITECONFIG_SAVE_DIR), node.SaveRemDir));
+    add(tk::DrawerChooser(GID_SC_LOCALDIR, Shown(node.LocalDir), GetString(MSG_SELECT_DOWNLOAD_PATH)),
+        &MSG_SITECONFIG_DOWNLOAD_PATH);
+    add(tk::Checkbox(GID_SC_ANONYMOUS, GetString(MSG_SITECONFIG_ANONYMOUS), node.Anonymous));
+    tk::GadgetSpec login = Field(GID_SC_LOGIN, node.LoginName);
+    tk::GadgetSpec password = Field(GID_SC_PASSWORD, node.Password, true);
+    login.disabled = password.disabled = node.Anonymous;
+    add(std::move(login), &MSG_SITECONFIG_LOGIN_NAME);
+    add(std::move(password), &MSG_SITECONFIG_PASSWORD);
+    add(tk::Chooser(GID_SC_OS, {GetString(MSG_OS_UNIX), GetString(MSG_OS_VMS), GetString(MSG_OS_DOS)}, node.VMSDIR),
+        &MSG_SITECONFIG_OS);
+    add(tk::Chooser(
+            GID_SC_DATAMODE,
+            {GetString(MSG_DATA_MODE_DEFAULT), GetString(MSG_DATA_MODE_ACTIVE), GetString(MSG_DATA_MODE_PASSIVE)},
+            node.DataMode),
+        &MSG_SITECONFIG_DATA_MODE);
+    add(tk::Checkbox(GID_SC_PROXY, GetString(MSG_SITECONFIG_PROXY), node.Proxy));
+    add(tk::Checkbox(GID_SC_HOTLIST, GetString(MSG_SITECONFIG_HOTLIST), node.HotList));
+    add(tk::Checkbox(GID_SC_AMINET, GetString(MSG_SITECONFIG_AMINET), node.ADT));
+    layout.children.push_back(tk::Child(Buttons()));
+    return layout;
+}
+
+bool Listed(const SiteNode& node) {
+    return std::ranges::any_of(siteList.rows, [&node](const SiteRow& row) { return row.node.get() == &node; });
+}
+
+bool KeyInUse(const CredentialKey& key) {
+    return std::ranges::any_of(siteList.rows, [&key](const SiteRow& row) {
+        return row.node && !row.node->BarLabel && CredentialKeyOf(*row.node) == key;
+    });
+}
+
+// The password filed under the old key goes to the node's new key; a key
+// another site still uses keeps its item.
+void MoveStoredPassword(const SiteNode& node, const CredentialKey& old) {
+    const CredentialKey now = CredentialKeyOf(node);
+    if (now == old) return;
+    CredentialStore& store = SiteCredentials();
+    if (node.Password) store.Store(now, *node.Password);
+    if (!KeyInUse(old)) store.Clear(old);
+}
+
+std::string Text(SiteConfigGadget id) { return tk::GadgetText(configWindow, id); }
+bool Checked(SiteConfigGadget id) { return tk::GadgetValue(configWindow, id) != 0; }
+
+// `passwordKnown`: the password field started from what the store holds,
+// so an empty field means "no password".
+void Apply(SiteNode& node, bool passwordKnown) {
+    node.SiteName = Stored(Text(GID_SC_NAME));
+    if (node.MenuType != SITE_KIND_GROUP) {
+        node.SiteAddress = Stored(Text(GID_SC_ADDRESS));
+        node.RemoteDir = Stored(Text(GID_SC_REMOTEDIR));
+        node.LocalDir = Stored(tk::CutToChars(Text(GID_SC_LOCALDIR), kSiteFieldMaxChars));
+        node.LoginName = Stored(Text(GID_SC_LOGIN));
+        std::string password = Text(GID_SC_PASSWORD);
+        if (passwordKnown || !password.empty()) {
+            node.Password = Stored(std::move(password));
+            node.passwordKnown = true;
+        }
+        node.SaveRemDir = Checked(GID_SC_SAVEDIR);
+        node.Anonymous = Checked(GID_SC_ANONYMOUS);
+        node.Proxy = Checked(GID_SC_PROXY);
+        node.ADT = Checked(GID_SC_AMINET);
+        node.Port = static_cast<int32_t>(tk::GadgetValue(configWindow, GID_SC_PORT));
+        node.VMSDIR = static_cast<uint8_t>(tk::GadgetValue(configWindow, GID_SC_OS));
+        node.DataMode = static_cast<uint8_t>(tk::GadgetValue(configWindow, GID_SC_DATAMODE));
+    }
+    node.HotList = Checked(GID_SC_HOTLIST);
+}
+
+bool HandleRawInput(const tk::RawInput& input) {
+    if (input.key == tk::RawKey::Help) {
+        ShowHelpNode(kHelpNode);
+        return true;
+    }
+    if (input.key == tk::RawKey::Escape) {
+        PostClose(configWindow);
+        return true;
+    }
+    return false;
+}
+
+enum class Outcome { Open, Confirmed, Cancelled };
+
+Outcome HandleEvent(const tk::InputEvent& event) {
+    if (event.cls == tk::EventClass::Close) return Outcome::Cancelled;
+    if (event.cls != tk::EventClass::GadgetUp) return Outcome::Open;
+    switch (event.gadget) {
+        case GID_SC_OK: return Outcome::Confirmed;
+        case GID_SC_CANCEL: return Outcome::Cancelled;
+        case GID_SC_LOCALDIR:
+            if (tk::OpenGadgetRequester(configWindow, GID_SC_LOCALDIR))
+                tk::SetGadgetText(configWindow, GID_SC_LOCALDIR,
+                                  tk::CutToChars(Text(GID_SC_LOCALDIR), kSiteFieldMaxChars));
+            return Outcome::Open;
+        case GID_SC_ANONYMOUS:
+            tk::SetGadgetDisabled(configWindow, GID_SC_LOGIN, event.code != 0);
+            tk::SetGadgetDisabled(configWindow, GID_SC_PASSWORD, event.code != 0);
+            return Outcome::Open;
+        default: return Outcome::Open;
+    }
+}
+
+Outcome RunInputLoop(tk::WindowId parent) {
+    for (;;) {
+        const WaitResult woke = Wait(SIG_WINDOW);
+        if (!(woke.signals & SIG_WINDOW)) continue;
+        HandleMainWindowInput(false);
+        // The window below waits for this one, as its busy pointer says.
+        tk::InputEvent event;
+        while (tk::NextEvent(parent, event)) {
+        }
+        while (tk::NextEvent(configWindow, event)) {
+            const Outcome outcome = HandleEvent(event);
+            if (outcome != Outcome::Open) return outcome;
+        }
+    }
+}
+
+}  // namespace
+
+SiteEditResult EditSite(SiteNode& node, tk::WindowId parent) {
+    SiteEditResult result;
+    if (configWindow != tk::kNoWindow) return result;
+    const bool group = node.MenuType == SITE_KIND_GROUP;
+    const bool listed = !group && Listed(node);
+    // A new site has nothing stored yet; a listed one shows its password.
+    const bool passwordKnown = !listed || LookupSitePassword(node) != PasswordLookupStatus::Failed;
+
+    tk::WindowSpec spec;
+    spec.title = GetString(MSG_SITECONFIG_TITLE);
+    spec.centreOver = parent;
+    spec.modal = true;
+    spec.layout = group ? GroupLayout(node) : SiteLayout(node);
+    configWindow = tk::OpenWindow(spec);
+    if (configWindow == tk::kNoWindow) return result;
+    tk::SetRawInputHook(configWindow, HandleRawInput);
+    tk::WindowToFront(configWindow);
+    tk::SetBusyPointer(parent, true);
+
+    const Outcome outcome = RunInputLoop(parent);
+    if (outcome == Outcome::Confirmed) {
+        const bool hotList = node.HotList;
+        const CredentialKey old = CredentialKeyOf(node);
+        Apply(node, passwordKnown);
+        if (listed && passwordKnown) MoveStoredPassword(node, old);
+        result.confirmed = true;
+        result.hotlistChanged = hotList != node.HotList;
+    }
+    tk::SetBusyPointer(parent, false);
+    tk::CloseWindow(configWindow);
+    configWindow = tk::kNoWindow;
+    return result;
+}
+
+tk::WindowId SiteConfigWindowId() { return configWindow; }
+
+}  // namespace vorlix
