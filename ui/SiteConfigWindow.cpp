@@ -22,13 +22,6 @@ namespace {
 
 namespace tk = toolkit;
 
-// Ends the window's input loop as its close gadget does.
-void PostClose(tk::WindowId window) {
-    tk::InputEvent close;
-    close.cls = tk::EventClass::Close;
-    tk::PostEvent(window, std::move(close));
-}
-
 constexpr const char* kHelpNode = "SITECONFIGURATION";
 constexpr int64_t kPortMaximum = 999999;  // six digits
 constexpr int kPortDigits = 6;
@@ -154,7 +147,7 @@ bool HandleRawInput(const tk::RawInput& input) {
         return true;
     }
     if (input.key == tk::RawKey::Escape) {
-        PostClose(configWindow);
+        tk::PostCloseEvent(configWindow);
         return true;
     }
     return false;

@@ -24,13 +24,6 @@ namespace {
 
 namespace tk = toolkit;
 
-// Ends the window's input loop as its close gadget does.
-void PostClose(tk::WindowId window) {
-    tk::InputEvent close;
-    close.cls = tk::EventClass::Close;
-    tk::PostEvent(window, std::move(close));
-}
-
 constexpr const char* kHelpNode = "SITELIST";
 constexpr int kListWidthDigits = 20;
 constexpr int kListLines = 9;
@@ -175,7 +168,7 @@ void ReturnPressed() {
     const SiteNode* node = SelectedNode();
     if (node == nullptr || node->MenuType == SITE_KIND_GROUP || node->BarLabel) return;
     run->chosen = node;
-    PostClose(run->window);
+    tk::PostCloseEvent(run->window);
 }
 
 bool HandleRawInput(const tk::RawInput& input) {
@@ -194,7 +187,7 @@ bool HandleRawInput(const tk::RawInput& input) {
                 ShowGroup(static_cast<size_t>(siteList.selected), input.key == tk::RawKey::CursorRight);
             return true;
         case tk::RawKey::Return: ReturnPressed(); return true;
-        case tk::RawKey::Escape: PostClose(run->window); return true;
+        case tk::RawKey::Escape: tk::PostCloseEvent(run->window); return true;
         case tk::RawKey::Help: ShowHelpNode(kHelpNode); return true;
         case tk::RawKey::PageUp:
         case tk::RawKey::PageDown:

@@ -39,6 +39,8 @@ bool NextEvent(WindowId window, InputEvent& out);
 // hook that answers a key with a window's own action (Escape closing it)
 // ends the program's wait this way.
 void PostEvent(WindowId window, InputEvent event);
+// Posts what the window's close gadget reports.
+void PostCloseEvent(WindowId window);
 
 // Raw input seen before the toolkit acts on it (keys that scroll lists,
 // Help, the mouse wheel). Keys not named here go to the toolkit directly.

@@ -38,6 +38,11 @@ void PostEvent(WindowId window, InputEvent event) {
     Backend* b = B();
     if (WindowState* w = b ? b->Windows().Find(window) : nullptr) w->Queue(std::move(event));
 }
+void PostCloseEvent(WindowId window) {
+    InputEvent close;
+    close.cls = EventClass::Close;
+    PostEvent(window, std::move(close));
+}
 void SetRawInputHook(WindowId window, RawInputHook hook) {
     if (Backend* b = B()) b->SetRawInputHook(window, std::move(hook));
 }
