@@ -15,7 +15,7 @@ enum WaitSignal : uint32_t {
     SIG_BREAK_D = 1u << 2,  // SIGQUIT
     SIG_TIMER = 1u << 3,    // the one-second timer ticked
     SIG_SCRIPT = 1u << 4,   // a scripting-port descriptor is ready, or its alarm rang
-    SIG_APP = 1u << 5,      // application messages (later)
+    SIG_APP = 1u << 5,      // application messages (the desktop over D-Bus)
     SIG_HELP = 1u << 6,     // help viewer messages (later)
 };
 
