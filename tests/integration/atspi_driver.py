@@ -154,6 +154,11 @@ def main():
                     answer = None
             if answer is not None or time.monotonic() > deadline:
                 break
+            # Without a running event loop the library never hears of new
+            # applications and windows: ask the bus afresh each time.
+            pyatspi.Registry.getDesktop(0).clearCache()
+            if app is not None:
+                app.clearCache()
             time.sleep(0.2)
         if answer is None:
             answer = {"ok": False, "error": f"not found: {request}"}

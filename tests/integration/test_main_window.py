@@ -60,6 +60,7 @@ class UserSession(VorlixCase):
         env = dict(self.env, **self.desktop.env)
         env.pop("VORLIX_UI", None)
         self.program = self.start("PORTNAME=DESK", env=env)
+        self.wait_until_idle("DESK", self.program)
         self.ui = self.desktop.driver("vorlix", env)
         self.addCleanup(self.ui.close)
 
