@@ -13,11 +13,11 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ReadFile.h"
 #include "ScriptTestDir.h"
 #include "arexx/ScriptCommands.h"
 #include "arexx/ScriptPort.h"
@@ -34,13 +34,6 @@ struct RunResult {
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class VorlixctlTest : public ::testing::Test {
 protected:
@@ -90,8 +83,8 @@ protected:
             whileRunning();
         }
         if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
-        result.out = ReadFile(outPath);
-        result.err = ReadFile(errPath);
+        result.out = test::ReadFileOrEmpty(outPath);
+        result.err = test::ReadFileOrEmpty(errPath);
         return result;
     }
 

@@ -4,12 +4,11 @@
 // list already holds, and the directory is read again in every case.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ReadFile.h"
 #include "ScopedEnvironment.h"
 #include "ServerProcess.h"
 #include "SessionFixture.h"
@@ -23,11 +22,6 @@ namespace vorlix::test {
 namespace {
 
 namespace headless = toolkit::headless;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class FileListTransfersTest : public SessionTest {
 protected:
@@ -107,7 +101,7 @@ TEST_F(FileListTransfersTest, GetFetchesTheTaggedRowsIntoTheDrawerOrIntoTForAPre
         Tag("y.txt");
 
         EXPECT_TRUE(DoGet());
-        EXPECT_EQ(ReadFile(temp_ / c.into + "/y.txt"), "y data, the tagged one");
+        EXPECT_EQ(ReadFileOrEmpty(temp_ / c.into + "/y.txt"), "y data, the tagged one");
         EXPECT_FALSE(std::filesystem::exists(temp_ / c.into + "/x.txt"));
         EXPECT_EQ(CommandsStartingWith("RETR"), std::vector<std::string>{"RETR y.txt"});
         EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
@@ -146,7 +140,7 @@ TEST_F(FileListTransfersTest, PutAsksAboutNamesTheListHoldsAndReadsTheDirectoryA
         EXPECT_EQ(CommandsStartingWith("STOR"), c.stored);
         for (const std::string& stored : c.stored) {
             const std::string name = stored.substr(5);
-            EXPECT_EQ(ReadFile(temp_ / "root/" + name), "new " + name + "!");
+            EXPECT_EQ(ReadFileOrEmpty(temp_ / "root/" + name), "new " + name + "!");
         }
         EXPECT_EQ(CommandsStartingWith("LIST").size(), listsBefore + 1) << "read again";
         EXPECT_NE(fileList, shownBefore);
