@@ -3,8 +3,6 @@
 // and a screenshot of each window in the build directory.
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 
 #include <map>
@@ -40,14 +38,6 @@ protected:
         AddSite("build server", SITE_KIND_MEMBER);
         AddSite("Home", SITE_KIND_SITE);
         UpdateGroupVisibility(siteList);
-    }
-
-    static void SaveScreenshot(QtWindow* window, const QString& name) {
-        const QString shots = QStringLiteral(VORLIX_SCREENSHOT_DIR);
-        QDir().mkpath(shots);
-        const QString shot = shots + QLatin1Char('/') + name;
-        ASSERT_TRUE(window->grab().save(shot));
-        EXPECT_GT(QFileInfo(shot).size(), 0);
     }
 
     // Every control of `window` named by its visible text, shortcut mark
