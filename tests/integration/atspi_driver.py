@@ -10,7 +10,8 @@ of the application is searched):
   {"op": "texts", "window": W}          names of the labels and text fields
   {"op": "cells", "table": I}           cell names of the I-th table, by rows
   {"op": "double_click", "name": N}     a real double-click on the file list's cell N
-  {"op": "windows"}                     titles of the application's windows
+  {"op": "windows"}                     titles of the application's windows and
+                                        whether each is showing
 Every request waits up to "timeout" seconds (default 20) for its target.
 An answer is {"ok": true, ...} or {"ok": false, "error": text}."""
 import json
@@ -84,7 +85,8 @@ def run(app, request):
     op = request["op"]
     title = request.get("window")
     if op == "windows":
-        return {"windows": [w.name for w in windows(app)]}
+        found = windows(app)
+        return {"windows": [w.name for w in found], "showing": [showing(w) for w in found]}
     if op == "press":
         acc = find(app, title, request["role"], request["name"])
         if acc is None:

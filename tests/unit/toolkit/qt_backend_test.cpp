@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -115,6 +116,33 @@ TEST_F(QtWaitTest, CloseGadgetBecomesTheWindowSignal) {
     EXPECT_TRUE(WindowExists(w));  // the program decides
     CloseWindow(w);
     EXPECT_FALSE(WindowExists(w));
+}
+
+// The offscreen desktop has no system tray: iconifying minimises, and the
+// user restoring the window is reported for the program to decide.
+TEST_F(QtWaitTest, WithoutATrayIconifyMinimisesAndRestoringIsReported) {
+    WindowSpec spec;
+    spec.iconifyGadget = true;
+    const WindowId w = OpenWindow(spec);
+    QtWindow* window = Qt().FindWindow(w);
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+
+    ASSERT_TRUE(IconifyWindow(w));
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_TRUE(WindowIconified(w));
+    EXPECT_FALSE(IconifyWindow(w));  // already iconified
+
+    Later(50, [window] { window->setWindowState(Qt::WindowNoState); });
+    EXPECT_EQ(Wait(SIG_WINDOW, {}, 10000).signals, SIG_WINDOW);
+    InputEvent e;
+    ASSERT_TRUE(NextEvent(w, e));
+    EXPECT_EQ(e.cls, EventClass::Uniconify);
+    EXPECT_TRUE(WindowIconified(w));  // until the program takes it back
+    EXPECT_TRUE(UniconifyWindow(w));
+    EXPECT_FALSE(WindowIconified(w));
+    EXPECT_TRUE(window->isVisible());
+    CloseWindow(w);
 }
 
 TEST_F(QtWaitTest, InputLeftWaitingDoesNotWakeAWaitThatIgnoresIt) {

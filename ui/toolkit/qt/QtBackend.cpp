@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/Assign.h"
 #include "ui/toolkit/AppPort.h"
 #include "ui/toolkit/qt/QtRequesters.h"
 #include "ui/toolkit/qt/QtText.h"
@@ -64,6 +65,10 @@ QtBackend::QtBackend(int& argc, char** argv) {
     }
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlix"));
     QGuiApplication::setDesktopFileName(QLatin1String(kApplicationId));
+    // The installed icon by its theme name, else the program's own image
+    // (a run from the build tree); windows and the tray icon show it.
+    const auto image = ResolvePath("PROGDIR:Images/Vorlix_ICON.png");
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vorlix"), QIcon(image ? ToQt(*image) : QString())));
     qApp->installEventFilter(this);
 }
 

@@ -60,6 +60,7 @@ QtWindow::QtWindow(WindowId id, const WindowSpec& spec, WindowState& state, cons
                             Qt::WindowMaximizeButtonHint;
     if (spec.closeGadget) flags |= Qt::WindowCloseButtonHint;
     if (spec.iconifyGadget) flags |= Qt::WindowMinimizeButtonHint;
+    canIconifyToTray_ = spec.iconifyGadget;
     setWindowFlags(flags);
     if (spec.modal) setWindowModality(Qt::ApplicationModal);
 
@@ -418,8 +419,24 @@ void QtWindow::DetachLists() {
 bool QtWindow::Iconify() {
     if (iconified_) return false;
     iconified_ = true;  // first, so the state change is not reported as the user's
-    showMinimized();
+    // A window with an iconify gadget goes into the system tray when the
+    // desktop has one; otherwise (and for other windows) it is minimised.
+    if (canIconifyToTray_ && QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!tray_) tray_ = std::make_unique<QtTrayIcon>(windowTitle(), [this] { AskToUniconify(); });
+        tray_->setToolTip(windowTitle());
+        tray_->show();
+        hide();
+    } else {
+        showMinimized();
+    }
     return true;
+}
+
+void QtWindow::AskToUniconify() {
+    // The program decides, as when the user restores a minimised window.
+    InputEvent e;
+    e.cls = EventClass::Uniconify;
+    Queue(std::move(e));
 }
 
 bool QtWindow::HideAway() {
@@ -432,6 +449,7 @@ bool QtWindow::HideAway() {
 bool QtWindow::Uniconify() {
     if (!iconified_) return false;
     iconified_ = false;
+    if (tray_) tray_->hide();
     showNormal();
     raise();
     activateWindow();

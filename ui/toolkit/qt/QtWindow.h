@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "ui/toolkit/Window.h"
 #include "ui/toolkit/WindowState.h"
 #include "ui/toolkit/qt/QtListGadget.h"
+#include "ui/toolkit/qt/QtTrayIcon.h"
 
 class QAbstractButton;
 class QAction;
@@ -54,6 +56,7 @@ public:
     // Shows `part` of a gadget as the state now holds it.
     void Draw(GadgetId gadget, GadgetPart part);
 
+    // Into the system tray, or minimised when there is none.
     bool Iconify();
     // Off the screen with no icon; Uniconify brings it back.
     bool HideAway();
@@ -85,6 +88,8 @@ private:
     void ShowValue(QtGadget& g, const GadgetState& state);
     void ShowChoices(QtGadget& g, const GadgetState& state);
     void Queue(InputEvent event) { state_.Queue(std::move(event)); }
+    // The tray icon was clicked: reports Uniconify.
+    void AskToUniconify();
     void MenuTriggered(size_t entry);
     std::optional<size_t> MenuIndex(MenuNumber number) const;
 
@@ -94,6 +99,8 @@ private:
     std::map<GadgetId, QtGadget> gadgets_;
     bool iconified_ = false;
     bool acceptDrops_ = false;
+    bool canIconifyToTray_ = false;
+    std::unique_ptr<QtTrayIcon> tray_;  // while iconified into the tray, and after
 
     std::vector<MenuEntry> menu_;
     std::vector<MenuNumber> menuNumbers_;
