@@ -14,4 +14,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   clang libclang-rt-14-dev \
   gnome-keyring dbus dbus-x11 libglib2.0-bin \
   curl lftp fonts-dejavu-core ccache util-linux \
-  xvfb python3-pyatspi at-spi2-core >/dev/null
+  xvfb python3-pyatspi python3-gi at-spi2-core >/dev/null
