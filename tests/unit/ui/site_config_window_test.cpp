@@ -2,6 +2,8 @@
 // group forms, OK and Cancel, the field limits and the stored password.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "SiteWindowScript.h"
@@ -199,7 +201,13 @@ TEST_F(SiteConfigWindowTest, LongStoredTextsShowTheirFirst99CharactersAndOkStore
     EXPECT_EQ(node.LoginName, std::string(99, 'l'));
 }
 
+// Run again against a real keyring daemon on a private bus (see the test
+// list): there the items live in the daemon, not in this process.
 TEST_F(SiteConfigWindowTest, RenamingAListedSiteMovesItsStoredPassword) {
+    if (std::getenv("VORLIX_TEST_PRIVATE_KEYRING")) {
+        SetSiteCredentials(std::make_unique<SecretServiceCredentialStore>());
+        ASSERT_TRUE(SecretServiceAnswers());
+    }
     test::BuildSiteList(siteList, "Home Other");
     SiteNode& home = *siteList.rows[0].node;
     home.SiteAddress = "ftp.example.org";
