@@ -92,6 +92,15 @@ class ScriptedServerTransfers(TransferCase):
         self.assertEqual(self.read(out), b"z" * 1000)
         self.assertEqual([l.split(" ")[0] for l in self.dialogue()], ["TYPE", "PORT", "REST"])
 
+    def test_a_source_that_fails_to_read_is_no_finished_upload(self):
+        # /proc/self/mem can be opened, but reading it at offset 0 fails.
+        self.serve()
+        for type_ in ("I", "A"):
+            with self.subTest(type=type_):
+                self.assertEqual(self.run_driver("passive", type_, "put", "mem." + type_, "/proc/self/mem"),
+                                 "result=2 reply=-1")
+                self.assertEqual(self.quit_reply, "quit=221", "the connection is in step after the failure")
+
     def test_ascii_line_ends(self):
         self.put_remote("t.txt", b"A\r\nB\r\r\nC\r")
         self.serve()
