@@ -288,7 +288,10 @@ inline constexpr CatalogEntry MSG_DATA_MODE_DEFAULT{225, "As in the preferences"
 inline constexpr CatalogEntry MSG_DATA_MODE_ACTIVE{226, "Active (server connects back)"};
 inline constexpr CatalogEntry MSG_DATA_MODE_PASSIVE{227, "Passive (Vorlix connects)"};
 
+// Global preferences window: the PassiveMode setting.
+inline constexpr CatalogEntry MSG_PREFS_PASSIVE_MODE{228, "Passive data _connections"};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 228;
+inline constexpr size_t kCatalogEntryCount = 229;
 
 }  // namespace vorlix
