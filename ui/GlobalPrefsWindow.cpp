@@ -269,7 +269,8 @@ Outcome HandleEvent(const tk::InputEvent& event) {
         case GID_GP_SHOW_LOG: tk::SetGadgetDisabled(prefsWindow, GID_GP_LOG_LINES, !on); break;
         case GID_GP_LOCAL_DIR:
             if (tk::OpenGadgetRequester(prefsWindow, GID_GP_LOCAL_DIR))
-                tk::SetGadgetText(prefsWindow, GID_GP_LOCAL_DIR, tk::CutToChars(Text(GID_GP_LOCAL_DIR), kLocalDirChars));
+                tk::SetGadgetText(prefsWindow, GID_GP_LOCAL_DIR,
+                                  tk::CutToChars(Text(GID_GP_LOCAL_DIR), kLocalDirChars));
             break;
         case GID_GP_FONT: PickFont(GID_GP_FONT, fontBuffer); break;
         case GID_GP_LIST_FONT: PickFont(GID_GP_LIST_FONT, listFontBuffer); break;
