@@ -235,6 +235,7 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_DATA_MODE_DEFAULT,
     &MSG_DATA_MODE_ACTIVE,
     &MSG_DATA_MODE_PASSIVE,
+    &MSG_PREFS_PASSIVE_MODE,
     &MSG_TRAY_RESTORE,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);

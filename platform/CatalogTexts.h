@@ -288,10 +288,13 @@ inline constexpr CatalogEntry MSG_DATA_MODE_DEFAULT{225, "As in the preferences"
 inline constexpr CatalogEntry MSG_DATA_MODE_ACTIVE{226, "Active (server connects back)"};
 inline constexpr CatalogEntry MSG_DATA_MODE_PASSIVE{227, "Passive (Vorlix connects)"};
 
+// Global preferences window: the PassiveMode setting.
+inline constexpr CatalogEntry MSG_PREFS_PASSIVE_MODE{228, "Passive data _connections"};
+
 // The menu of the icon an iconified window leaves in the system tray.
-inline constexpr CatalogEntry MSG_TRAY_RESTORE{228, "_Restore"};
+inline constexpr CatalogEntry MSG_TRAY_RESTORE{229, "_Restore"};
 
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 229;
+inline constexpr size_t kCatalogEntryCount = 230;
 
 }  // namespace vorlix

@@ -15,6 +15,7 @@
 #include "ui/LogList.h"
 #include "ui/MainTitle.h"
 #include "ui/MenuStrip.h"
+#include "ui/SettingsFont.h"
 #include "ui/Toolbar.h"
 #include "ui/WelcomeList.h"
 #include "ui/toolkit/ListView.h"
@@ -37,14 +38,6 @@ tk::WindowId mainWindow = tk::kNoWindow;
 int mainWindowState = -1;
 // Position and size at the last close in this run; zero fields: none.
 tk::Geometry lastGeometry;
-
-// "DejaVu Sans.font" names the family "DejaVu Sans" on this desktop.
-std::optional<tk::FontSpec> FontFromSettings(const OptText& name, uint16_t size) {
-    if (!name || name->empty() || size == 0) return std::nullopt;
-    std::string family = *name;
-    if (family.ends_with(".font")) family.resize(family.size() - 5);
-    return tk::FontSpec{family, size};
-}
 
 // The screen named by PUBSCREEN, else the default one or the PubScreen
 // setting; an empty or unknown name means the primary screen.

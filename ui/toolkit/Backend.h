@@ -66,6 +66,8 @@ public:
     virtual std::optional<FileRequestAnswer> FileRequest(WindowId parent, const FileRequestSpec& spec) = 0;
     virtual std::optional<FontSpec> FontRequest(WindowId parent, const std::string& title,
                                                 const FontSpec& initial) = 0;
+    // The font gadgets use when none is given, by family and point size.
+    virtual FontSpec DefaultFont() const = 0;
 
     virtual bool SetMenuStrip(WindowId window, const std::vector<MenuEntry>& entries) = 0;
     virtual void ClearMenuStrip(WindowId window) = 0;

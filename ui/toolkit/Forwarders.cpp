@@ -128,6 +128,10 @@ FontSpec GadgetFont(WindowId window, GadgetId gadget) {
     const GadgetState* g = Gadget(window, gadget);
     return g ? g->Font() : FontSpec{};
 }
+FontSpec DefaultFont() {
+    Backend* b = B();
+    return b ? b->DefaultFont() : FontSpec{};
+}
 void SetToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button, bool disabled) {
     ChangeGadget(window, toolbar, GadgetPart::Toolbar,
                  [button, disabled](GadgetState& g) { return g.SetToolbarButtonDisabled(button, disabled); });

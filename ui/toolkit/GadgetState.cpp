@@ -61,6 +61,7 @@ bool GadgetState::SetText(std::string_view text) {
         case GadgetKind::Toolbar:
         case GadgetKind::ListView:
         case GadgetKind::Image:
+        case GadgetKind::Pages:
             return false;  // no text of their own
         default:
             break;
@@ -89,6 +90,9 @@ bool GadgetState::SetValue(int64_t value) {
         case GadgetKind::Chooser:
         case GadgetKind::TabBar:
             if (!InRange(value)) return false;
+            break;
+        case GadgetKind::Pages:
+            if (value < spec_.minimum || value > spec_.maximum) return false;
             break;
         default:
             return false;
@@ -138,6 +142,10 @@ bool GadgetState::UserTyped(std::string_view text) {
     typedNumber_ = number.has_value();
     if (!number) return false;
     SetValue(*number);
+    // A number short of a positive minimum may yet be typed into range
+    // ("1" on the way to "16384"): it stays as typed, the value is the
+    // minimum meanwhile.
+    if (*number >= 0 && *number < spec_.minimum) return false;
     return std::to_string(spec_.value) != text;
 }
 
@@ -159,6 +167,7 @@ bool GadgetState::UserReleased(int code) {
         case GadgetKind::Label:
         case GadgetKind::Image:
         case GadgetKind::Gauge:
+        case GadgetKind::Pages:
             return false;  // they take no input
         default:
             return true;

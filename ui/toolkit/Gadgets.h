@@ -27,6 +27,7 @@ enum class GadgetKind {
     ListView,       // rows attached with AttachList(); see ListView.h
     Label,          // static text
     Image,          // static bitmap (`image`)
+    Pages,          // the shown page of a paged group (Layout::pagedId); value: its index
 };
 
 struct ToolbarButton {
@@ -88,6 +89,10 @@ struct Layout {
     Orientation orientation = Orientation::Vertical;
     std::string frameLabel;  // a frame with this title around the group; empty: none
     std::optional<FontSpec> font;  // for every gadget inside, unless overridden
+    // From 0 up the group is paged, addressed by this id: each child is a
+    // page, one shows at a time (page 0 first; SetGadgetValue picks one,
+    // GadgetValue tells which), and gadgets on the hidden pages take no input.
+    GadgetId pagedId = -1;
     std::vector<LayoutChild> children;
 };
 

@@ -58,6 +58,9 @@ void SetGaugeMaximum(WindowId window, GadgetId gadget, int64_t maximum);
 void SetChooserChoices(WindowId window, GadgetId gadget, const std::vector<std::string>& choices);
 void SetGadgetFont(WindowId window, GadgetId gadget, const FontSpec& font);  // FontChooser value
 FontSpec GadgetFont(WindowId window, GadgetId gadget);
+// The font of gadgets that are given none (the desktop's), by name and
+// size; empty without a running toolkit.
+FontSpec DefaultFont();
 void SetToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button, bool disabled);
 bool ToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button);
 // Opens the requester of a DrawerChooser or FontChooser over its window;

@@ -1,21 +1,46 @@
 #include "ui/toolkit/WindowState.h"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
 namespace vorlix::toolkit {
 
-WindowState::WindowState(const Layout& layout) { AddGadgets(layout); }
+WindowState::WindowState(const Layout& layout) { AddGadgets(layout, {}); }
 
-void WindowState::AddGadgets(const Layout& layout) {
-    for (const LayoutChild& child : layout.children) {
+void WindowState::AddGadgets(const Layout& layout, const std::vector<PageSlot>& slots) {
+    const bool paged = layout.pagedId >= 0;
+    if (paged) {
+        GadgetSpec pages;
+        pages.kind = GadgetKind::Pages;
+        pages.id = layout.pagedId;
+        pages.minimum = 0;
+        pages.maximum = std::max<int64_t>(0, static_cast<int64_t>(layout.children.size()) - 1);
+        gadgets_.try_emplace(pages.id, pages);
+        if (!slots.empty()) pageSlots_[pages.id] = slots;
+    }
+    for (size_t i = 0; i < layout.children.size(); ++i) {
+        std::vector<PageSlot> inner = slots;
+        if (paged) inner.push_back({layout.pagedId, static_cast<int64_t>(i)});
+        const LayoutChild& child = layout.children[i];
         if (const auto* group = std::get_if<Layout>(&child.content)) {
-            AddGadgets(*group);
+            AddGadgets(*group, inner);
             continue;
         }
         const GadgetSpec& spec = std::get<GadgetSpec>(child.content);
-        if (spec.id >= 0) gadgets_.try_emplace(spec.id, spec);  // labels and images are not addressed
+        if (spec.id < 0) continue;  // labels and images are not addressed
+        gadgets_.try_emplace(spec.id, spec);
+        if (!inner.empty()) pageSlots_[spec.id] = std::move(inner);
     }
+}
+
+bool WindowState::Reachable(GadgetId gadget) const {
+    const auto it = pageSlots_.find(gadget);
+    if (it == pageSlots_.end()) return true;
+    return std::ranges::all_of(it->second, [this](const PageSlot& slot) {
+        const GadgetState* pages = Find(slot.group);
+        return pages && pages->Value() == slot.page;
+    });
 }
 
 GadgetState* WindowState::Find(GadgetId gadget) {
@@ -44,12 +69,12 @@ bool WindowState::TakeEvent(InputEvent& out) {
 
 bool WindowState::Typed(GadgetId field, std::string_view text) {
     GadgetState* g = Find(field);
-    return g && g->UserTyped(text);
+    return g && Reachable(field) && g->UserTyped(text);
 }
 
 void WindowState::Released(GadgetId gadget, int code) {
     GadgetState* g = Find(gadget);
-    if (!g || !g->UserReleased(code)) return;
+    if (!g || !Reachable(gadget) || !g->UserReleased(code)) return;
     InputEvent e;
     e.cls = EventClass::GadgetUp;
     e.gadget = gadget;
@@ -59,7 +84,7 @@ void WindowState::Released(GadgetId gadget, int code) {
 
 void WindowState::RowReleased(GadgetId list, int row, bool doubleClick) {
     GadgetState* g = Find(list);
-    if (!g || g->Kind() != GadgetKind::ListView || g->Disabled()) return;
+    if (!g || g->Kind() != GadgetKind::ListView || g->Disabled() || !Reachable(list)) return;
     InputEvent e;
     e.cls = EventClass::GadgetUp;
     e.gadget = list;

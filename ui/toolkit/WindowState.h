@@ -4,9 +4,11 @@
 // user's input here; the gadgets' rules decide what it changes and whether
 // the program hears of it.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "ui/toolkit/Events.h"
 #include "ui/toolkit/GadgetState.h"
@@ -35,11 +37,20 @@ public:
     void Released(GadgetId gadget, int code);
     // A release over row `row` of a list view (-1: no row).
     void RowReleased(GadgetId list, int row, bool doubleClick);
+    // False for a gadget on a page of a paged group that is not shown: the
+    // user cannot reach it.
+    bool Reachable(GadgetId gadget) const;
 
 private:
-    void AddGadgets(const Layout& layout);
+    // A page of a paged group that holds a gadget.
+    struct PageSlot {
+        GadgetId group;
+        int64_t page;
+    };
+    void AddGadgets(const Layout& layout, const std::vector<PageSlot>& slots);
 
     std::map<GadgetId, GadgetState> gadgets_;
+    std::map<GadgetId, std::vector<PageSlot>> pageSlots_;  // only gadgets on pages
     std::deque<InputEvent> queue_;
 };
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -41,6 +42,8 @@ public:
     virtual std::set<int> ShownSelection(WindowId w, GadgetId list) = 0;
     // The text a field, chooser or button shows.
     virtual std::string ShownText(WindowId w, GadgetId gadget) = 0;
+    // The page a paged group shows.
+    virtual int ShownPage(WindowId w, GadgetId pages) = 0;
 };
 
 class HeadlessDriver final : public Driver {
@@ -59,6 +62,7 @@ public:
         return shown;
     }
     std::string ShownText(WindowId w, GadgetId gadget) override { return GadgetText(w, gadget); }
+    int ShownPage(WindowId w, GadgetId pages) override { return static_cast<int>(GadgetValue(w, pages)); }
 };
 
 class QtDriver final : public Driver {
@@ -98,6 +102,7 @@ public:
         // A button shows its shortcut as "&"; the gadget's text marks it "_".
         return qt::FromQt(g->button->text().replace(u'&', u'_'));
     }
+    int ShownPage(WindowId w, GadgetId pages) override { return Gadget(w, pages)->pages->currentIndex(); }
 
 private:
     static qt::QtGadget* Gadget(WindowId w, GadgetId gadget) {
@@ -291,6 +296,8 @@ const GadgetCase kGadgetCases[] = {
      [](Driver&, WindowId w) { SetGadgetText(w, kGadget, "2121"); SetGadgetText(w, kGadget, "abc"); }, "2121", 2121},
     {"a typed number is reported", IntegerField(kGadget, 21, 1, 65535),
      [](Driver& d, WindowId w) { d.Type(w, kGadget, "8080"); }, "8080", 8080, {0}},
+    {"a number is typed past a least value its first digits are below", IntegerField(kGadget, 8192, 8192, 99999999),
+     [](Driver& d, WindowId w) { d.Type(w, kGadget, "16384"); }, "16384", 16384, {0}},
     {"a clicked checkbox reports its state", Checkbox(kGadget, "_Log", false),
      [](Driver& d, WindowId w) { d.Click(w, kGadget, 1); }, "_Log", 1, {1}},
     {"a disabled checkbox stays", Disabled(Checkbox(kGadget, "_Log", false)),
@@ -343,6 +350,42 @@ TEST_P(SharedRules, GadgetCases) {
         CloseWindow(w);
         window_ = kNoWindow;
     }
+}
+
+// One page of a paged group shows at a time; the gadgets on the others take
+// no input, whatever reaches them.
+TEST_P(SharedRules, PagedGroupShowsOnePageAndOnlyItsGadgetsTakeInput) {
+    constexpr GadgetId kPages = 10, kFirst = 11, kSecond = 12;
+    Layout pages;
+    pages.pagedId = kPages;
+    pages.children.push_back(Child(Button(kFirst, "_First")));
+    pages.children.push_back(Child(Button(kSecond, "_Second")));
+    WindowSpec spec;
+    spec.geometry = {0, 0, 400, 300};
+    spec.layout.children.push_back(Child(std::move(pages)));
+    window_ = OpenWindow(spec);
+
+    auto clickBoth = [this] {
+        driver_->Click(window_, kFirst, 0);
+        driver_->Click(window_, kSecond, 0);
+        std::vector<GadgetId> released;
+        InputEvent e;
+        while (NextEvent(window_, e))
+            if (e.cls == EventClass::GadgetUp) released.push_back(e.gadget);
+        return released;
+    };
+    EXPECT_EQ(GadgetValue(window_, kPages), 0);
+    EXPECT_EQ(driver_->ShownPage(window_, kPages), 0);
+    EXPECT_EQ(clickBoth(), std::vector<GadgetId>{kFirst});
+
+    SetGadgetValue(window_, kPages, 1);
+    EXPECT_EQ(driver_->ShownPage(window_, kPages), 1);
+    EXPECT_EQ(clickBoth(), std::vector<GadgetId>{kSecond});
+
+    // There is no third page.
+    SetGadgetValue(window_, kPages, 2);
+    EXPECT_EQ(GadgetValue(window_, kPages), 1);
+    EXPECT_EQ(driver_->ShownPage(window_, kPages), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SharedRules, ::testing::Values("headless", "qt"),

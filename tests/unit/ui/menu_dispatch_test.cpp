@@ -7,6 +7,7 @@
 #include "MenusFixture.h"
 #include "ftp/RemoteSession.h"
 #include "platform/Catalog.h"
+#include "ui/GlobalPrefsWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/SiteListWindow.h"
 
@@ -25,9 +26,16 @@ TEST_F(MenusTest, OnlyQuitEndsTheProgram) {
     const auto numbers = tk::NumberMenuEntries(strip);
     ASSERT_TRUE(numbers);
     size_t picked = 0;
-    // "Connect..." and "Sitelist..." open the site list, which the user closes.
+    // "Connect..." and "Sitelist..." open the site list, "Global..." the
+    // preferences; the user closes them.
     int siteListsShown = 0;
-    headless::SetUserStandIn([&siteListsShown] {
+    int prefsShown = 0;
+    headless::SetUserStandIn([&siteListsShown, &prefsShown] {
+        if (GlobalPrefsWindowId() != tk::kNoWindow) {
+            ++prefsShown;
+            headless::PressCloseGadget(GlobalPrefsWindowId());
+            return;
+        }
         ++siteListsShown;
         headless::PressCloseGadget(SiteListWindowId());
     });
@@ -40,6 +48,7 @@ TEST_F(MenusTest, OnlyQuitEndsTheProgram) {
     }
     headless::SetUserStandIn({});
     EXPECT_EQ(siteListsShown, 2);
+    EXPECT_EQ(prefsShown, 1);
     EXPECT_EQ(picked, kMenuTemplateSize - 2 - 4);  // less the end entry, the Hotlist title and four titles
     // Numbers outside the template, or with a sub-item the entry lacks.
     for (const tk::MenuNumber n : {tk::MenuNumber{0, 13, tk::kNoSub}, tk::MenuNumber{0, 12, 0},

@@ -8,6 +8,7 @@
 #include "ScopedEnvironment.h"
 #include "core/StartupOptions.h"
 #include "core/Version.h"
+#include "ui/GlobalPrefsWindow.h"
 #include "ui/ProjectActions.h"
 #include "ui/SiteListWindow.h"
 
@@ -181,15 +182,23 @@ TEST_F(ToolbarTest, MakedirDeleteAndRenameAskTheirQuestions) {
 }
 
 TEST_F(ToolbarTest, NoButtonEndsTheProgram) {
-    // "Connect" opens the site list, which the user closes.
+    // "Connect" opens the site list, "Settings" the preferences; the user
+    // closes them.
     int siteListsShown = 0;
-    headless::SetUserStandIn([&siteListsShown] {
+    int prefsShown = 0;
+    headless::SetUserStandIn([&siteListsShown, &prefsShown] {
+        if (GlobalPrefsWindowId() != tk::kNoWindow) {
+            ++prefsShown;
+            headless::PressCloseGadget(GlobalPrefsWindowId());
+            return;
+        }
         ++siteListsShown;
         headless::PressCloseGadget(SiteListWindowId());
     });
     for (int n = -1; n <= 11; ++n) EXPECT_TRUE(HandleToolbarButton(n)) << n;
     headless::SetUserStandIn({});
     EXPECT_EQ(siteListsShown, 1);
+    EXPECT_EQ(prefsShown, 1);
 }
 
 class AboutTest : public MenusTest {

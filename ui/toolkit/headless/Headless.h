@@ -66,6 +66,9 @@ void SetThemeIcons(std::vector<std::string> names);
 // InitToolkit; an empty function removes it.
 void SetUserStandIn(std::function<void()> act);
 
+// The font the headless backend says gadgets use when given none.
+inline const FontSpec kHeadlessDefaultFont{"Sans", 10};
+
 // Everything below needs the headless backend running.
 std::vector<WindowId> OpenWindows();
 bool HasGadget(WindowId window, GadgetId gadget);

@@ -55,6 +55,7 @@ public:
     int TextRequest(WindowId parent, const TextRequestSpec& spec, std::string& text) override;
     std::optional<FileRequestAnswer> FileRequest(WindowId parent, const FileRequestSpec& spec) override;
     std::optional<FontSpec> FontRequest(WindowId parent, const std::string& title, const FontSpec& initial) override;
+    FontSpec DefaultFont() const override { return kHeadlessDefaultFont; }
 
     bool SetMenuStrip(WindowId window, const std::vector<MenuEntry>& entries) override;
     void ClearMenuStrip(WindowId window) override;

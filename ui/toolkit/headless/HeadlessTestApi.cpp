@@ -100,7 +100,8 @@ void ClickRow(WindowId window, GadgetId list, int row, bool doubleClick, bool ex
     WindowState* w = State(window);
     const GadgetState* g = w ? w->Find(list) : nullptr;
     ListModel* model = w ? w->FindList(list) : nullptr;
-    if (!model || g->Disabled() || !model->Rows() || row < 0 || static_cast<size_t>(row) >= model->Rows()->size())
+    if (!model || g->Disabled() || !w->Reachable(list) || !model->Rows() || row < 0 ||
+        static_cast<size_t>(row) >= model->Rows()->size())
         return;
     model->UserClick(static_cast<size_t>(row), extend);
     w->RowReleased(list, row, doubleClick);

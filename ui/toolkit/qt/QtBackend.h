@@ -46,6 +46,8 @@ public:
     int TextRequest(WindowId parent, const TextRequestSpec& spec, std::string& text) override;
     std::optional<FileRequestAnswer> FileRequest(WindowId parent, const FileRequestSpec& spec) override;
     std::optional<FontSpec> FontRequest(WindowId parent, const std::string& title, const FontSpec& initial) override;
+    // In QtWindow.cpp, with the other font conversions.
+    FontSpec DefaultFont() const override;
 
     bool SetMenuStrip(WindowId window, const std::vector<MenuEntry>& entries) override;
     void ClearMenuStrip(WindowId window) override;

@@ -1,10 +1,12 @@
 #include "ui/toolkit/qt/QtWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ui/toolkit/qt/QtBackend.h"
 #include "ui/toolkit/qt/QtText.h"
 
 namespace vorlix::toolkit::qt {
@@ -51,6 +55,13 @@ QFont ToQFont(const FontSpec& font, const QFont& fallback) {
     return f;
 }
 
+FontSpec QtBackend::DefaultFont() const {
+    const QFont font = QApplication::font();
+    // A font set in pixels has no point size of its own.
+    const int points = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+    return FontSpec{FromQt(font.family()), points};
+}
+
 QtWindow::QtWindow(WindowId id, const WindowSpec& spec, WindowState& state, const ImageTable& images)
     : id_(id), images_(images), state_(state) {
     setWindowTitle(ToQt(spec.title));
@@ -72,6 +83,7 @@ QtWindow::QtWindow(WindowId id, const WindowSpec& spec, WindowState& state, cons
 
 QLayout* QtWindow::BuildGroup(const Layout& layout, const std::optional<FontSpec>& inherited) {
     const std::optional<FontSpec> font = layout.font ? layout.font : inherited;
+    if (layout.pagedId >= 0) return BuildPages(layout, font);
     if (layout.orientation == Orientation::Horizontal) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
@@ -89,6 +101,31 @@ QLayout* QtWindow::BuildGroup(const Layout& layout, const std::optional<FontSpec
     int row = 0;
     for (const LayoutChild& child : layout.children) AddChild(grid, row++, child, font);
     return grid;
+}
+
+// One page per child, stacked: the group is as large as its largest page,
+// so switching pages does not resize the window.
+QLayout* QtWindow::BuildPages(const Layout& layout, const std::optional<FontSpec>& font) {
+    auto* stack = new QStackedWidget;
+    for (const LayoutChild& child : layout.children) {
+        auto* page = new QWidget;
+        auto* grid = new QGridLayout(page);
+        grid->setColumnStretch(1, 1);
+        AddChild(grid, 0, child, font);
+        grid->setRowStretch(1, 1);  // a short page keeps its gadgets at the top
+        stack->addWidget(page);
+    }
+    QtGadget g;
+    g.widget = g.pages = stack;
+    if (const GadgetState* state = state_.Find(layout.pagedId)) {
+        ShowValue(g, *state);
+        stack->setEnabled(!state->Disabled());
+    }
+    gadgets_.try_emplace(layout.pagedId, g);
+    auto* box = new QVBoxLayout;
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(stack);
+    return box;
 }
 
 void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, const std::optional<FontSpec>& font) {
@@ -298,6 +335,8 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
             if (const auto it = images_.find(spec.image); it != images_.end()) label->setPixmap(it->second);
             return g.widget = g.label = label;
         }
+        case GadgetKind::Pages:
+            break;  // a group's, made by BuildPages
     }
     return g.widget = new QWidget;
 }
@@ -346,6 +385,9 @@ void QtWindow::ShowValue(QtGadget& g, const GadgetState& state) {
             g.tabs->setCurrentIndex(ClampToInt(value));
             break;
         }
+        case GadgetKind::Pages:
+            g.pages->setCurrentIndex(ClampToInt(value));
+            break;
         case GadgetKind::Gauge: {
             const int64_t maximum = state.Spec().maximum;
             // Scaled in floating point: a 64-bit level times the steps may overflow.
@@ -407,7 +449,7 @@ const QtGadget* QtWindow::FindGadget(GadgetId gadget) const {
 
 GadgetId QtWindow::GadgetAt(const QWidget* widget) const {
     for (const auto& [id, g] : gadgets_)
-        if (g.widget == widget || g.widget->isAncestorOf(widget)) return id;
+        if (!g.pages && (g.widget == widget || g.widget->isAncestorOf(widget))) return id;
     return -1;
 }
 

@@ -23,6 +23,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QStackedWidget;
 class QTabBar;
 class QToolButton;
 
@@ -38,6 +39,7 @@ struct QtGadget {
     QProgressBar* gauge = nullptr;
     QLabel* label = nullptr;
     ListTable* list = nullptr;
+    QStackedWidget* pages = nullptr;  // a paged group
     std::vector<QToolButton*> toolButtons;
 };
 
@@ -81,6 +83,7 @@ protected:
 
 private:
     QLayout* BuildGroup(const Layout& layout, const std::optional<FontSpec>& font);
+    QLayout* BuildPages(const Layout& layout, const std::optional<FontSpec>& font);
     void AddChild(QGridLayout* grid, int row, const LayoutChild& child, const std::optional<FontSpec>& font);
     QWidget* BuildGadget(const GadgetSpec& spec, const std::optional<FontSpec>& font, int minLines, int weight);
     QWidget* BuildWidgets(QtGadget& g, const GadgetSpec& spec);
