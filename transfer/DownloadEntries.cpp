@@ -21,7 +21,7 @@ namespace {
 // A tree that failed: it ends the walk, and the batch fails.
 constexpr int kTreeFailed = -1;
 
-int64_t RowEntrySize(const toolkit::ListRow& row) {
+int64_t RowEntrySize(const ListRow& row) {
     const auto* entry = static_cast<const DirEntry*>(row.userData);
     return entry != nullptr ? entry->size : -1;
 }
@@ -85,7 +85,7 @@ std::optional<int> DownloadEntry(DownloadBatch& batch, const DirEntry& entry, co
 }
 
 bool AnyTagged(const DirList& list) {
-    for (const toolkit::ListRow& row : list.rows)
+    for (const ListRow& row : list.rows)
         if (row.tagged) return true;
     return false;
 }
