@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kColumns = 6;
 
 bool AnyRowVisible(const DirList& list) {
-    return std::any_of(list.rows.begin(), list.rows.end(), [](const toolkit::ListRow& row) { return !row.hidden; });
+    return std::any_of(list.rows.begin(), list.rows.end(), [](const ListRow& row) { return !row.hidden; });
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ int AddAdtEntry(DirList& list, std::string_view line, AdtReading& reading) {
         entry->readmeCut = adt.readmeCut;
         entry->readmeSize = adt.readmeSize;
 
-        toolkit::ListRow row;
+        ListRow row;
         row.userData = entry.get();
         row.hidden = (entry->adtFlags & ADT_NEW) == 0 && !reading.showAll;
         if (reading.hide != nullptr && reading.hide->Matches(adt.directory)) {
@@ -49,15 +49,15 @@ int AddAdtEntry(DirList& list, std::string_view line, AdtReading& reading) {
     }
 }
 
-toolkit::ListRow NewMessageRow() {
-    toolkit::ListRow row;
+ListRow NewMessageRow() {
+    ListRow row;
     row.cells.resize(kColumns);
     row.cells[0].text = GetString(MSG_NO_NEW_FILES);
     row.readOnly = true;
     return row;
 }
 
-bool IsMessageRow(const toolkit::ListRow& row) { return row.userData == nullptr; }
+bool IsMessageRow(const ListRow& row) { return row.userData == nullptr; }
 
 void AppendMessageRowIfNoneVisible(DirList& list) {
     if (!AnyRowVisible(list)) list.rows.push_back(NewMessageRow());

@@ -25,8 +25,8 @@ struct AdtReading {
 int AddAdtEntry(DirList& list, std::string_view line, AdtReading& reading);
 
 // The read-only row without an entry that says nothing new has come.
-toolkit::ListRow NewMessageRow();
-bool IsMessageRow(const toolkit::ListRow& row);
+ListRow NewMessageRow();
+bool IsMessageRow(const ListRow& row);
 // Appends the message row when no row of `list` is visible.
 void AppendMessageRowIfNoneVisible(DirList& list);
 

@@ -13,7 +13,7 @@ std::string_view Directory(const DirEntry& entry) {
     return entry.owner ? std::string_view(*entry.owner) : std::string_view();
 }
 
-const DirEntry* RowEntry(const toolkit::ListRow& row) { return static_cast<const DirEntry*>(row.userData); }
+const DirEntry* RowEntry(const ListRow& row) { return static_cast<const DirEntry*>(row.userData); }
 
 // By name: the row sorts before `entry` when inserting it.
 bool GoesBeforeByName(const DirEntry& row, const DirEntry& entry) {
@@ -27,7 +27,7 @@ bool GoesBeforeByName(const DirEntry& row, const DirEntry& entry) {
 size_t AdtInsertPosition(const DirList& list, const DirEntry& entry, int sortMode) {
     // Rows put in by this rule stay ordered by it, so the place is found by
     // halving; the message row, if any, is last and stays after.
-    const auto stays = [&](const toolkit::ListRow& row) {
+    const auto stays = [&](const ListRow& row) {
         const DirEntry* existing = RowEntry(row);
         if (existing == nullptr) return false;
         if (sortMode == SORT_BY_NAME) return GoesBeforeByName(*existing, entry);
@@ -39,14 +39,14 @@ size_t AdtInsertPosition(const DirList& list, const DirEntry& entry, int sortMod
 void SortAminetList(DirList& list, bool byDate) {
     if (list.rows.size() <= 1) return;
     const auto end = std::stable_partition(list.rows.begin(), list.rows.end(),
-                                           [](const toolkit::ListRow& row) { return RowEntry(row) != nullptr; });
+                                           [](const ListRow& row) { return RowEntry(row) != nullptr; });
     if (byDate) {
-        std::sort(list.rows.begin(), end, [](const toolkit::ListRow& a, const toolkit::ListRow& b) {
+        std::sort(list.rows.begin(), end, [](const ListRow& a, const ListRow& b) {
             return RowEntry(a)->adtTime > RowEntry(b)->adtTime;
         });
         return;
     }
-    std::sort(list.rows.begin(), end, [](const toolkit::ListRow& a, const toolkit::ListRow& b) {
+    std::sort(list.rows.begin(), end, [](const ListRow& a, const ListRow& b) {
         const DirEntry& x = *RowEntry(a);
         const DirEntry& y = *RowEntry(b);
         const int directory = CompareNames(Directory(x), Directory(y), true);

@@ -12,7 +12,7 @@ namespace {
 
 void ShowAll(DirList& list) {
     if (!list.rows.empty() && IsMessageRow(list.rows.back())) list.rows.pop_back();
-    for (toolkit::ListRow& row : list.rows) row.hidden = false;
+    for (ListRow& row : list.rows) row.hidden = false;
 }
 
 bool ShownWhenOnlyNew(const DirEntry& entry) {
@@ -43,7 +43,7 @@ std::optional<int> ShowEntireRecent(bool on) {
     ShowDirListAtTop();
     if (on) return std::nullopt;
     const bool tagged = std::any_of(fileList->rows.begin(), fileList->rows.end(),
-                                    [](const toolkit::ListRow& row) { return row.tagged; });
+                                    [](const ListRow& row) { return row.tagged; });
     return tagged ? 2 : 1;
 }
 

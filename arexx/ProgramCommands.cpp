@@ -9,7 +9,6 @@
 #include "ftp/EngineHooks.h"
 #include "platform/AmigaPath.h"
 #include "platform/AsciiText.h"
-#include "ui/toolkit/Window.h"
 
 namespace vorlix {
 
@@ -43,15 +42,12 @@ void HandleGetAttrCommand(ScriptContext& context) {
 }
 
 void HandleActivateCommand(ScriptContext& context) {
-    const toolkit::WindowId window = SessionMainWindow();
-    if (!SessionMainWindowOpen() && window != toolkit::kNoWindow && toolkit::UniconifyWindow(window))
-        toolkit::WindowToFront(window);
+    SessionShowMainWindow();
     context.SetRc(0);
 }
 
 void HandleDeactivateCommand(ScriptContext& context) {
-    const toolkit::WindowId window = SessionMainWindow();
-    if (SessionMainWindowOpen()) toolkit::IconifyWindow(window);
+    SessionHideMainWindow();
     context.SetRc(0);
 }
 

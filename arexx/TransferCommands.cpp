@@ -27,7 +27,7 @@ std::unique_ptr<DirList> TaggedFiles(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         std::unique_ptr<DirEntry> entry = NewDirEntry(name, {}, {}, {}, MODE_FILE, 0);
         if (!entry) return nullptr;
-        toolkit::ListRow row = NewEntryRow(entry.release());
+        ListRow row = NewEntryRow(entry.release());
         row.tagged = true;
         row.hidden = false;
         list->rows.push_back(std::move(row));

@@ -19,7 +19,7 @@
 #include "listing/ReadDirectory.h"
 #include "transfer/BatchHooks.h"
 #include "transfer/Downloads.h"
-#include "transfer/TransferWindow.h"
+#include "ui/TransferWindow.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/Window.h"
 #include "ui/toolkit/headless/HeadlessBackend.h"
@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     BatchHooks hooks;
     hooks.askChoice = &Yes;
     hooks.mainWindowOpen = &WindowOpen;
+    hooks.window = TransferWindowForBatches();
     InstallTransferHooks(hooks);
     // The tree is fetched from the directory the server reports.
     ChangeRemoteDir(".");

@@ -52,6 +52,14 @@ function(vorlix_check_layers)
   get_property(layers GLOBAL PROPERTY VORLIX_LAYERS)
   foreach(layer IN LISTS layers)
     vorlix_layer_visible_folders(${layer} visible)
+    # The toolkit interface is part of the UI: the layers below ui/ reach
+    # the windows through hooks, never through the toolkit.
+    get_property(ownFolders GLOBAL PROPERTY VORLIX_LAYER_${layer}_FOLDERS)
+    list(FILTER ownFolders INCLUDE REGEX "^ui(/|$)")
+    if("ui/toolkit" IN_LIST visible AND NOT ownFolders AND NOT "ui" IN_LIST visible)
+      message(FATAL_ERROR "${layer} depends on vorlix_toolkit, but only ui/ and the layers above it may "
+                          "(see docs/architecture.md).")
+    endif()
     get_target_property(sources ${layer} SOURCES)
     get_target_property(sourceDir ${layer} SOURCE_DIR)
     set(files "")

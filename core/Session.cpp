@@ -6,7 +6,6 @@
 
 #include "core/AminetHooks.h"
 #include "core/RemoteListing.h"
-#include "core/ConnectWindow.h"
 #include "core/ServicePort.h"
 #include "core/SessionState.h"
 #include "core/SessionWindowHooks.h"
@@ -74,7 +73,7 @@ std::unique_ptr<DirList> ReadSiteListing(const SiteNode& site) {
 
 // Reads and shows the start directory's listing; false when none came back.
 bool ListStartDirectory(const SiteNode& site) {
-    SetConnectStatus(GetString(MSG_READING_DRAWER));
+    SessionConnectStatus(GetString(MSG_READING_DRAWER));
     std::unique_ptr<DirList> list = ReadSiteListing(site);
     if (!list) return false;
     DetachDirList();
@@ -110,9 +109,9 @@ bool EnterSite(const SiteNode& site, bool noScan) {
 // Closes the connect window (after disabling "Abort") and shows the
 // window for what the connect left.
 void FinishConnect(bool succeeded) {
-    if (!succeeded && ftpConnection.timedOut != 0) SetConnectStatus(GetString(MSG_CONNECTION_TIMED_OUT));
-    DisableConnectAbort();
-    CloseConnectWindow();
+    if (!succeeded && ftpConnection.timedOut != 0) SessionConnectStatus(GetString(MSG_CONNECTION_TIMED_OUT));
+    SessionDisableConnectAbort();
+    SessionCloseConnectWindow();
     if (!ftpConnection.connected) LogLine(GetString(MSG_DISCONNECTED));
     RefreshSessionWindow();
 }
@@ -138,15 +137,15 @@ int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry)
     SiteNode& current = *sessionState.currentSite;
 
     if (SessionMainWindowOpen() &&
-        !OpenConnectWindow(HasText(site.SiteName) ? *site.SiteName : site.SiteAddress.value_or(std::string())))
+        !SessionOpenConnectWindow(HasText(site.SiteName) ? *site.SiteName : site.SiteAddress.value_or(std::string())))
         return SESSION_NO_WINDOW;
     LogLine(GetString(MSG_CONNECTING));
     SessionBusyPointer(true);
-    SetConnectStatus(GetString(MSG_CONNECTING));
+    SessionConnectStatus(GetString(MSG_CONNECTING));
 
     const int connected = ConnectSite(current);
     if (connected == CONNECT_CANCELLED) {
-        CloseConnectWindow();
+        SessionCloseConnectWindow();
         SessionBusyPointer(false);
         return SESSION_FAILED;
     }

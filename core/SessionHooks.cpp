@@ -3,7 +3,6 @@
 #include "aminet/AminetIndex.h"
 #include "aminet/ShowMotd.h"
 #include "core/AminetHooks.h"
-#include "core/ConnectWindow.h"
 #include "core/QuietMode.h"
 #include "core/Session.h"
 #include "core/SessionTransferContext.h"
@@ -15,11 +14,13 @@
 #include "platform/LogLine.h"
 #include "platform/Wait.h"
 #include "transfer/BatchHooks.h"
-#include "transfer/TransferWindow.h"
+#include "ui/ConnectWindow.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
+#include "ui/MainWindowVisibility.h"
 #include "ui/Requesters.h"
 #include "ui/ShowHelp.h"
+#include "ui/TransferWindow.h"
 
 namespace vorlix {
 
@@ -46,6 +47,8 @@ void MainWindowBusy(bool on) {
     }
 }
 
+bool OpenConnectWindowOverMain(std::string_view site) { return OpenConnectWindow(site, MainWindowId()); }
+
 // The windows of the lower layers name their help node.
 void ShowNodeHelp(const char* node) { ShowHelpNode(node); }
 
@@ -67,7 +70,8 @@ void InstallTransferWindowHooks() {
                           .updateMainTitle = &UpdateMainTitle,
                           .displayBeep = nullptr,
                           .busyPointer = &MainWindowBusy,
-                          .rememberViewedFile = &RememberTempFile});
+                          .rememberViewedFile = &RememberTempFile,
+                          .window = TransferWindowForBatches()});
 }
 
 }  // namespace
@@ -81,10 +85,15 @@ void InstallSessionHooks() {
                     .showSession = &ShowSessionNames,
                     .reportError = &ErrorRequestText});
     SetSessionWindowHooks({.mainWindowOpen = &MainWindowOpen,
-                           .mainWindow = &MainWindowId,
+                           .showMainWindow = &ShowIconifiedMainWindow,
+                           .hideMainWindow = &IconifyOpenMainWindow,
                            .refreshState = &RefreshMainWindowState,
                            .busyPointer = &MainWindowBusy,
-                           .showHelp = &ShowNodeHelp});
+                           .showHelp = &ShowNodeHelp,
+                           .openConnectWindow = &OpenConnectWindowOverMain,
+                           .closeConnectWindow = &CloseConnectWindow,
+                           .setConnectStatus = &SetConnectStatus,
+                           .disableConnectAbort = &DisableConnectAbort});
     SetAminetHooks({.readIndex = &ReadAminetIndex, .showMotd = [] { ShowMotd(SessionTransferContext()); }});
     InstallTransferWindowHooks();
 }

@@ -10,7 +10,13 @@ void SetSessionWindowHooks(const SessionWindowHooks& installed) { hooks = instal
 
 bool SessionMainWindowOpen() { return hooks.mainWindowOpen != nullptr && hooks.mainWindowOpen(); }
 
-toolkit::WindowId SessionMainWindow() { return hooks.mainWindow ? hooks.mainWindow() : toolkit::kNoWindow; }
+void SessionShowMainWindow() {
+    if (hooks.showMainWindow) hooks.showMainWindow();
+}
+
+void SessionHideMainWindow() {
+    if (hooks.hideMainWindow) hooks.hideMainWindow();
+}
 
 void RefreshSessionWindow() {
     if (hooks.refreshState) hooks.refreshState();
@@ -22,6 +28,22 @@ void SessionBusyPointer(bool on) {
 
 void SessionShowHelp(const char* node) {
     if (hooks.showHelp) hooks.showHelp(node);
+}
+
+bool SessionOpenConnectWindow(std::string_view site) {
+    return hooks.openConnectWindow == nullptr || hooks.openConnectWindow(site);
+}
+
+void SessionCloseConnectWindow() {
+    if (hooks.closeConnectWindow) hooks.closeConnectWindow();
+}
+
+void SessionConnectStatus(std::string_view status) {
+    if (hooks.setConnectStatus) hooks.setConnectStatus(status);
+}
+
+void SessionDisableConnectAbort() {
+    if (hooks.disableConnectAbort) hooks.disableConnectAbort();
 }
 
 }  // namespace vorlix

@@ -1,31 +1,47 @@
 #pragma once
-// What the session needs from the main window, which lives in a higher
-// layer: whether it is open, its state, the busy pointer and help. The
-// program installs the window's functions; every hook may be left out.
-#include "ui/toolkit/Types.h"
+// What the session needs from the windows, which live in a higher layer:
+// whether the main window is open, its state, showing and hiding it, the
+// busy pointer, help and the connect window. The program installs the
+// windows' functions; every hook may be left out.
+#include <string_view>
 
 namespace vorlix {
 
 struct SessionWindowHooks {
     // True while the main window is open (not iconified). Without it: false.
     bool (*mainWindowOpen)() = nullptr;
-    // The main window, also while iconified; kNoWindow when there is none.
-    toolkit::WindowId (*mainWindow)() = nullptr;
+    // Brings an iconified main window back, in front of the others.
+    void (*showMainWindow)() = nullptr;
+    // Iconifies the main window while it is open.
+    void (*hideMainWindow)() = nullptr;
     // Refreshes the main window for the session's state: connected (with
     // or without tagged rows) or not.
     void (*refreshState)() = nullptr;
     void (*busyPointer)(bool on) = nullptr;
     // Shows a node of the help document.
     void (*showHelp)(const char* node) = nullptr;
+    // The connect window, over the main window while a connect runs: opens
+    // it showing `site` (false when it cannot be made), closes it, sets its
+    // status line, disables its "Abort" when the connect is over.
+    bool (*openConnectWindow)(std::string_view site) = nullptr;
+    void (*closeConnectWindow)() = nullptr;
+    void (*setConnectStatus)(std::string_view status) = nullptr;
+    void (*disableConnectAbort)() = nullptr;
 };
 
 void SetSessionWindowHooks(const SessionWindowHooks& hooks);
 
-// Calls the hooks, or does what their absence means.
+// Call the hooks, or do what their absence means.
 bool SessionMainWindowOpen();
-toolkit::WindowId SessionMainWindow();
+void SessionShowMainWindow();
+void SessionHideMainWindow();
 void RefreshSessionWindow();
 void SessionBusyPointer(bool on);
 void SessionShowHelp(const char* node);
+// Without a connect window the connect runs without one: true.
+bool SessionOpenConnectWindow(std::string_view site);
+void SessionCloseConnectWindow();
+void SessionConnectStatus(std::string_view status);
+void SessionDisableConnectAbort();
 
 }  // namespace vorlix

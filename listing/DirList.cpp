@@ -7,11 +7,11 @@
 namespace vorlix {
 
 DirList::~DirList() {
-    for (toolkit::ListRow& row : rows) FreeDirEntry(static_cast<DirEntry*>(row.userData));
+    for (ListRow& row : rows) FreeDirEntry(static_cast<DirEntry*>(row.userData));
 }
 
 void DirList::ReleaseEntries() {
-    for (toolkit::ListRow& row : rows) row.userData = nullptr;
+    for (ListRow& row : rows) row.userData = nullptr;
 }
 
 bool IsDotFileName(std::string_view name) { return !name.empty() && name[0] == '.'; }
@@ -27,8 +27,8 @@ const char* KindLabel(uint32_t mode) {
 
 // An index entry shows its archive directory and description where a
 // listing shows the type and the date.
-toolkit::ListCell AminetCell(const DirEntry& entry, size_t column) {
-    toolkit::ListCell cell;
+ListCell AminetCell(const DirEntry& entry, size_t column) {
+    ListCell cell;
     switch (column) {
         case 0: cell.text = entry.name; break;
         case 1: cell.text = std::to_string(entry.size); break;
@@ -40,20 +40,20 @@ toolkit::ListCell AminetCell(const DirEntry& entry, size_t column) {
 }
 }  // namespace
 
-toolkit::ListRow NewEntryRow(DirEntry* entry) {
+ListRow NewEntryRow(DirEntry* entry) {
     return EntryRow(entry, HiddenByDotFileRule(*entry), IsDirectoryMode(entry->mode));
 }
 
-toolkit::ListRow EntryRow(DirEntry* entry, bool hidden, bool directory) {
-    toolkit::ListRow row;
+ListRow EntryRow(DirEntry* entry, bool hidden, bool directory) {
+    ListRow row;
     row.hidden = hidden;
     row.emphasised = directory;
     row.userData = entry;
     return row;
 }
 
-toolkit::ListCell DirListCell(const toolkit::ListRow& row, size_t column) {
-    toolkit::ListCell cell;
+ListCell DirListCell(const ListRow& row, size_t column) {
+    ListCell cell;
     const auto* entry = static_cast<const DirEntry*>(row.userData);
     if (!entry) return cell;
     if (IsAminetEntry(entry->adtFlags)) return AminetCell(*entry, column);
@@ -67,14 +67,6 @@ toolkit::ListCell DirListCell(const toolkit::ListRow& row, size_t column) {
         default: break;
     }
     return cell;
-}
-
-std::vector<toolkit::ListColumn> DirListColumns() {
-    // Six untitled columns fitted to their contents; the name takes what
-    // the others leave, the rest stand against their right edge.
-    std::vector<toolkit::ListColumn> columns(6, toolkit::ListColumn{.alignRight = true});
-    columns[0] = toolkit::ListColumn{.weight = 100};
-    return columns;
 }
 
 }  // namespace vorlix

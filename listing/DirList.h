@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "listing/DirEntry.h"
-#include "ui/toolkit/ListView.h"
+#include "platform/ListRows.h"
 
 namespace vorlix {
 
@@ -22,7 +22,7 @@ public:
     // Gives up the entries without freeing them (they move to other rows).
     void ReleaseEntries();
 
-    toolkit::RowList rows;
+    RowList rows;
 };
 
 // A name beginning with '.', hidden while "Show dot-files" is off.
@@ -33,18 +33,14 @@ bool HiddenByDotFileRule(const DirEntry& entry);
 // The row of an entry, untagged, hidden by the dot-file rule. The row does
 // not own the entry until it is put into a DirList. Its six cells are not
 // stored: DirListCell makes them from the entry when the view draws them.
-toolkit::ListRow NewEntryRow(DirEntry* entry);
+ListRow NewEntryRow(DirEntry* entry);
 // The same with the hidden state and the entry's kind already known.
-toolkit::ListRow EntryRow(DirEntry* entry, bool hidden, bool directory);
+ListRow EntryRow(DirEntry* entry, bool hidden, bool directory);
 
 // Cell `column` of a DirList row: name, size, "(dir)" or "(link)", date,
 // owner, group; for an Aminet index entry name, size, archive directory,
 // description and two empty cells. A row without an entry (a message row)
 // keeps its own cells.
-toolkit::ListCell DirListCell(const toolkit::ListRow& row, size_t column);
-
-// The list view's columns for a DirList: the name column takes the room the
-// other five leave.
-std::vector<toolkit::ListColumn> DirListColumns();
+ListCell DirListCell(const ListRow& row, size_t column);
 
 }  // namespace vorlix

@@ -25,7 +25,7 @@ void SetFileListViewHooks(const FileListViewHooks& hooks) { view = hooks; }
 
 void ShowDirList(bool resetView) {
     if (fileList && resetView)
-        for (toolkit::ListRow& row : fileList->rows) row.tagged = false;
+        for (ListRow& row : fileList->rows) row.tagged = false;
     AttachFileList(!resetView);
 }
 

@@ -23,7 +23,7 @@ int CompareNames(std::string_view a, std::string_view b, bool ignoreCase) {
 
 namespace {
 
-const DirEntry& EntryOf(const toolkit::ListRow& row) { return *static_cast<const DirEntry*>(row.userData); }
+const DirEntry& EntryOf(const ListRow& row) { return *static_cast<const DirEntry*>(row.userData); }
 
 int32_t KeyOf(const DirEntry& entry, StartDay today) { return DateKey(entry.date.value_or(""), today); }
 
@@ -38,7 +38,7 @@ bool GoesBeforeByName(const DirEntry& entry, const DirEntry& row, bool ignoreCas
 }  // namespace
 
 size_t InsertPosition(const DirList& list, const DirEntry& entry, const SortOrder& order) {
-    const toolkit::RowList& rows = list.rows;
+    const RowList& rows = list.rows;
     if (order.mode == SORT_BY_NAME) {
         for (size_t i = 0; i < rows.size(); ++i)
             if (GoesBeforeByName(entry, EntryOf(rows[i]), order.ignoreCase)) return i;
@@ -55,10 +55,10 @@ size_t InsertPosition(const DirList& list, const DirEntry& entry, const SortOrde
     return 0;
 }
 
-void OrderRows(toolkit::RowList& rows, const SortOrder& order) {
+void OrderRows(RowList& rows, const SortOrder& order) {
     OrderKeys keys(order);
     keys.Reserve(rows.size());
-    for (const toolkit::ListRow& row : rows) keys.Add(static_cast<DirEntry*>(row.userData), row.hidden);
+    for (const ListRow& row : rows) keys.Add(static_cast<DirEntry*>(row.userData), row.hidden);
     rows = keys.TakeOrderedRows();
 }
 

@@ -32,7 +32,7 @@ size_t InsertPosition(const DirList& list, const DirEntry& entry, const SortOrde
 // Rows of entries given in arrival order put into the order that inserting
 // them one by one at InsertPosition gives, in O(n log n). The rows are made
 // afresh: untagged, keeping their hidden state.
-void OrderRows(toolkit::RowList& rows, const SortOrder& order);
+void OrderRows(RowList& rows, const SortOrder& order);
 
 // The entry's row inserted at InsertPosition; false (nothing inserted) when
 // memory runs out.

@@ -61,7 +61,7 @@ bool OrderKeys::NameBefore(const Key& a, const Key& b) const {
     return a.index < b.index;
 }
 
-toolkit::RowList OrderKeys::TakeOrderedRows() {
+RowList OrderKeys::TakeOrderedRows() {
     if (order_.mode == SORT_BY_NAME) {
         std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) { return NameBefore(a, b); });
     } else if (order_.mode == SORT_BY_DATE) {
@@ -74,7 +74,7 @@ toolkit::RowList OrderKeys::TakeOrderedRows() {
         // Unsorted: each new row went to the head.
         std::reverse(keys_.begin(), keys_.end());
     }
-    toolkit::RowList rows;
+    RowList rows;
     rows.reserve(keys_.size());
     for (const Key& key : keys_) rows.push_back(EntryRow(key.entry, key.hidden, key.directory));
     keys_.clear();

@@ -23,7 +23,7 @@ public:
     void Add(DirEntry* entry, bool hidden);
     size_t Count() const { return keys_.size(); }
     // The rows in order, untagged; the keys are used up.
-    toolkit::RowList TakeOrderedRows();
+    RowList TakeOrderedRows();
     // The entries added so far, in arrival order.
     std::vector<DirEntry*> Entries() const;
 

@@ -6,7 +6,7 @@ namespace vorlix {
 
 void ApplyDotFileSwitch(DirList& list, bool showDotFiles) {
     for (size_t i = 0; i < list.rows.size(); ++i) {
-        toolkit::ListRow& row = list.rows[i];
+        ListRow& row = list.rows[i];
         if (showDotFiles) {
             row.hidden = false;
             continue;
@@ -24,7 +24,7 @@ std::optional<size_t> TagByPattern(DirList& list, std::string_view pattern) {
     if (!compiled) return std::nullopt;
     size_t tagged = 0;
     for (size_t i = 0; i < list.rows.size(); ++i) {
-        toolkit::ListRow& row = list.rows[i];
+        ListRow& row = list.rows[i];
         const DirEntry* entry = list.Entry(i);
         if (row.hidden || row.tagged || !entry || !compiled->Matches(entry->name)) continue;
         row.tagged = true;

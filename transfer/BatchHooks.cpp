@@ -3,7 +3,6 @@
 #include "ftp/TransferHooks.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
-#include "transfer/TransferWindow.h"
 
 namespace vorlix {
 
@@ -19,10 +18,10 @@ const BatchHooks& GetBatchHooks() { return installed; }
 
 void InstallTransferHooks(const BatchHooks& hooks) {
     installed = hooks;
-    SetTransferHooks({.windowOpen = &TransferWindowOpen,
-                      .setTotal = &SetTransferTotal,
-                      .updateStats = &UpdateTransferStats,
-                      .serveInput = &ServeTransferInput,
+    SetTransferHooks({.windowOpen = hooks.window.isOpen,
+                      .setTotal = hooks.window.setTotal,
+                      .updateStats = hooks.window.updateStats,
+                      .serveInput = hooks.window.serveInput,
                       .showError = &ShowEngineError});
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "transfer/BatchWindow.h"
+
 namespace vorlix {
 
 struct TransferContext {
@@ -30,14 +32,16 @@ struct BatchHooks {
     void (*busyPointer)(bool on) = nullptr;
     // A file fetched for viewing, to be deleted at exit.
     void (*rememberViewedFile)(const std::string& path) = nullptr;
+    // The transfer window.
+    BatchWindowHooks window = {};
 };
 
 const BatchHooks& GetBatchHooks();
 
 // Installs `hooks` and points the engine's transfer hooks at the transfer
-// window: its open state, the announced size, the progress figures, the
-// input served from a transfer's wait, and `hooks.showError` as the
-// engine's error requester.
+// window of `hooks.window`: its open state, the announced size, the
+// progress figures, the input served from a transfer's wait; and
+// `hooks.showError` as the engine's error requester.
 void InstallTransferHooks(const BatchHooks& hooks);
 
 // Helpers over the installed hooks.

@@ -8,11 +8,10 @@
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "settings/Settings.h"
+#include "transfer/BatchWindow.h"
 #include "transfer/Downloads.h"
 #include "transfer/LocalTarget.h"
 #include "transfer/RemotePath.h"
-#include "transfer/TransferWindow.h"
-#include "ui/toolkit/Types.h"
 
 namespace vorlix {
 
@@ -21,7 +20,7 @@ namespace {
 // A tree that failed: it ends the walk, and the batch fails.
 constexpr int kTreeFailed = -1;
 
-int64_t RowEntrySize(const toolkit::ListRow& row) {
+int64_t RowEntrySize(const ListRow& row) {
     const auto* entry = static_cast<const DirEntry*>(row.userData);
     return entry != nullptr ? entry->size : -1;
 }
@@ -85,7 +84,7 @@ std::optional<int> DownloadEntry(DownloadBatch& batch, const DirEntry& entry, co
 }
 
 bool AnyTagged(const DirList& list) {
-    for (const toolkit::ListRow& row : list.rows)
+    for (const ListRow& row : list.rows)
         if (row.tagged) return true;
     return false;
 }
@@ -95,9 +94,9 @@ bool AnyTagged(const DirList& list) {
 int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context) {
     const int type = mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY;
     SetTransferType(type);
-    ResetTransferProgress();
+    ResetBatchProgress();
     DownloadBatch batch{.context = context, .type = type};
-    if (BatchMainWindowOpen() && OpenTransferWindow() == toolkit::kNoWindow) return BATCH_NO_WINDOW;
+    if (BatchMainWindowOpen() && !OpenBatchWindow()) return BATCH_NO_WINDOW;
     const BatchHooks& hooks = GetBatchHooks();
     const bool shownList = &list == fileList;
 
@@ -105,7 +104,7 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
     for (size_t i = 0; i < list.rows.size(); ++i) {
         const DirEntry* entry = list.Entry(i);
         if (!list.rows[i].tagged || entry == nullptr) continue;
-        SetTransferTitle(CountFilesLeft(list.rows, i, RowEntrySize));
+        ShowBatchTitle(CountFilesLeft(list.rows, i, RowEntrySize));
         const std::optional<int> outcome = DownloadEntry(batch, *entry, target);
         if (!outcome) continue;
         result = *outcome;
@@ -115,20 +114,20 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
         }
         if (result == TRANSFER_DONE && !shownList) list.rows[i].tagged = false;
         if (result == TRANSFER_ABORTED) {
-            CloseTransferWindow();
+            CloseBatchWindow();
             return BATCH_ABORTED;
         }
     }
 
-    SetTransferTitle({});
+    ShowBatchTitle({});
     if (shownList && !AnyTagged(list) && hooks.setMainWindowState != nullptr) hooks.setMainWindowState(1);
     if (hooks.updateMainTitle != nullptr) hooks.updateMainTitle();
     if (result == TRANSFER_DONE) {
-        if (settings.DisplayBeep && TransferWindowOpen() && hooks.displayBeep != nullptr) hooks.displayBeep();
-        CloseTransferWindow();
+        if (settings.DisplayBeep && BatchWindowOpen() && hooks.displayBeep != nullptr) hooks.displayBeep();
+        CloseBatchWindow();
         return BATCH_DONE;
     }
-    WaitAfterFailedBatch(context.quiet);
+    HoldBatchWindowAfterFailure(context.quiet);
     return BATCH_FAILED;
 }
 

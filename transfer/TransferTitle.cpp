@@ -7,7 +7,7 @@
 
 namespace vorlix {
 
-FilesLeft CountFilesLeft(const toolkit::RowList& rows, size_t from, RowSize sizeOf) {
+FilesLeft CountFilesLeft(const RowList& rows, size_t from, RowSize sizeOf) {
     FilesLeft left;
     for (size_t i = from; i < rows.size(); ++i) {
         if (!rows[i].tagged) continue;

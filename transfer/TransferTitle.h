@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/toolkit/ListView.h"
+#include "platform/ListRows.h"
 
 namespace vorlix {
 
@@ -16,10 +16,10 @@ struct FilesLeft {
 
 // The size a row stands for (its directory entry's), negative when unknown.
 // The batch code knows the entry type behind a row's user data.
-using RowSize = int64_t (*)(const toolkit::ListRow& row);
+using RowSize = int64_t (*)(const ListRow& row);
 
 // Tagged rows from `from` to the end of `rows`, with their positive sizes.
-FilesLeft CountFilesLeft(const toolkit::RowList& rows, size_t from, RowSize sizeOf);
+FilesLeft CountFilesLeft(const RowList& rows, size_t from, RowSize sizeOf);
 
 // "Vorlix - %ld file(s) left (%ld %s)".
 std::string FormatTransferTitle(const FilesLeft& left);

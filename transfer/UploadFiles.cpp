@@ -13,8 +13,8 @@
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
 #include "settings/Settings.h"
+#include "transfer/BatchWindow.h"
 #include "transfer/Downloads.h"
-#include "transfer/TransferWindow.h"
 #include "transfer/Uploads.h"
 
 namespace vorlix {
@@ -76,12 +76,12 @@ FilesLeft UploadsLeft(const DirList& list, int64_t current) {
 
 // A failed file ends the batch.
 int EndFailedBatch(int result, bool quiet) {
-    if (!TransferWindowOpen()) return result;
+    if (!BatchWindowOpen()) return result;
     if (result == TRANSFER_ABORTED) {
-        CloseTransferWindow();
+        CloseBatchWindow();
         return BATCH_ABORTED;
     }
-    WaitAfterFailedBatch(quiet);
+    HoldBatchWindowAfterFailure(quiet);
     return BATCH_FAILED;
 }
 
@@ -89,7 +89,7 @@ int EndFailedBatch(int result, bool quiet) {
 
 int UploadFiles(DirList& list, const char* remoteName, int mode, const TransferContext& context) {
     SetTransferType(mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY);
-    if (BatchMainWindowOpen() && OpenTransferWindow() == toolkit::kNoWindow) return BATCH_NO_WINDOW;
+    if (BatchMainWindowOpen() && !OpenBatchWindow()) return BATCH_NO_WINDOW;
     bool asking = true;
     while (!list.rows.empty()) {
         const std::unique_ptr<DirEntry> entry(list.Entry(0));
@@ -99,15 +99,15 @@ int UploadFiles(DirList& list, const char* remoteName, int mode, const TransferC
         const std::string local = ResolvePath(entry->name).value_or(entry->name);
         const int64_t size = entry->size > 0 ? entry->size : LocalFileSize(local);
         if (asking && !MayReplace(name, size, asking)) continue;
-        SetTransferTitle(UploadsLeft(list, size));
+        ShowBatchTitle(UploadsLeft(list, size));
         const std::string remote = context.aminetMode ? "new/" + name : remoteName != nullptr ? remoteName : name;
-        SetTransferFile(remote, local, size);
+        ShowBatchFile(remote, local, size);
         const int result = SendFile("STOR", local.c_str(), remote.c_str(), size);
         if (result != TRANSFER_DONE) return EndFailedBatch(result, context.quiet);
     }
-    if (settings.DisplayBeep && TransferWindowOpen() && GetBatchHooks().displayBeep != nullptr)
+    if (settings.DisplayBeep && BatchWindowOpen() && GetBatchHooks().displayBeep != nullptr)
         GetBatchHooks().displayBeep();
-    CloseTransferWindow();
+    CloseBatchWindow();
     return BATCH_DONE;
 }
 

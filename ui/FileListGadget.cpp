@@ -7,7 +7,6 @@
 #include "listing/FileListView.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
-#include "ui/toolkit/ListView.h"
 
 namespace vorlix {
 
@@ -49,6 +48,14 @@ bool ShowTags(DirList& list) {
 }
 
 }  // namespace
+
+std::vector<toolkit::ListColumn> DirListColumns() {
+    // Six untitled columns fitted to their contents; the name takes what
+    // the others leave, the rest stand against their right edge.
+    std::vector<toolkit::ListColumn> columns(6, toolkit::ListColumn{.alignRight = true});
+    columns[0] = toolkit::ListColumn{.weight = 100};
+    return columns;
+}
 
 void InstallFileListView(toolkit::WindowId window, toolkit::GadgetId list) {
     viewWindow = window;

@@ -1,9 +1,15 @@
 #pragma once
 // The list view gadget that shows the file list: installs the listing
 // layer's view hooks for it while it exists.
-#include "ui/toolkit/Types.h"
+#include <vector>
+
+#include "ui/toolkit/ListView.h"
 
 namespace vorlix {
+
+// The list view's columns for a DirList: the name column takes the room the
+// other five leave.
+std::vector<toolkit::ListColumn> DirListColumns();
 
 void InstallFileListView(toolkit::WindowId window, toolkit::GadgetId list);
 void RemoveFileListView();

@@ -36,7 +36,7 @@ constexpr size_t kUploadPathSize = 1024;
 constexpr int kYesButton = 1;
 
 bool AnyRowTagged(const DirList& list) {
-    return std::any_of(list.rows.begin(), list.rows.end(), [](const toolkit::ListRow& row) { return row.tagged; });
+    return std::any_of(list.rows.begin(), list.rows.end(), [](const ListRow& row) { return row.tagged; });
 }
 
 int64_t LocalFileSize(const std::string& path) {
@@ -66,7 +66,7 @@ bool MayUpload(const std::string& name, int64_t localSize) {
 bool AddUpload(DirList& uploads, const std::string& path, int64_t size) {
     std::unique_ptr<DirEntry> entry = NewDirEntry(path, std::nullopt, std::nullopt, std::nullopt, MODE_FILE, size);
     if (!entry) return false;
-    toolkit::ListRow row = EntryRow(entry.get(), false, false);
+    ListRow row = EntryRow(entry.get(), false, false);
     row.tagged = true;
     try {
         uploads.rows.push_back(std::move(row));

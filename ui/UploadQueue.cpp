@@ -9,10 +9,10 @@
 #include "core/SessionTransferContext.h"
 #include "ftp/FtpConnection.h"
 #include "listing/DirEntry.h"
-#include "transfer/TransferWindow.h"
 #include "transfer/Uploads.h"
 #include "ui/FileListActions.h"
 #include "ui/MainWindow.h"
+#include "ui/TransferWindow.h"
 
 namespace vorlix {
 
@@ -49,7 +49,7 @@ void UploadPendingDrops() {
         BusyPointerOff();
     }
     // A failed batch leaves the files after the failed one behind.
-    for (toolkit::ListRow& row : uploadQueue.rows) FreeDirEntry(static_cast<DirEntry*>(row.userData));
+    for (ListRow& row : uploadQueue.rows) FreeDirEntry(static_cast<DirEntry*>(row.userData));
     uploadQueue.rows.clear();
 }
 

@@ -14,6 +14,8 @@ set(cases
   "vorlix_toolkit|ui/toolkit,platform|#include \"ui/toolkit/qt/QtBackend.h\"|fail"
   "vorlix_ui|ui,ui/toolkit,core,platform|#include \"ui/toolkit/Types.h\"|pass"
   "vorlix_ui|ui,ui/toolkit,core,platform|#include \"arexx/ScriptPort.h\"|fail"
+  "vorlix_listing|listing,ftp,settings,platform|#include \"platform/ListRows.h\"|pass"
+  "vorlix_listing|listing,ftp,settings,platform|#include \"ui/toolkit/ListView.h\"|fail"
 )
 set(folders "ui/toolkit/headless,ui/toolkit/qt,ui/toolkit,platform,settings,ftp,listing,core,arexx,ui")
 file(MAKE_DIRECTORY ${WORK})

@@ -12,31 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/ListRows.h"
 #include "ui/toolkit/Types.h"
 
 namespace vorlix::toolkit {
 
-struct ListCell {
-    std::string text;
-    ImageId image = kNoImage;  // shown before the text (or alone)
-    bool centred = false;
-};
-
-struct ListRow {
-    std::vector<ListCell> cells;  // one per column; missing cells are empty
-    bool tagged = false;          // selected ("tagged") by the user or the program
-    bool hidden = false;          // kept in the list, not shown
-    bool readOnly = false;        // cannot be selected
-    bool emphasised = false;      // drawn in the emphasis pen (a directory)
-    void* userData = nullptr;     // the program's own pointer (a directory entry)
-};
-
-using RowList = std::vector<ListRow>;
-
-// Rows whose texts another record of the program already holds may leave
-// `cells` empty: the view then asks the list's cell source for each cell it
-// draws, so a listing of 100,000 entries keeps no second copy of its texts.
-using CellSource = ListCell (*)(const ListRow& row, size_t column);
+// The row records live below the toolkit, so that the layers under the
+// windows can keep them (platform/ListRows.h).
+using ListCell = vorlix::ListCell;
+using ListRow = vorlix::ListRow;
+using RowList = vorlix::RowList;
+using CellSource = vorlix::CellSource;
 
 struct ListColumn {
     int width = 0;            // pixels; 0 fits the column to its contents

@@ -3,17 +3,19 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ListRows.h"
+
 namespace vorlix::toolkit {
 
 // A window as the program knows it; 0 is "no window".
 using WindowId = int;
 // A gadget's id inside its window, as input events report it.
 using GadgetId = int;
-// A loaded bitmap image; 0 is "no image".
-using ImageId = int;
+// A loaded bitmap image (platform/ListRows.h); 0 is "no image".
+using ImageId = vorlix::ImageId;
 
 constexpr WindowId kNoWindow = 0;
-constexpr ImageId kNoImage = 0;
+using vorlix::kNoImage;
 
 // A font by family and point size ("DejaVu Sans", 16). An empty family
 // means the toolkit's default font.

@@ -22,7 +22,7 @@ std::vector<std::string> Names(const DirList& list) {
     return names;
 }
 
-std::vector<std::string> Cells(const toolkit::ListRow& row) {
+std::vector<std::string> Cells(const ListRow& row) {
     std::vector<std::string> cells;
     for (size_t column = 0; column < 6; ++column) cells.push_back(DirListCell(row, column).text);
     return cells;
@@ -137,7 +137,7 @@ TEST(AminetList, TheMessageRowComesOnlyWhenNothingIsVisible) {
     Add(list, reading, {"5@d@old@1@4@1@x@"});
     AppendMessageRowIfNoneVisible(list);
     ASSERT_EQ(list.rows.size(), 2u);
-    const toolkit::ListRow& message = list.rows[1];
+    const ListRow& message = list.rows[1];
     EXPECT_TRUE(IsMessageRow(message));
     EXPECT_TRUE(message.readOnly);
     EXPECT_FALSE(message.hidden);

@@ -33,7 +33,7 @@ protected:
 
     std::vector<bool> Hidden() const {
         std::vector<bool> hidden;
-        for (const toolkit::ListRow& row : list_.rows) hidden.push_back(row.hidden);
+        for (const ListRow& row : list_.rows) hidden.push_back(row.hidden);
         return hidden;
     }
 
@@ -48,7 +48,7 @@ TEST_F(ShowEntireRecentTest, OnShowsEveryRowAndOffHidesAndUntagsTheOldAndThePatt
     EXPECT_EQ(ShowEntireRecent(true), std::nullopt);
     EXPECT_TRUE(settings.ShowAllADTFiles);
     EXPECT_EQ(Hidden(), (std::vector<bool>{false, false, false}));
-    for (toolkit::ListRow& row : list_.rows) row.tagged = true;
+    for (ListRow& row : list_.rows) row.tagged = true;
 
     EXPECT_EQ(ShowEntireRecent(false), 2);  // new.lha keeps its tag
     EXPECT_FALSE(settings.ShowAllADTFiles);

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "ControlConnectionTest.h"
-#include "core/ConnectWindow.h"
 #include "core/Session.h"
 #include "core/SessionHooks.h"
 #include "core/SessionState.h"
@@ -24,6 +23,7 @@
 #include "platform/LogLine.h"
 #include "settings/Settings.h"
 #include "settings/SiteList.h"
+#include "ui/ConnectWindow.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
 #include "ui/toolkit/Backend.h"

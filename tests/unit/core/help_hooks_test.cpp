@@ -5,12 +5,13 @@
 
 #include <string>
 
-#include "core/ConnectWindow.h"
 #include "core/SessionHooks.h"
+#include "core/SessionWindowHooks.h"
 #include "ftp/LostConnection.h"
 #include "platform/LogLine.h"
-#include "transfer/TransferWindow.h"
+#include "ui/ConnectWindow.h"
 #include "ui/HelpContext.h"
+#include "ui/TransferWindow.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/headless/Headless.h"
 
@@ -37,7 +38,8 @@ protected:
 };
 
 TEST_F(HelpHooksTest, HelpKeyOpensTheWindowsOwnPage) {
-    ASSERT_TRUE(OpenConnectWindow("ftp.example.org"));
+    ASSERT_TRUE(SessionOpenConnectWindow("ftp.example.org"));
+    ASSERT_TRUE(ConnectWindowOpen());
     EXPECT_TRUE(headless::InjectRawInput(ConnectWindowId(), {.key = tk::RawKey::Help}));
     EXPECT_FALSE(ConnectWindowInput());  // help does not cancel the connect
     EXPECT_EQ(headless::ShownHelpPage(), HelpPageUrl(37).value());

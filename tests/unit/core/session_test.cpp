@@ -154,9 +154,8 @@ TEST_F(SessionTest, HelpKeyInTheConnectWindowShowsItsHelpWithoutCancelling) {
     static std::vector<std::string> helpShown;
     helpShown.clear();
     SetSessionWindowHooks({.mainWindowOpen = &MainWindowOpen,
-                           .mainWindow = &MainWindowId,
                            .showHelp = [](const char* node) { helpShown.emplace_back(node); }});
-    ASSERT_TRUE(OpenConnectWindow("ftp.example.org"));
+    ASSERT_TRUE(OpenConnectWindow("ftp.example.org", MainWindowId()));
 
     EXPECT_TRUE(headless::InjectRawInput(ConnectWindowId(), {.key = tk::RawKey::Help}));
     EXPECT_FALSE(ConnectWindowInput());

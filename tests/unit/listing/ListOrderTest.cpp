@@ -137,19 +137,6 @@ TEST(Rows, SixColumns) {
     EXPECT_FALSE(list.rows[2].emphasised);
 }
 
-TEST(Rows, NameColumnTakesTheRoomTheRightAlignedColumnsLeave) {
-    const std::vector<toolkit::ListColumn> columns = DirListColumns();
-    ASSERT_EQ(columns.size(), 6u);
-    EXPECT_EQ(columns[0].weight, 100);
-    EXPECT_FALSE(columns[0].alignRight);
-    for (size_t c = 1; c < columns.size(); ++c) {
-        EXPECT_EQ(columns[c].weight, 0) << c;
-        EXPECT_TRUE(columns[c].alignRight) << c;
-    }
-    for (const toolkit::ListColumn& column : columns) EXPECT_EQ(column.width, 0);  // fitted to contents
-}
-
-
 TEST(DateKeyTest, FieldsAndYears) {
     // Same key: two-digit and four-digit years; unknown months as January.
     EXPECT_EQ(DateKey("Dec 24  1997", kToday), DateKey("Dec 24    97", kToday));

@@ -1,7 +1,8 @@
 #pragma once
 // A logged-in session against the recording server (or vsftpd) with a served ROOT and
 // a local drawer, and the batch hooks a session would install: the
-// questions are answered from a queue and recorded, errors recorded.
+// questions are answered from a queue and recorded, errors recorded, and a
+// stand-in for the transfer window that only knows whether it is shown.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -22,8 +23,6 @@
 #include "listing/FileListView.h"
 #include "settings/Settings.h"
 #include "transfer/BatchHooks.h"
-#include "transfer/TransferWindow.h"
-#include "ui/toolkit/Backend.h"
 
 namespace vorlix::test {
 
@@ -39,6 +38,16 @@ protected:
     static inline std::vector<std::string> errors;
     static inline std::vector<std::string> viewed;
     static inline bool mainWindowOpen = false;
+    static inline bool windowShown = false;
+
+    // A failed batch's wait on the window ends at once, as if the user
+    // closed it.
+    static BatchWindowHooks StandInWindow() {
+        return {.open = [] { return windowShown = true; },
+                .close = [] { windowShown = false; },
+                .isOpen = [] { return windowShown; },
+                .waitAfterFailure = [](bool) { windowShown = false; }};
+    }
 
     void SetUp() override {
         answers.clear();
@@ -46,9 +55,7 @@ protected:
         errors.clear();
         viewed.clear();
         mainWindowOpen = false;
-        // The transfer window opens over the headless toolkit.
-        int argc = 0;
-        ASSERT_TRUE(toolkit::InitToolkit(argc, nullptr));
+        windowShown = false;
         savedSettings_ = settings;
         settings.BufferSize = 65536;
         environment_.Set("VORLIX_ASSIGN_T", temp_ / "t");
@@ -62,7 +69,8 @@ protected:
                                       return answer;
                                   },
                               .showError = [](std::string_view text) { errors.emplace_back(text); },
-                              .rememberViewedFile = [](const std::string& path) { viewed.push_back(path); }});
+                              .rememberViewedFile = [](const std::string& path) { viewed.push_back(path); },
+                              .window = StandInWindow()});
         std::filesystem::create_directories(Root());
         std::filesystem::create_directories(Drawer());
         context.localDir = Drawer();
@@ -73,8 +81,6 @@ protected:
         if (ftpConnection.controlSocket >= 0) EndConnection();
         ResetConnectionState();
         InstallTransferHooks({});
-        CloseTransferWindow();
-        toolkit::ShutdownToolkit();
         settings = savedSettings_;
     }
 

@@ -271,7 +271,7 @@ TEST_F(DownloadTest, ATreeWithLinksFromVsftpdArrivesWhole) {
     EXPECT_EQ(ReadFile(Drawer() + "/tree/real/inner.txt"), "inner");
     EXPECT_EQ(ReadFile(Drawer() + "/tree/dirlink/inner.txt"), "inner") << "a link that is no file is a tree";
     EXPECT_FALSE(std::filesystem::is_symlink(Drawer() + "/tree/dirlink"));
-    EXPECT_FALSE(TransferWindowOpen()) << "closed after the batch";
+    EXPECT_FALSE(windowShown) << "closed after the batch";
 }
 
 // Remote names with directory parts, absolute paths and the names that

@@ -12,8 +12,8 @@
 #include "ftp/TransferHooks.h"
 #include "settings/Settings.h"
 #include "transfer/Downloads.h"
-#include "transfer/TransferWindow.h"
 #include "transfer/Viewing.h"
+#include "ui/TransferWindow.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/headless/Headless.h"
 

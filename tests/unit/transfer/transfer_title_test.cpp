@@ -10,12 +10,12 @@ namespace vorlix {
 namespace {
 
 // The rows' user data stands for an entry size in these tests.
-int64_t SizeInUserData(const toolkit::ListRow& row) {
+int64_t SizeInUserData(const ListRow& row) {
     return row.userData ? *static_cast<const int64_t*>(row.userData) : -1;
 }
 
-toolkit::ListRow Row(int64_t* size, bool tagged) {
-    toolkit::ListRow row;
+ListRow Row(int64_t* size, bool tagged) {
+    ListRow row;
     row.tagged = tagged;
     row.userData = size;
     return row;
@@ -23,7 +23,7 @@ toolkit::ListRow Row(int64_t* size, bool tagged) {
 
 TEST(TransferTitle, ThreeFilesOf600000BytesShowOneMegabyte) {
     int64_t size = 600000;
-    const toolkit::RowList rows{Row(&size, true), Row(&size, true), Row(&size, true)};
+    const RowList rows{Row(&size, true), Row(&size, true), Row(&size, true)};
     const FilesLeft left = CountFilesLeft(rows, 0, SizeInUserData);
     EXPECT_EQ(left.count, 3);
     EXPECT_EQ(left.bytes, 1800000);
@@ -42,7 +42,7 @@ TEST(TransferTitle, CountsTaggedRowsFromTheGivenRowWithTheirPositiveSizes) {
     int64_t big = 3 * (int64_t{1} << 30);
     int64_t small = 2048;
     int64_t unknown = -1;
-    const toolkit::RowList rows{
+    const RowList rows{
         Row(&big, true),      // before the row the batch is at
         Row(&small, false),   // not tagged
         Row(&big, true),

@@ -88,7 +88,7 @@ TEST_F(UploadTest, AFailedFileEndsTheBatch) {
     context.quiet = true;
     auto windowed = TaggedList({{missing, MODE_FILE, 0}, {b, MODE_FILE, 0}});
     EXPECT_EQ(UploadFiles(*windowed, nullptr, 0, context), BATCH_FAILED);
-    EXPECT_FALSE(TransferWindowOpen());
+    EXPECT_FALSE(windowShown);
     EXPECT_TRUE(Stored().empty());
 }
 

@@ -152,5 +152,17 @@ TEST_F(FileListViewTest, ClearingAllLetsGoOfTheViewFirst) {
     EXPECT_EQ(tk::AttachedRows(window_, kView), nullptr);
 }
 
+TEST(FileListColumns, NameColumnTakesTheRoomTheRightAlignedColumnsLeave) {
+    const std::vector<tk::ListColumn> columns = DirListColumns();
+    ASSERT_EQ(columns.size(), 6u);
+    EXPECT_EQ(columns[0].weight, 100);
+    EXPECT_FALSE(columns[0].alignRight);
+    for (size_t c = 1; c < columns.size(); ++c) {
+        EXPECT_EQ(columns[c].weight, 0) << c;
+        EXPECT_TRUE(columns[c].alignRight) << c;
+    }
+    for (const tk::ListColumn& column : columns) EXPECT_EQ(column.width, 0);  // fitted to contents
+}
+
 }  // namespace
 }  // namespace vorlix

@@ -3,10 +3,11 @@
 // take, how much has arrived, and "Abort transfer". It exists only while a
 // batch runs with the main window open. The engine reports into it once a
 // second and polls it for an abort; the batch code sets names, title and
-// total.
+// total. Both reach it through the batch hooks (TransferWindowForBatches).
 #include <cstdint>
 #include <string_view>
 
+#include "transfer/BatchWindow.h"
 #include "transfer/TransferTitle.h"
 #include "ui/toolkit/Types.h"
 
@@ -22,7 +23,7 @@ enum TransferGadget : int {
     GID_TRANSFER_ABORT = 5,
 };
 
-// What the window needs from the layers above it, installed by the session.
+// What the window needs from the main window, installed by the session.
 // Hooks left empty do nothing.
 struct TransferWindowHooks {
     // The main window (also while iconified); kNoWindow when there is none.
@@ -64,5 +65,8 @@ bool ServeTransferInput(uint32_t signals);
 // the window stays until the user closes it (or a break arrives, which is
 // left pending for the main loop); then it closes.
 void WaitAfterFailedBatch(bool quiet);
+
+// This window's functions, for the batch hooks (transfer/BatchWindow.h).
+BatchWindowHooks TransferWindowForBatches();
 
 }  // namespace vorlix

@@ -7,7 +7,7 @@
 
 #include "platform/BreakSignals.h"
 #include "platform/Wait.h"
-#include "transfer/TransferWindow.h"
+#include "ui/TransferWindow.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/Events.h"
 #include "ui/toolkit/Window.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The connect window: the site being connected, a status line and "Abort",
-// shown while a connect runs with the main window open.
+// shown while a connect runs with the main window open. The session reaches
+// it through its window hooks (core/SessionWindowHooks.h).
 #include <string_view>
 
 #include "ui/toolkit/Types.h"
@@ -14,9 +15,9 @@ enum ConnectGadget : int {
     GID_CONNECT_ABORT = 2,
 };
 
-// Opens the window centred over the main window, showing `site`; false
-// when it cannot be made.
-bool OpenConnectWindow(std::string_view site);
+// Opens the window centred over `over` (the main window), showing `site`;
+// false when it cannot be made.
+bool OpenConnectWindow(std::string_view site, toolkit::WindowId over);
 void CloseConnectWindow();
 bool ConnectWindowOpen();
 toolkit::WindowId ConnectWindowId();

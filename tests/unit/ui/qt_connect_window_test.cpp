@@ -8,8 +8,7 @@
 #include <QPushButton>
 
 #include "QtTestSupport.h"
-#include "core/ConnectWindow.h"
-#include "core/SessionWindowHooks.h"
+#include "ui/ConnectWindow.h"
 #include "platform/Wait.h"
 #include "ui/toolkit/Window.h"
 
@@ -24,13 +23,11 @@ protected:
         QtToolkitTest::SetUp();
         mainWindow = OpenStandInMainWindow();
         ASSERT_NE(mainWindow, kNoWindow);
-        SetSessionWindowHooks({.mainWindow = [] { return mainWindow; }});
-        ASSERT_TRUE(OpenConnectWindow("ftp.example.org & friends"));
+        ASSERT_TRUE(OpenConnectWindow("ftp.example.org & friends", mainWindow));
         Wait(0, {}, 0);
     }
     void TearDown() override {
         CloseConnectWindow();
-        SetSessionWindowHooks({});
         CloseWindow(mainWindow);
     }
     static QtWindow* Window() { return Qt().FindWindow(ConnectWindowId()); }

@@ -1,4 +1,4 @@
-#include "transfer/TransferWindow.h"
+#include "ui/TransferWindow.h"
 
 #include <string>
 
@@ -189,6 +189,19 @@ void WaitAfterFailedBatch(bool quiet) {
         if (ServeTransferInput(woke.signals)) break;
     }
     CloseTransferWindow();
+}
+
+BatchWindowHooks TransferWindowForBatches() {
+    return {.open = [] { return OpenTransferWindow() != tk::kNoWindow; },
+            .close = &CloseTransferWindow,
+            .isOpen = &TransferWindowOpen,
+            .setTitle = &SetTransferTitle,
+            .setFile = &SetTransferFile,
+            .resetProgress = &ResetTransferProgress,
+            .setTotal = &SetTransferTotal,
+            .updateStats = &UpdateTransferStats,
+            .serveInput = &ServeTransferInput,
+            .waitAfterFailure = &WaitAfterFailedBatch};
 }
 
 }  // namespace vorlix

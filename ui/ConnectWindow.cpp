@@ -1,4 +1,4 @@
-#include "core/ConnectWindow.h"
+#include "ui/ConnectWindow.h"
 
 #include <string>
 
@@ -45,11 +45,11 @@ bool HandleRawInput(const tk::RawInput& input) {
 
 }  // namespace
 
-bool OpenConnectWindow(std::string_view site) {
+bool OpenConnectWindow(std::string_view site, tk::WindowId over) {
     if (connectWindow != tk::kNoWindow) CloseConnectWindow();
     tk::WindowSpec spec;
     spec.title = GetString(MSG_CONNECT_WINDOW_TITLE);
-    spec.centreOver = SessionMainWindow();
+    spec.centreOver = over;
     spec.layout = BuildLayout(site);
     connectWindow = tk::OpenWindow(spec);
     if (connectWindow == tk::kNoWindow) return false;

@@ -9,7 +9,7 @@
 
 #include "QtTestSupport.h"
 #include "platform/Wait.h"
-#include "transfer/TransferWindow.h"
+#include "ui/TransferWindow.h"
 #include "ui/toolkit/Window.h"
 
 namespace vorlix::toolkit::qt {
