@@ -9,9 +9,9 @@
 #include "platform/Wait.h"
 #include "settings/Settings.h"
 #include "ui/GlobalPrefsApply.h"
+#include "ui/DialogKeys.h"
 #include "ui/MainWindow.h"
 #include "ui/SettingsFont.h"
-#include "ui/ShowHelp.h"
 #include "ui/toolkit/Events.h"
 #include "ui/toolkit/TextLimit.h"
 #include "ui/toolkit/Window.h"
@@ -239,17 +239,7 @@ void PickFont(GlobalPrefsGadget id, PrefsFont& buffer) {
     tk::SetGadgetFont(prefsWindow, id, Shown(buffer));
 }
 
-bool HandleRawInput(const tk::RawInput& input) {
-    if (input.key == tk::RawKey::Help) {
-        ShowHelpNode(kHelpNode);
-        return true;
-    }
-    if (input.key == tk::RawKey::Escape) {
-        tk::PostCloseEvent(prefsWindow);
-        return true;
-    }
-    return false;
-}
+bool HandleRawInput(const tk::RawInput& input) { return HandleDialogKeys(prefsWindow, kHelpNode, input); }
 
 enum class Outcome { Open, Confirmed, Cancelled };
 

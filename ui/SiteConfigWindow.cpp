@@ -10,8 +10,8 @@
 #include "settings/Credentials.h"
 #include "settings/SettingsFile.h"
 #include "settings/SiteNode.h"
+#include "ui/DialogKeys.h"
 #include "ui/MainWindow.h"
-#include "ui/ShowHelp.h"
 #include "ui/toolkit/Events.h"
 #include "ui/toolkit/TextLimit.h"
 #include "ui/toolkit/Window.h"
@@ -141,17 +141,7 @@ void Apply(SiteNode& node, bool passwordKnown) {
     node.HotList = Checked(GID_SC_HOTLIST);
 }
 
-bool HandleRawInput(const tk::RawInput& input) {
-    if (input.key == tk::RawKey::Help) {
-        ShowHelpNode(kHelpNode);
-        return true;
-    }
-    if (input.key == tk::RawKey::Escape) {
-        tk::PostCloseEvent(configWindow);
-        return true;
-    }
-    return false;
-}
+bool HandleRawInput(const tk::RawInput& input) { return HandleDialogKeys(configWindow, kHelpNode, input); }
 
 enum class Outcome { Open, Confirmed, Cancelled };
 

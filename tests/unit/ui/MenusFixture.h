@@ -15,8 +15,10 @@
 #include "settings/SiteList.h"
 #include "settings/SortMode.h"
 #include "ui/FileListActions.h"
+#include "ui/GlobalPrefsWindow.h"
 #include "ui/MenuStrip.h"
 #include "ui/MenuTemplate.h"
+#include "ui/SiteListWindow.h"
 #include "ui/Toolbar.h"
 #include "ui/toolkit/Events.h"
 #include "ui/toolkit/Menus.h"
@@ -52,6 +54,24 @@ protected:
         size_t titles = 0, i = 0;
         for (; i < strip.size() && titles < 5; ++i) titles += strip[i].level == toolkit::MenuLevel::Title;
         return titles < 5 ? std::vector<toolkit::MenuEntry>{} : std::vector<toolkit::MenuEntry>(strip.begin() + i, strip.end());
+    }
+
+    // Counts of the windows a sweep over every menu item or toolbar button
+    // opens: the user closes each as it comes.
+    struct WindowsShown {
+        int siteLists = 0;
+        int prefs = 0;
+    };
+    static void CloseEveryWindowShown(WindowsShown& shown) {
+        toolkit::headless::SetUserStandIn([&shown] {
+            if (GlobalPrefsWindowId() != toolkit::kNoWindow) {
+                ++shown.prefs;
+                toolkit::headless::PressCloseGadget(GlobalPrefsWindowId());
+                return;
+            }
+            ++shown.siteLists;
+            toolkit::headless::PressCloseGadget(SiteListWindowId());
+        });
     }
 
     // Appends a site to the site list and returns its node.

@@ -7,9 +7,7 @@
 #include "MenusFixture.h"
 #include "ftp/RemoteSession.h"
 #include "platform/Catalog.h"
-#include "ui/GlobalPrefsWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/SiteListWindow.h"
 
 namespace vorlix::test {
 namespace {
@@ -28,17 +26,8 @@ TEST_F(MenusTest, OnlyQuitEndsTheProgram) {
     size_t picked = 0;
     // "Connect..." and "Sitelist..." open the site list, "Global..." the
     // preferences; the user closes them.
-    int siteListsShown = 0;
-    int prefsShown = 0;
-    headless::SetUserStandIn([&siteListsShown, &prefsShown] {
-        if (GlobalPrefsWindowId() != tk::kNoWindow) {
-            ++prefsShown;
-            headless::PressCloseGadget(GlobalPrefsWindowId());
-            return;
-        }
-        ++siteListsShown;
-        headless::PressCloseGadget(SiteListWindowId());
-    });
+    WindowsShown shown;
+    CloseEveryWindowShown(shown);
     for (size_t i = 0; i < strip.size(); ++i) {
         if (strip[i].level == tk::MenuLevel::Title) continue;
         const tk::MenuNumber n = (*numbers)[i];
@@ -47,8 +36,8 @@ TEST_F(MenusTest, OnlyQuitEndsTheProgram) {
         ++picked;
     }
     headless::SetUserStandIn({});
-    EXPECT_EQ(siteListsShown, 2);
-    EXPECT_EQ(prefsShown, 1);
+    EXPECT_EQ(shown.siteLists, 2);
+    EXPECT_EQ(shown.prefs, 1);
     EXPECT_EQ(picked, kMenuTemplateSize - 2 - 4);  // less the end entry, the Hotlist title and four titles
     // Numbers outside the template, or with a sub-item the entry lacks.
     for (const tk::MenuNumber n : {tk::MenuNumber{0, 13, tk::kNoSub}, tk::MenuNumber{0, 12, 0},

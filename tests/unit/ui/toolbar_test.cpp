@@ -8,9 +8,7 @@
 #include "ScopedEnvironment.h"
 #include "core/StartupOptions.h"
 #include "core/Version.h"
-#include "ui/GlobalPrefsWindow.h"
 #include "ui/ProjectActions.h"
-#include "ui/SiteListWindow.h"
 
 namespace vorlix::test {
 namespace {
@@ -184,21 +182,12 @@ TEST_F(ToolbarTest, MakedirDeleteAndRenameAskTheirQuestions) {
 TEST_F(ToolbarTest, NoButtonEndsTheProgram) {
     // "Connect" opens the site list, "Settings" the preferences; the user
     // closes them.
-    int siteListsShown = 0;
-    int prefsShown = 0;
-    headless::SetUserStandIn([&siteListsShown, &prefsShown] {
-        if (GlobalPrefsWindowId() != tk::kNoWindow) {
-            ++prefsShown;
-            headless::PressCloseGadget(GlobalPrefsWindowId());
-            return;
-        }
-        ++siteListsShown;
-        headless::PressCloseGadget(SiteListWindowId());
-    });
+    WindowsShown shown;
+    CloseEveryWindowShown(shown);
     for (int n = -1; n <= 11; ++n) EXPECT_TRUE(HandleToolbarButton(n)) << n;
     headless::SetUserStandIn({});
-    EXPECT_EQ(siteListsShown, 1);
-    EXPECT_EQ(prefsShown, 1);
+    EXPECT_EQ(shown.siteLists, 1);
+    EXPECT_EQ(shown.prefs, 1);
 }
 
 class AboutTest : public MenusTest {
