@@ -19,8 +19,8 @@ public:
         Changed(reopens);
     }
 
-    void Text(OptText& setting, const std::string& buffer, bool reopens = false) {
-        if (!PrefsTextChanged(setting, buffer)) return;
+    void Text(OptText& setting, const std::string& buffer, bool reopens = false, bool caseMatters = false) {
+        if (!PrefsTextChanged(setting, buffer, caseMatters)) return;
         setting = Stored(buffer);
         Changed(reopens);
     }
@@ -82,8 +82,9 @@ PrefsValues PrefsValuesOf(const Settings& s, const PrefsFont& interfaceFallback,
     return v;
 }
 
-bool PrefsTextChanged(const OptText& setting, std::string_view buffer) {
+bool PrefsTextChanged(const OptText& setting, std::string_view buffer, bool caseMatters) {
     if (!setting) return !buffer.empty();
+    if (caseMatters) return *setting != buffer;
     return setting->size() != buffer.size() || !EqualsIgnoringAsciiCase(*setting, buffer);
 }
 
@@ -91,6 +92,7 @@ PrefsApplied ApplyPrefsValues(const PrefsValues& v, Settings& s) {
     PrefsApplied applied;
     Taker take(applied);
     constexpr bool kReopens = true;
+    constexpr bool kCaseMatters = true;
     take.Number(s.DefaultProxy, v.defaultProxy);
     take.Number(s.Log, v.log, kReopens);
     take.Number(s.SavePrefsSilently, v.savePrefsSilently);
@@ -98,8 +100,8 @@ PrefsApplied ApplyPrefsValues(const PrefsValues& v, Settings& s) {
     take.Number(s.DeleteFiles, v.deleteFiles);
     take.Number(s.IgnoreCase, v.ignoreCase);
     take.Text(s.AnonymousPW, v.anonymousPW);
-    take.Text(s.ViewCommand, v.viewCommand);
-    take.Text(s.LocalDir, v.localDir);
+    take.Text(s.ViewCommand, v.viewCommand, !kReopens, kCaseMatters);
+    take.Text(s.LocalDir, v.localDir, !kReopens, kCaseMatters);
     take.Text(s.ProxyServer, v.proxyServer);
     take.Number(s.ProxyPort, v.proxyPort);
     take.Number(s.LogLines, v.logLines);

@@ -38,8 +38,9 @@ PrefsValues PrefsValuesOf(const Settings& s, const PrefsFont& interfaceFallback,
 
 // A text counts as changed when its length differs, or when it differs
 // other than in letter case; a setting that is not set, when the buffer is
-// not empty.
-bool PrefsTextChanged(const OptText& setting, std::string_view buffer);
+// not empty. With `caseMatters` (names of drawers and programs: on Linux
+// "Downloads" and "downloads" are two drawers) any difference counts.
+bool PrefsTextChanged(const OptText& setting, std::string_view buffer, bool caseMatters = false);
 
 // Replaces each setting whose value differs from `values` (texts by the
 // rule above; an empty text becomes "not set"; a font's name and size are

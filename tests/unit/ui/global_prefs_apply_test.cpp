@@ -1,7 +1,8 @@
 // What OK in the global preferences takes over: texts that differ only in
-// letter case stay, empty texts unset their setting, fonts go by name and
-// size together, and only the settings the main window reads when it is
-// built ask for it to be built again.
+// letter case stay (but names of drawers and programs do not), empty texts
+// unset their setting, fonts go by name and size together, and only the
+// settings the main window reads when it is built ask for it to be built
+// again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -49,9 +50,14 @@ struct ApplyCase {
 
 const ApplyCase kCases[] = {
     {"nothing edited", [](PrefsValues&) {}},
-    {"a change of letter case alone is not taken", [](PrefsValues& v) { v.localDir = "ram:"; }},
-    {"a text of equal length that differs is taken", [](PrefsValues& v) { v.localDir = "RAX:"; },
-     [](Settings& s) { s.LocalDir = "RAX:"; }, true},
+    {"a change of letter case alone is not taken", [](PrefsValues& v) { v.anonymousPW = "ME@example.org"; }},
+    {"a text of equal length that differs is taken", [](PrefsValues& v) { v.anonymousPW = "me@example.net"; },
+     [](Settings& s) { s.AnonymousPW = "me@example.net"; }, true},
+    {"the local drawer in other letter case is another drawer", [](PrefsValues& v) { v.localDir = "ram:"; },
+     [](Settings& s) { s.LocalDir = "ram:"; }, true},
+    {"the view command in other letter case is another program",
+     [](PrefsValues& v) { v.viewCommand = "SYS:Utilities/Multiview %F"; },
+     [](Settings& s) { s.ViewCommand = "SYS:Utilities/Multiview %F"; }, true},
     {"a longer text is taken", [](PrefsValues& v) { v.anonymousPW = "me@example.org.uk"; },
      [](Settings& s) { s.AnonymousPW = "me@example.org.uk"; }, true},
     {"a cleared text unsets its setting", [](PrefsValues& v) { v.viewCommand.clear(); },
@@ -124,6 +130,9 @@ TEST(GlobalPrefsApply, EmptyAndUnsetTextsAreTold) {
     EXPECT_TRUE(PrefsTextChanged(std::string(), "x"));
     EXPECT_TRUE(PrefsTextChanged(std::string("x"), ""));
     EXPECT_FALSE(PrefsTextChanged(std::string("Work:Incoming"), "WORK:incoming"));
+    EXPECT_TRUE(PrefsTextChanged(std::string("/home/me/Downloads"), "/home/me/downloads", true));
+    EXPECT_FALSE(PrefsTextChanged(std::string("/home/me/Downloads"), "/home/me/Downloads", true));
+    EXPECT_TRUE(PrefsTextChanged(std::nullopt, "x", true));
     EXPECT_TRUE(PrefsTextChanged(std::string("Work:Incoming"), "Work:Incomin"));
 }
 
