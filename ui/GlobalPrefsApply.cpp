@@ -25,7 +25,8 @@ public:
         Changed(reopens);
     }
 
-    void Font(OptText& name, uint16_t& size, const PrefsFont& font) {
+    void Font(OptText& name, uint16_t& size, const PrefsFont& font, const PrefsFont& opened) {
+        if (!name && font == opened) return;
         if (!PrefsTextChanged(name, font.name) && size == font.size) return;
         name = Stored(font.name);
         size = font.size;
@@ -88,7 +89,7 @@ bool PrefsTextChanged(const OptText& setting, std::string_view buffer, bool case
     return setting->size() != buffer.size() || !EqualsIgnoringAsciiCase(*setting, buffer);
 }
 
-PrefsApplied ApplyPrefsValues(const PrefsValues& v, Settings& s) {
+PrefsApplied ApplyPrefsValues(const PrefsValues& v, const PrefsValues& opened, Settings& s) {
     PrefsApplied applied;
     Taker take(applied);
     constexpr bool kReopens = true;
@@ -106,8 +107,8 @@ PrefsApplied ApplyPrefsValues(const PrefsValues& v, Settings& s) {
     take.Number(s.ProxyPort, v.proxyPort);
     take.Number(s.LogLines, v.logLines);
     take.Text(s.HideADTPattern, v.hideADTPattern);
-    take.Font(s.FontName, s.FontSize, v.font);
-    take.Font(s.ListFontName, s.ListFontSize, v.listFont);
+    take.Font(s.FontName, s.FontSize, v.font, opened.font);
+    take.Font(s.ListFontName, s.ListFontSize, v.listFont, opened.listFont);
     take.Number(s.ShowMOTD, v.showMOTD);
     take.Number(s.GetReadme, v.getReadme);
     take.Number(s.BufferSize, v.bufferSize);

@@ -45,7 +45,9 @@ bool PrefsTextChanged(const OptText& setting, std::string_view buffer, bool case
 // Replaces each setting whose value differs from `values` (texts by the
 // rule above; an empty text becomes "not set"; a font's name and size are
 // taken over together). The proxy settings are included: the window shows
-// them but cannot change them.
-PrefsApplied ApplyPrefsValues(const PrefsValues& values, Settings& s);
+// them but cannot change them. A font that is not set stays so while its
+// picker still shows the font it was `opened` with (the one in use), so an
+// OK without changes changes nothing.
+PrefsApplied ApplyPrefsValues(const PrefsValues& values, const PrefsValues& opened, Settings& s);
 
 }  // namespace vorlix

@@ -52,6 +52,8 @@ tk::WindowId prefsWindow = tk::kNoWindow;
 // The two font buffers: a font picked in the window replaces them.
 PrefsFont fontBuffer;
 PrefsFont listFontBuffer;
+// What the window showed when it opened: an unset font left as shown stays unset.
+PrefsValues openedWith;
 
 PrefsFont FontBuffer(std::string name, int size) {
     return {tk::CutToChars(name, kFontNameChars),
@@ -294,7 +296,7 @@ void ReopenMainWindow() {
 
 void ApplyGlobalPrefs() {
     if (prefsWindow == tk::kNoWindow) return;
-    const PrefsApplied applied = ApplyPrefsValues(ReadGadgets(), settings);
+    const PrefsApplied applied = ApplyPrefsValues(ReadGadgets(), openedWith, settings);
     if (applied.changed) settingsChanged = true;
     if (applied.reopen) reopenMainWindow = true;
 }
@@ -305,6 +307,9 @@ bool OpenGlobalPrefs() {
     const PrefsValues values = PrefsValuesOf(settings, DesktopFont(), ListFontInUse());
     fontBuffer = FontBuffer(values.font.name, values.font.size);
     listFontBuffer = FontBuffer(values.listFont.name, values.listFont.size);
+    openedWith = values;
+    openedWith.font = fontBuffer;
+    openedWith.listFont = listFontBuffer;
 
     tk::WindowSpec spec;
     spec.title = GetString(MSG_PREFS_TITLE);

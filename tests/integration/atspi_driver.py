@@ -6,7 +6,8 @@ standard output. Run it inside the private desktop's environment
 Requests ("window" is a frame or dialog title; without it every window
 of the application is searched):
   {"op": "press", "role": R, "name": N, "window": W}   the control's first action
-  {"op": "set_text", "window": W, "text": T, "index": I} the I-th text field (0)
+  {"op": "set_text", "window": W, "text": T, "index": I} the I-th text field (0) on screen;
+                                        with "name": N, the field named N once on screen
   {"op": "texts", "window": W}          names of the labels and text fields
   {"op": "cells", "table": I}           cell names of the I-th table, by rows
   {"op": "double_click", "name": N}     a real double-click on the file list's cell N
@@ -95,7 +96,8 @@ def run(app, request):
         return {}
     if op == "set_text":
         fields = [a for w in scope(app, title) for a in descendants(w)
-                  if a.getRoleName() in ("text", "password text") and showing(a)]
+                  if a.getRoleName() in ("text", "password text") and showing(a)
+                  and request.get("name") in (None, a.name)]
         index = request.get("index", 0)
         if len(fields) <= index:
             return None

@@ -7,6 +7,7 @@ import stat
 import tempfile
 import time
 import unittest
+from xml.etree import ElementTree
 
 import desktop
 import vsftpd_server
@@ -145,6 +146,37 @@ class UserSession(VorlixCase):
         self.menu("Quit")
         status, _, err = self.finish(self.program)
         self.assertEqual(status, 0, err)
+
+    def test_preferences_edited_in_their_window_are_saved(self):
+        self.launch()
+        self.menu("Global...")
+        title = "Vorlix Global Preferences"
+        self.ui("press", window=title, role="check box", name="Passive data connections")
+        self.ui("press", window=title, role="page tab", name="Log")
+        self.ui("set_text", window=title, name="Number of lines in log", text="321")
+        self.ui("press", window=title, role="push button", name="OK")
+        # The window is modal for a user; AT-SPI could still reach the menu
+        # before the program has read OK.
+        self.wait_until(lambda: title not in self.ui("windows")["windows"], "the preferences window closing")
+        self.menu("Save settings")
+        saved = os.path.join(self.config, "vorlix", "Vorlix.xml")
+        self.wait_until(lambda: self.saved_root_key(saved, "LogLines") == "321", "LogLines saved")
+        self.assertEqual(self.saved_root_key(saved, "PassiveMode"), "1")
+        self.menu("Quit")
+        status, _, err = self.finish(self.program)
+        self.assertEqual(status, 0, err)
+
+    @staticmethod
+    def saved_root_key(path, name):
+        """The value of the settings file's top-level key `name`, or None."""
+        try:
+            root = ElementTree.parse(path).getroot()
+        except (OSError, ElementTree.ParseError):
+            return None
+        for key in root.find("dict").findall("key"):
+            if key.get("name") == name:
+                return key[0].text
+        return None
 
     def tag_only(self, name):
         """Tags exactly the row `name`: untag all, then toggle that row."""

@@ -112,9 +112,10 @@ TEST(GlobalPrefsApply, EachEditChangesWhatTheRulesSay) {
     for (const ApplyCase& c : kCases) {
         SCOPED_TRACE(c.name);
         Settings s = Before();
-        PrefsValues values = PrefsValuesOf(s, kDesktopFont, kDesktopFont);
+        const PrefsValues opened = PrefsValuesOf(s, kDesktopFont, kDesktopFont);
+        PrefsValues values = opened;
         c.edit(values);
-        const PrefsApplied applied = ApplyPrefsValues(values, s);
+        const PrefsApplied applied = ApplyPrefsValues(values, opened, s);
         EXPECT_EQ(applied.changed, c.changed);
         EXPECT_EQ(applied.reopen, c.reopen);
         Settings expected = Before();
@@ -136,24 +137,32 @@ TEST(GlobalPrefsApply, EmptyAndUnsetTextsAreTold) {
     EXPECT_TRUE(PrefsTextChanged(std::string("Work:Incoming"), "Work:Incomin"));
 }
 
-// An unset font shows the one the main window uses instead; OK then stores
-// it, as the user has seen it in the window.
+// An unset font shows the one the main window uses instead. Left as it is,
+// it stays unset (the main window goes on choosing it, and OK changes
+// nothing); picked in the window, it is stored with its size.
 TEST(GlobalPrefsApply, UnsetFontsStartFromTheFontsInUse) {
     Settings s = Before();
     s.FontName.reset();
     s.ListFontName.reset();
     const PrefsFont listInUse{"DejaVu Sans.font", 16};
-    const PrefsValues values = PrefsValuesOf(s, kDesktopFont, listInUse);
-    EXPECT_EQ(values.font, kDesktopFont);
-    EXPECT_EQ(values.listFont, listInUse);
+    const PrefsValues opened = PrefsValuesOf(s, kDesktopFont, listInUse);
+    EXPECT_EQ(opened.font, kDesktopFont);
+    EXPECT_EQ(opened.listFont, listInUse);
 
-    const PrefsApplied applied = ApplyPrefsValues(values, s);
+    PrefsApplied applied = ApplyPrefsValues(opened, opened, s);
+    EXPECT_FALSE(applied.changed);
+    EXPECT_FALSE(applied.reopen);
+    EXPECT_EQ(s.FontName, std::nullopt);
+    EXPECT_EQ(s.ListFontName, std::nullopt);
+
+    PrefsValues edited = opened;
+    edited.listFont.size = 18;
+    applied = ApplyPrefsValues(edited, opened, s);
     EXPECT_TRUE(applied.changed);
     EXPECT_TRUE(applied.reopen);
-    EXPECT_EQ(s.FontName, kDesktopFont.name);
-    EXPECT_EQ(s.FontSize, kDesktopFont.size);
+    EXPECT_EQ(s.FontName, std::nullopt);
     EXPECT_EQ(s.ListFontName, listInUse.name);
-    EXPECT_EQ(s.ListFontSize, listInUse.size);
+    EXPECT_EQ(s.ListFontSize, 18);
 }
 
 }  // namespace

@@ -95,13 +95,10 @@ TEST_F(GlobalPrefsWindowTest, ShowsTheSettingsOnTheGeneralPageAndOkWithoutEditsC
         EXPECT_FALSE(OpenGlobalPrefs());
         Click(GID_GP_OK);
     }});
-    // The file list's font was unset and is now the one the window showed;
-    // nothing else moved.
-    Settings expected = before;
-    expected.ListFontName = "Sans.font";
-    expected.ListFontSize = 10;
-    test::ExpectSameSettings(settings, expected);
-    EXPECT_TRUE(MainWindowRebuilt());
+    // The file list's font stays unset (the main window goes on choosing
+    // it), and nothing else moved.
+    test::ExpectSameSettings(settings, before);
+    EXPECT_FALSE(MainWindowRebuilt());
 
     main_ = MainWindowId();
     settingsChanged = false;

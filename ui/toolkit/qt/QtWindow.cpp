@@ -235,7 +235,9 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
                 if (spec.maxChars >= 0) line->setMaxLength(spec.maxChars);
                 line->setEchoMode(spec.hiddenTyping ? QLineEdit::Password : QLineEdit::Normal);
             }
-            connect(line, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+            // Any change but the program's own (drawn with signals blocked):
+            // typing, and a screen reader or input method setting the text.
+            connect(line, &QLineEdit::textChanged, this, [this, id](const QString& text) {
                 if (state_.Typed(id, FromQt(text))) Draw(id, GadgetPart::Text);
             });
             connect(line, &QLineEdit::returnPressed, this, [release] { release(0); });
@@ -243,7 +245,10 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
         }
         case GadgetKind::Checkbox: {
             auto* box = new QCheckBox;
-            connect(box, &QCheckBox::clicked, this, [release](bool on) { release(on ? 1 : 0); });
+            // Toggled rather than clicked: a screen reader's toggle action
+            // changes the box without a click. The program's own changes
+            // are drawn with signals blocked.
+            connect(box, &QCheckBox::toggled, this, [release](bool on) { release(on ? 1 : 0); });
             return g.widget = g.button = box;
         }
         case GadgetKind::Chooser: {
@@ -347,9 +352,11 @@ void QtWindow::ShowText(QtGadget& g, const GadgetState& state) {
         case GadgetKind::TextField:
         case GadgetKind::IntegerField:
         case GadgetKind::DrawerChooser:
-        case GadgetKind::FontChooser:
+        case GadgetKind::FontChooser: {
+            const QSignalBlocker quiet(g.line);
             g.line->setText(ToQt(text));
             break;
+        }
         case GadgetKind::Button:
         case GadgetKind::Checkbox:
             g.button->setText(MnemonicLabel(text));
@@ -371,12 +378,16 @@ void QtWindow::ShowText(QtGadget& g, const GadgetState& state) {
 void QtWindow::ShowValue(QtGadget& g, const GadgetState& state) {
     const int64_t value = state.Value();
     switch (state.Kind()) {
-        case GadgetKind::IntegerField:
+        case GadgetKind::IntegerField: {
+            const QSignalBlocker quiet(g.line);
             g.line->setText(QString::number(value));
             break;
-        case GadgetKind::Checkbox:
+        }
+        case GadgetKind::Checkbox: {
+            const QSignalBlocker quiet(g.button);
             g.button->setChecked(value != 0);
             break;
+        }
         case GadgetKind::Chooser:
             g.combo->setCurrentIndex(ClampToInt(value));
             break;
