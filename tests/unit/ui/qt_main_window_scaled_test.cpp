@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "QtTestSupport.h"
+#include "QtMainWindowFixture.h"
 #include "core/SessionState.h"
 #include "listing/FileListView.h"
 #include "platform/Wait.h"
@@ -28,7 +28,7 @@
 namespace vorlix::toolkit::qt {
 namespace {
 
-class QtMainWindowScaledTest : public QtToolkitTest {
+class QtMainWindowScaledTest : public QtMainWindowFixture {
 protected:
     // The scale factor is read once, when Qt starts: this program starts it.
     static void SetUpTestSuite() {
@@ -36,17 +36,9 @@ protected:
         QtToolkitTest::SetUpTestSuite();
     }
     void TearDown() override {
-        CloseMainWindow();
-        DetachDirList();
-        fileList = nullptr;
-        list_.reset();
-        ClearLog();
-        sessionState = SessionState{};
-        SetMainWindowState(0);
+        QtMainWindowFixture::TearDown();
         toolbarImagesPresent = false;
     }
-
-    static QtWindow* Window() { return Qt().FindWindow(MainWindowId()); }
 
     // The window as a connected user sees it: a site, a directory, a listing
     // with a tagged row and a few log lines.
@@ -64,14 +56,7 @@ protected:
             ASSERT_TRUE(CheckToolbarImages());
         }
         ASSERT_EQ(OpenMainWindow(false), 2);
-        list_ = std::make_unique<DirList>();
-        for (size_t i = 0; i < 30; ++i)
-            list_->rows.push_back(NewEntryRow(
-                NewDirEntry("archive-" + std::to_string(i) + ".lha", "Jan  5 12:34", "owner", "group",
-                            i % 5 == 0 ? MODE_DIRECTORY : MODE_FILE, static_cast<int64_t>(i) * 40960)
-                    .release()));
-        fileList = list_.get();
-        ShowDirList(true);
+        ShowEntries("archive-", 30, 40960);
         ShowHost("ftp.example.org");
         ShowRemoteDir("/pub/aminet/mods");
         SetMainWindowState(1);
@@ -125,8 +110,6 @@ protected:
         EXPECT_EQ(Window()->grab().devicePixelRatio(), 2.0);
         QtToolkitTest::SaveScreenshot(Window(), name);
     }
-
-    std::unique_ptr<DirList> list_;
 };
 
 TEST_F(QtMainWindowScaledTest, EveryTextFitsWithTheImageAndTextToolbar) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "QtTestSupport.h"
+#include "QtMainWindowFixture.h"
 #include "core/SessionState.h"
 #include "listing/FileListView.h"
 #include "platform/Wait.h"
@@ -26,7 +26,7 @@
 namespace vorlix::toolkit::qt {
 namespace {
 
-class QtMainWindowTest : public QtToolkitTest {
+class QtMainWindowTest : public QtMainWindowFixture {
 protected:
     void SetUp() override {
         QtToolkitTest::SetUp();
@@ -36,29 +36,11 @@ protected:
         ASSERT_EQ(OpenMainWindow(false), 2);
         Wait(0, {}, 0);
     }
-    void TearDown() override {
-        CloseMainWindow();
-        DetachDirList();
-        fileList = nullptr;
-        list_.reset();
-        ClearLog();
-        sessionState = SessionState{};
-        SetMainWindowState(0);
-    }
-
-    static QtWindow* Window() { return Qt().FindWindow(MainWindowId()); }
     static QtGadget* Gadget(GadgetId id) { return Window()->FindGadget(id); }
 
     // A listing of `count` files shown in the file list, connected.
     void ShowListing(size_t count) {
-        list_ = std::make_unique<DirList>();
-        for (size_t i = 0; i < count; ++i)
-            list_->rows.push_back(NewEntryRow(
-                NewDirEntry("file" + std::to_string(i) + ".lha", "Jan  5 12:34", "owner", "group",
-                            i % 5 == 0 ? MODE_DIRECTORY : MODE_FILE, static_cast<int64_t>(i) * 4096)
-                    .release()));
-        fileList = list_.get();
-        ShowDirList(true);
+        ShowEntries("file", count, 4096);
         SetMainWindowState(1);
         Wait(0, {}, 0);
     }
@@ -71,8 +53,6 @@ protected:
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(over, &wheel);
     }
-
-    std::unique_ptr<DirList> list_;
 };
 
 TEST_F(QtMainWindowTest, EachStateEnablesItsPartsAndIsSavedAsAScreenshot) {

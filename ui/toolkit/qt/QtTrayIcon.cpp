@@ -21,9 +21,8 @@ QString MenuText(const CatalogEntry& entry) {
 
 }  // namespace
 
-QtTrayIcon::QtTrayIcon(const QString& toolTip, std::function<void()> restore)
+QtTrayIcon::QtTrayIcon(std::function<void()> restore)
     : QSystemTrayIcon(QApplication::windowIcon()), restore_(std::move(restore)) {
-    setToolTip(toolTip);
     menu_.addAction(MenuText(MSG_TRAY_RESTORE), [this] { restore_(); });
     // Quitting from the tray is the desktop's quit request: the program
     // brings its window back and ends as after "Quit".

@@ -11,7 +11,7 @@ namespace vorlix::toolkit::qt {
 class QtTrayIcon final : public QSystemTrayIcon {
 public:
     // `restore` runs on a click and on the menu's first item.
-    QtTrayIcon(const QString& toolTip, std::function<void()> restore);
+    explicit QtTrayIcon(std::function<void()> restore);
 
 private:
     QMenu menu_;

@@ -475,8 +475,8 @@ bool QtWindow::Iconify() {
     // A window with an iconify gadget goes into the system tray when the
     // desktop has one; otherwise (and for other windows) it is minimised.
     if (canIconifyToTray_ && QSystemTrayIcon::isSystemTrayAvailable()) {
-        if (!tray_) tray_ = std::make_unique<QtTrayIcon>(windowTitle(), [this] { AskToUniconify(); });
-        tray_->setToolTip(windowTitle());
+        if (!tray_) tray_ = std::make_unique<QtTrayIcon>([this] { AskToUniconify(); });
+        tray_->setToolTip(windowTitle());  // the title as it is now
         tray_->show();
         hide();
     } else {
