@@ -1,6 +1,8 @@
 #include "ftp/DataConnection.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,7 +68,21 @@ bool SameHost(const sockaddr_storage& a, const sockaddr_storage& b) {
     return std::memcmp(&x, &y, sizeof x) == 0;
 }
 
-int NewSocket(int family) { return socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
+// Segments of 16 KiB of data (TCP timestamps take 12 bytes of each) for
+// what we send. On loopback a segment otherwise carries 65483 bytes, so a
+// server that writes each read to its file as it comes writes at offsets
+// that are not page multiples, and its file system pays for that: on ext4
+// a 1 GiB upload took a third longer to write and close. Across a real
+// network the path's segments are smaller anyway, so this changes nothing.
+constexpr int kSendSegment = (16 << 10) + 12;
+
+int NewSocket(int family, DataFlow flow) {
+    const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    // Set before the connection exists: the segment size is agreed on then.
+    if (fd >= 0 && flow == DataFlow::ToServer)
+        setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &kSendSegment, sizeof kSendSegment);
+    return fd;
+}
 
 // PORT with the four address bytes and two port bytes, or EPRT for IPv6.
 int AnnounceAddress(const sockaddr_storage& address) {
@@ -86,7 +102,7 @@ int FailActive(bool fellBack) {
     return 1;
 }
 
-int InitActive() {
+int InitActive(DataFlow flow) {
     FtpConnection& c = ftpConnection;
     bool fellBack = false;
     for (;;) {
@@ -94,7 +110,7 @@ int InitActive() {
         if (!LocalAddress(c.controlSocket, address)) return FailActive(fellBack);
         if (c.usePort != 0) SetPort(address, 0);
         CloseSocket(c.dataSocket);
-        c.dataSocket = NewSocket(address.ss_family);
+        c.dataSocket = NewSocket(address.ss_family, flow);
         if (c.dataSocket < 0) return FailActive(fellBack);
         if (c.usePort == 0) {
             // The default data port is the control connection's own port;
@@ -137,14 +153,14 @@ std::optional<uint16_t> PassiveDataPort() {
     return PassivePort(c.replyText);
 }
 
-int InitPassive() {
+int InitPassive(DataFlow flow) {
     FtpConnection& c = ftpConnection;
     CloseSocket(c.dataSocket);
     const std::optional<uint16_t> port = PassiveDataPort();
     sockaddr_storage server{};
     if (!port || !PeerAddress(c.controlSocket, server)) return 1;
     SetPort(server, *port);
-    c.dataSocket = NewSocket(server.ss_family);
+    c.dataSocket = NewSocket(server.ss_family, flow);
     if (c.dataSocket < 0) return 1;
     if (connect(c.dataSocket, reinterpret_cast<sockaddr*>(&server), AddressLength(server)) != 0 &&
         errno != EINPROGRESS) {
@@ -208,7 +224,7 @@ int AcceptPassive(Clock::time_point deadline) {
 
 }  // namespace
 
-int InitDataConnection() { return ftpConnection.passive ? InitPassive() : InitActive(); }
+int InitDataConnection(DataFlow flow) { return ftpConnection.passive ? InitPassive(flow) : InitActive(flow); }
 
 int AcceptDataConnection() {
     FtpConnection& c = ftpConnection;

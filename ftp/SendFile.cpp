@@ -25,9 +25,9 @@ namespace vorlix {
 
 namespace {
 
-// Copies of at least this size. On loopback against vsftpd, 32 KiB copies
-// beat sendfile() by 20-40 % (the receiver is the bottleneck, and copied
-// data reaches it warm in the cache) and 1 MiB copies by about 25 %.
+// Copies of at least this size. Uploading 1 GiB to vsftpd on loopback,
+// 32 KiB copies took about 0.87 of curl's time, 64 KiB copies 1.08 and
+// sendfile() 1.28: copied data reaches the receiver warm in the cache.
 constexpr size_t kMinSendBuffer = 32 << 10;
 
 enum class Step { More, End, SendFailed, ReadFailed };
@@ -95,7 +95,7 @@ int SendFile(const char* command, const char* local, const char* remote, int64_t
         c.replyCode = -1;
         return TRANSFER_NO_CONNECTION;
     }
-    if (InitDataConnection() != 0) {
+    if (InitDataConnection(DataFlow::ToServer) != 0) {
         c.replyCode = -1;
         return TRANSFER_NO_CONNECTION;
     }

@@ -3,7 +3,8 @@
 Run with /usr/bin/python3: ftp_script_server.py ROOT LOG [--host H]
 [--refuse CMD[:N]]... [--pasv-host ADDR] [--stall] [--abort-replies CODES]
 [--early-abort-replies] [--drop-after BYTES] [--port-delay SECONDS]
-[--listing FILE] [--stall-list] [--ignore-port] [--cwd-names-file].
+[--listing FILE] [--stall-list] [--ignore-port] [--cwd-names-file]
+[--log-segments].
 Prints the port on the first line, then serves until killed. User "u",
 password "p", ROOT writable. --refuse answers CMD with 500 (the first N
 times, all times without N); --pasv-host names another host in 227 replies;
@@ -16,7 +17,9 @@ before connecting to a PORT address. --listing sends the bytes of FILE as
 the data of every LIST; --stall-list answers LIST and NLST with 150 and
 sends nothing (ABOR as with --stall); --ignore-port answers PORT with 200
 and never connects. --cwd-names-file answers CWD into a file with
-"550 NAME: Not a directory." as some servers do.
+"550 NAME: Not a directory." as some servers do. --log-segments writes
+"SEGMENT in|out N" to the log as each data connection closes: the data it
+received (in) or sent (out), and N the largest segment it sends.
 """
 import argparse
 import os
@@ -26,7 +29,7 @@ import sys
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 ap = argparse.ArgumentParser()
@@ -44,6 +47,7 @@ ap.add_argument("--listing")
 ap.add_argument("--stall-list", action="store_true")
 ap.add_argument("--ignore-port", action="store_true")
 ap.add_argument("--cwd-names-file", action="store_true")
+ap.add_argument("--log-segments", action="store_true")
 args = ap.parse_args()
 
 refusals = {}
@@ -53,6 +57,15 @@ for r in args.refuse:
 
 log = open(args.log, "a", buffering=1)
 abort_replies = [code + " Abort reply." for code in args.abort_replies.split(",")]
+
+
+class SegmentLogging(DTPHandler):
+    def close(self):
+        if not self._closed:
+            # Neither end sends segments larger than the other announced.
+            mss = self.socket.getsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG)
+            log.write("SEGMENT %s %d\n" % ("in" if self.receive else "out", mss))
+        super().close()
 
 
 class Recording(FTPHandler):
@@ -119,6 +132,8 @@ class Recording(FTPHandler):
 auth = DummyAuthorizer()
 auth.add_user("u", "p", args.root, perm="elradfmwMT")
 Recording.authorizer = auth
+if args.log_segments:
+    Recording.dtp_handler = SegmentLogging
 if args.pasv_host:
     Recording.masquerade_address = args.pasv_host
 server = FTPServer((args.host, 0), Recording)

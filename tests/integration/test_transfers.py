@@ -61,6 +61,30 @@ class ScriptedServerTransfers(TransferCase):
         self.assertEqual([l.split(" ")[0] for l in d],
                          ["TYPE", "PORT", "RETR", "TYPE", "PORT", "STOR", "TYPE", "EPSV", "RETR", "TYPE", "EPSV", "STOR"])
 
+    def test_uploads_send_page_multiples_and_downloads_keep_the_link_segment(self):
+        # A server that writes each read to its file writes page-aligned
+        # blocks only if our segments carry page multiples; on loopback they
+        # would carry 65483 bytes. Downloads are left to the server.
+        with open("/proc/sys/net/ipv4/tcp_timestamps") as f:
+            timestamps = f.read().strip() != "0"
+        upload_segment = 16384 if timestamps else 16396
+        data = os.urandom(1 << 20)
+        self.put_remote("f.bin", data)
+        self.serve("--log-segments")
+        for mode in ("active", "passive"):
+            with self.subTest(mode=mode):
+                out = self.local(mode + ".bin")
+                self.assertEqual(self.run_driver(mode, "I", "get", "f.bin", out), "result=0 reply=226")
+                self.assertEqual(self.run_driver(mode, "I", "put", mode + ".up", out), "result=0 reply=226")
+                self.assertEqual(self.read(os.path.join(self.root, mode + ".up")), data)
+        segments = [l.split(" ")[1:] for l in self.dialogue() if l.startswith("SEGMENT ")]
+        self.assertEqual([direction for direction, _ in segments], ["out", "in", "out", "in"])
+        for direction, size in segments:
+            if direction == "in":
+                self.assertEqual(int(size), upload_segment)
+            else:
+                self.assertGreater(int(size), upload_segment)
+
     def test_port_refused_once_falls_back_to_the_default_port_for_that_transfer(self):
         self.put_remote("f.bin", b"x" * 10)
         self.serve("--refuse", "PORT:1")
