@@ -13,7 +13,7 @@ enum class DataFlow { FromServer, ToServer };
 // Prepares the data connection in `dataSocket`: a listening socket that the
 // server accepted (or, after one PORT refusal, the default data port), or a
 // connection under way to the server. 0 on success, 1 otherwise.
-int InitDataConnection(DataFlow flow = DataFlow::FromServer);
+int InitDataConnection(DataFlow flow);
 
 // Waits for the data connection prepared by InitDataConnection (at most the
 // reply time limit; break C ends it) and returns it (also in `dataSocket`),

@@ -94,7 +94,7 @@ int ReceiveFile(const char* command, const char* local, const char* remote, int6
         return TRANSFER_NO_CONNECTION;
     }
     TransferRun run(restart, total);
-    if (InitDataConnection() != 0) {
+    if (InitDataConnection(DataFlow::FromServer) != 0) {
         c.replyCode = -1;
         return TRANSFER_NO_CONNECTION;
     }

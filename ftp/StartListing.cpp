@@ -14,7 +14,7 @@ int StartListing(bool namesOnly) { return StartTextRead(namesOnly ? "NLST" : "LI
 int StartTextRead(const char* command) {
     FtpConnection& c = ftpConnection;
     SetTransferType(TRANSFER_ASCII);
-    if (InitDataConnection() != 0) {
+    if (InitDataConnection(DataFlow::FromServer) != 0) {
         c.replyCode = -1;
         return -1;
     }
