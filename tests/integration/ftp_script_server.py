@@ -19,7 +19,7 @@ sends nothing (ABOR as with --stall); --ignore-port answers PORT with 200
 and never connects. --cwd-names-file answers CWD into a file with
 "550 NAME: Not a directory." as some servers do. --log-segments writes
 "SEGMENT in|out N" to the log as each data connection closes: the data it
-received (in) or sent (out), and N the largest segment it sends.
+received (in) or sent (out), and N the largest segment the server may send.
 """
 import argparse
 import os
