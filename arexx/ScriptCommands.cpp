@@ -4,6 +4,7 @@
 
 #include "arexx/ScriptCommandTemplates.h"
 #include "arexx/ScriptHandlers.h"
+#include "core/Operation.h"
 #include "platform/AsciiText.h"
 
 namespace vorlix {
@@ -42,6 +43,24 @@ constexpr bool RowsMatchIds() {
 }
 static_assert(RowsMatchIds(), "the command table is indexed by id");
 static_assert(kScriptCommandTemplates.size() == SCRIPT_COMMAND_COUNT, "a template for every command");
+
+bool TalksToServer(ScriptCommandId id) {
+    switch (id) {
+        case SCRIPT_GET:
+        case SCRIPT_MGET:
+        case SCRIPT_PUT:
+        case SCRIPT_MPUT:
+        case SCRIPT_DELETE:
+        case SCRIPT_CONNECT:
+        case SCRIPT_DISCONNECT:
+        case SCRIPT_CD:
+        case SCRIPT_VIEW:
+        case SCRIPT_FTPCOMMAND:
+            return true;
+        default:
+            return false;
+    }
+}
 
 ScriptAnswer Refusal(std::string message) {
     ScriptAnswer answer;
@@ -92,7 +111,14 @@ ScriptAnswer RunScriptCommand(std::string_view line) {
     ParsedScriptCommand parsed = ParseScriptCommandLine(line);
     if (parsed.command == nullptr) return Refusal(std::move(parsed.error));
     ScriptContext context(parsed.args);
-    parsed.command->handler(context);
+    if (TalksToServer(parsed.command->id)) {
+        // The windows stay served from inside the command's waits; they
+        // must not start a second operation meanwhile.
+        const OperationScope operation;
+        parsed.command->handler(context);
+    } else {
+        parsed.command->handler(context);
+    }
     return std::move(context.answer);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "arexx/ScriptPort.h"
+#include "core/Operation.h"
 #include "core/ServicePort.h"
 #include "core/Session.h"
 #include "core/SiteArgument.h"
@@ -26,6 +27,7 @@ namespace {
 // a site built from an address may go when the connect is over.
 void ConnectToStartupSite() {
     if (!startupOptions.site) return;
+    const OperationScope operation;
     BusyPointerOn();
     const ResolvedSite resolved = ResolveSiteArgument(*startupOptions.site, ftpServicePort);
     ConnectAndList(*resolved.site(), false, resolved.listEntry);
@@ -53,9 +55,9 @@ void MainLoop() {
     }
     if (std::optional<std::string> problem = TakeSettingsLoadProblem()) ErrorRequestText(*problem);
     ConnectToStartupSite();
+    bool running = !quitRequested;
 
     using namespace toolkit;
-    bool running = true;
     while (running) {
         // Bytes already read into the reply buffer are invisible to the wait.
         if (ftpConnection.controlSocket != -1 && HasBufferedInput(ftpConnection.controlSocket)) {
@@ -91,6 +93,8 @@ void MainLoop() {
             HandleScriptPort();
             if (ScriptQuitRequested()) running = false;
         }
+        // "Quit" picked inside an operation's wait ended the operation first.
+        if (quitRequested) running = false;
     }
 
     if (ftpConnection.connected) Disconnect();

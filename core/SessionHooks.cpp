@@ -3,6 +3,7 @@
 #include "aminet/AminetIndex.h"
 #include "aminet/ShowMotd.h"
 #include "core/AminetHooks.h"
+#include "core/Operation.h"
 #include "core/QuietMode.h"
 #include "core/Session.h"
 #include "core/SessionTransferContext.h"
@@ -14,6 +15,7 @@
 #include "platform/LogLine.h"
 #include "platform/Wait.h"
 #include "transfer/BatchHooks.h"
+#include "ui/AppMessages.h"
 #include "ui/ConnectWindow.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
@@ -31,12 +33,24 @@ void EndLostSession() {
     Disconnect();
 }
 
-// The main window stays responsive while a connect waits, but may not be
-// iconified under the connect; the connect window's "Abort" cancels it.
-bool ServeWindowsWhileConnecting(uint32_t signals) {
-    if (!(signals & SIG_WINDOW)) return false;
-    HandleMainWindowInput(false);
-    return ConnectWindowInput();
+// Input that reaches the program while an operation waits: the main
+// window (never iconified under the operation) and the desktop's requests.
+// True once the user quit, which ends the operation first.
+bool ServeMainInputDuringOperation(uint32_t signals) {
+    // Whatever waits here is an operation, even one no caller marked: the
+    // input served from here must not start another.
+    const OperationScope operation;
+    if (signals & SIG_WINDOW) HandleMainWindowInput(false);
+    if (signals & SIG_APP) HandleAppMessages();
+    return quitRequested;
+}
+
+// The engine's waits serve every window: the main window, the connect
+// window ("Abort") and the transfer window ("Abort transfer").
+bool ServeOperationInput(uint32_t signals) {
+    bool end = ServeTransferInput(signals);
+    if ((signals & SIG_WINDOW) && ConnectWindowInput()) end = true;
+    return end;
 }
 
 void MainWindowBusy(bool on) {
@@ -60,7 +74,7 @@ std::optional<std::string> AskPasswordUnlessQuiet(std::string_view user) {
 // The transfers' questions and the main window's part in a batch.
 void InstallTransferWindowHooks() {
     SetTransferWindowHooks({.mainWindow = &MainWindowId,
-                            .serveMainWindow = [] { HandleMainWindowInput(false); },
+                            .serveMainWindow = &ServeMainInputDuringOperation,
                             .showHelp = &ShowNodeHelp});
     InstallTransferHooks({.mainWindowOpen = &MainWindowOpen,
                           .askChoice = [](std::string_view title, std::string_view body,
@@ -79,7 +93,8 @@ void InstallTransferWindowHooks() {
 void InstallSessionHooks() {
     InstallLogSink();
     SetLostConnectionHandler(&EndLostSession);
-    SetEngineHooks({.serveConnectWait = &ServeWindowsWhileConnecting,
+    SetOperationStateHandler(&ShowOperationRunning);
+    SetEngineHooks({.serveWait = &ServeOperationInput,
                     .askPassword = &AskPasswordUnlessQuiet,
                     .endSession = &Disconnect,
                     .showSession = &ShowSessionNames,

@@ -7,12 +7,14 @@
 #include <cstring>
 #include <span>
 
+#include "ftp/EngineHooks.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/GetReply.h"
 #include "ftp/LostPeer.h"
 #include "ftp/SocketReader.h"
 #include "ftp/SocketSend.h"
 #include "ftp/Transfer.h"
+#include "ftp/UserAbort.h"
 #include "platform/Wait.h"
 
 namespace vorlix {
@@ -45,6 +47,26 @@ void DrainDataConnection(int& dataSocket) {
     CloseSocket(dataSocket);
 }
 
+// Waits for the server's answer to ABOR within its time limit. The windows
+// stay served meanwhile: the user who asks again (a second "Abort", "Quit",
+// break C) does not wait for a server that may never answer. False when
+// nothing came or the user gave up waiting.
+bool AwaitAbortAnswer(std::span<WaitFd> watched) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAbortAnswerMs);
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        const WaitResult woke = Wait(kOperationInputSignals | SIG_BREAK_C, watched, static_cast<int>(left.count()));
+        if (woke.fdReady) return true;
+        if ((woke.signals & SIG_BREAK_C) ||
+            ((woke.signals & kOperationInputSignals) && ServeOperationWait(woke.signals & kOperationInputSignals))) {
+            RequestUserAbort();
+            return false;
+        }
+    }
+}
+
 }  // namespace
 
 void AbortTransfer(int& dataSocket) {
@@ -63,7 +85,7 @@ void AbortTransfer(int& dataSocket) {
     const std::span<WaitFd> watched(waits.data(), dataSocket >= 0 ? 2 : 1);
     // Replies that came in one piece with an earlier one sit in the read
     // buffer, where the wait cannot see them; they are the answer already.
-    const bool answered = HasBufferedInput(c.controlSocket) || Wait(0, watched, kAbortAnswerMs).fdReady;
+    const bool answered = HasBufferedInput(c.controlSocket) || AwaitAbortAnswer(watched);
     if (!answered) LostPeer();
     if (dataSocket >= 0 && waits[1].readable) DrainDataConnection(dataSocket);
     if (GetReply(false) == 5 && c.replyCode == 552) GetReply(false);

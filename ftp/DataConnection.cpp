@@ -12,10 +12,12 @@
 #include <optional>
 
 #include "ftp/DataReplies.h"
+#include "ftp/EngineHooks.h"
 #include "ftp/FtpCommand.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/GetReply.h"
 #include "ftp/SocketReader.h"
+#include "ftp/UserAbort.h"
 #include "platform/Wait.h"
 
 namespace vorlix {
@@ -171,14 +173,24 @@ int InitPassive(DataFlow flow) {
     return 0;
 }
 
-// Waits for `fd` to become readable (or writable), with break C and the
-// time limit `deadline`. False on break or time-out.
+// Waits for `fd` to become readable (or writable) within the time limit
+// `deadline`, while the windows stay served. False on break C, the user's
+// abort or time-out; the caller's abort path then ends the transfer with
+// ABOR, which keeps the session.
 bool WaitReady(int fd, bool write, Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return false;
-    WaitFd wait{.fd = fd, .wantRead = !write, .wantWrite = write};
-    const WaitResult result = Wait(SIG_BREAK_C, std::span(&wait, 1), static_cast<int>(left.count()));
-    return result.signals == 0 && (wait.readable || wait.writable || wait.exceptional);
+    for (;;) {
+        if (UserAbortRequested()) return false;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        WaitFd wait{.fd = fd, .wantRead = !write, .wantWrite = write};
+        const WaitResult result =
+            Wait(SIG_BREAK_C | kOperationInputSignals, std::span(&wait, 1), static_cast<int>(left.count()));
+        if ((result.signals & SIG_BREAK_C) ||
+            ((result.signals & kOperationInputSignals) && ServeOperationWait(result.signals & kOperationInputSignals)))
+            return false;
+        if (wait.readable || wait.writable || wait.exceptional) return true;
+        if (result.signals == 0) return false;
+    }
 }
 
 int Connected(int fd) {

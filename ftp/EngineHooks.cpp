@@ -15,7 +15,7 @@ EngineHooks SetEngineHooks(const EngineHooks& installed) {
     return previous;
 }
 
-bool ServeConnectWait(uint32_t signals) { return hooks.serveConnectWait != nullptr && hooks.serveConnectWait(signals); }
+bool ServeOperationWait(uint32_t signals) { return hooks.serveWait != nullptr && hooks.serveWait(signals); }
 
 std::optional<std::string> AskPassword(std::string_view user) {
     if (hooks.askPassword == nullptr) return std::nullopt;

@@ -11,11 +11,12 @@
 namespace vorlix {
 
 struct EngineHooks {
-    // The connect wait woke for SIG_WINDOW or SIG_HELP (`signals` says
-    // which): serve the main window (without iconifying), the help viewer
-    // and the connect window. True when the user cancelled the connect.
-    // Without it the connect cannot be cancelled from a window.
-    bool (*serveConnectWait)(uint32_t signals) = nullptr;
+    // A wait of the engine (a connect, a reply, data) woke for input
+    // (`signals`, some of kOperationInputSignals): serve the windows, the
+    // help viewer and the desktop's messages. True when the user asked to
+    // end the operation ("Abort", "Abort transfer", "Quit"). Without it an
+    // operation cannot be ended from a window.
+    bool (*serveWait)(uint32_t signals) = nullptr;
     // The password for `user`, asked over the connect window; none when
     // cancelled or when no requester may wait for the user (quiet mode).
     // Without it the password stays unknown.
@@ -34,7 +35,7 @@ struct EngineHooks {
 EngineHooks SetEngineHooks(const EngineHooks& hooks);
 
 // Calls the hooks, or does what their absence means.
-bool ServeConnectWait(uint32_t signals);
+bool ServeOperationWait(uint32_t signals);
 std::optional<std::string> AskPassword(std::string_view user);
 void EndSession();
 void ShowSession();

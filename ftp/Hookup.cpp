@@ -16,6 +16,7 @@
 #include "ftp/LostPeer.h"
 #include "ftp/ReplyTextAfter.h"
 #include "ftp/SocketReader.h"
+#include "ftp/UserAbort.h"
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"
 #include "platform/Wait.h"
@@ -74,9 +75,10 @@ bool SetNonBlocking(int fd, bool on) {
 AttemptResult AwaitConnect(int fd) {
     for (;;) {
         WaitFd wait{.fd = fd, .wantRead = true, .wantWrite = true, .wantExcept = true};
-        const WaitResult woke = Wait(SIG_WINDOW | SIG_BREAK_C | SIG_HELP, std::span(&wait, 1), connectTimeoutMs);
+        if (UserAbortRequested()) return {Attempt::Cancelled};
+        const WaitResult woke = Wait(kOperationInputSignals | SIG_BREAK_C, std::span(&wait, 1), connectTimeoutMs);
         if (woke.signals & SIG_BREAK_C) return {Attempt::Broken};
-        if ((woke.signals & (SIG_WINDOW | SIG_HELP)) && ServeConnectWait(woke.signals & (SIG_WINDOW | SIG_HELP)))
+        if ((woke.signals & kOperationInputSignals) && ServeOperationWait(woke.signals & kOperationInputSignals))
             return {Attempt::Cancelled};
         if (wait.readable || wait.writable || wait.exceptional) {
             int error = 0;

@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <unordered_map>
 
+#include "ftp/EngineHooks.h"
+#include "ftp/UserAbort.h"
+#include "platform/BreakSignals.h"
 #include "platform/Wait.h"
 
 namespace vorlix {
@@ -61,13 +64,25 @@ int ReadByte(int fd) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(replyTimeoutMs);
     for (;;) {
+        if (UserAbortRequested()) return -1;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return -1;
         WaitFd wait{.fd = fd, .wantRead = true, .wantExcept = true};
-        const WaitResult result =
-            Wait(SIG_BREAK_D, std::span(&wait, 1), static_cast<int>(left.count()));
+        // The windows stay served while the server is awaited, so that
+        // "Abort", "Quit" and break C end the wait at once.
+        const WaitResult result = Wait(SIG_BREAK_D | SIG_BREAK_C | kOperationInputSignals, std::span(&wait, 1),
+                                       static_cast<int>(left.count()));
         if (result.signals & SIG_BREAK_D) return -1;
-        if (!wait.readable) return -1;  // time-out, or exceptional without data
+        if ((result.signals & SIG_BREAK_C) ||
+            ((result.signals & kOperationInputSignals) && ServeOperationWait(result.signals & kOperationInputSignals))) {
+            RequestUserAbort();
+            return -1;
+        }
+        if (!wait.readable) {
+            // Woken for input only: the time limit runs on.
+            if (result.signals != 0 && !wait.exceptional) continue;
+            return -1;  // time-out, or exceptional without data
+        }
         ReadBuffer& buffer = readBuffers[fd];
         switch (Refill(fd, buffer)) {
             case Fill::Data:

@@ -4,6 +4,7 @@
 
 #include "ftp/SocketReader.h"
 #include "ftp/TransferHooks.h"
+#include "ftp/UserAbort.h"
 #include "platform/Wait.h"
 
 namespace vorlix {
@@ -41,8 +42,9 @@ void TransferRun::Report() const {
 void TransferRun::Finish() const { Report(); }
 
 TransferRun::Outcome TransferRun::WaitFor(int fd, bool write) {
-    constexpr uint32_t kMask = SIG_WINDOW | SIG_HELP | SIG_BREAK_C | SIG_TIMER;
+    constexpr uint32_t kMask = kOperationInputSignals | SIG_BREAK_C | SIG_TIMER;
     for (;;) {
+        if (UserAbortRequested()) return Outcome::Abort;
         const auto now = Clock::now();
         if (bytes_ != bytesAtLastWake_) {
             bytesAtLastWake_ = bytes_;
@@ -55,8 +57,8 @@ TransferRun::Outcome TransferRun::WaitFor(int fd, bool write) {
         const WaitResult result = Wait(kMask, std::span(&wait, 1), static_cast<int>(left.count()));
         if (result.signals & SIG_BREAK_C) return Outcome::Abort;
         const TransferHooks& hooks = GetTransferHooks();
-        if ((result.signals & (SIG_WINDOW | SIG_HELP)) && hooks.serveInput != nullptr &&
-            hooks.serveInput(result.signals & (SIG_WINDOW | SIG_HELP)))
+        if ((result.signals & kOperationInputSignals) && hooks.serveInput != nullptr &&
+            hooks.serveInput(result.signals & kOperationInputSignals))
             return Outcome::Abort;
         if (result.signals & SIG_TIMER) Report();
         if (write ? wait.writable : wait.readable) return Outcome::Ready;

@@ -294,7 +294,10 @@ inline constexpr CatalogEntry MSG_PREFS_PASSIVE_MODE{228, "Passive data _connect
 // The menu of the icon an iconified window leaves in the system tray.
 inline constexpr CatalogEntry MSG_TRAY_RESTORE{229, "_Restore"};
 
+// An action refused while a connect, a listing or a transfer runs.
+inline constexpr CatalogEntry MSG_BUSY_REFUSED{230, "Busy: wait until the current operation ends, or abort it."};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 230;
+inline constexpr size_t kCatalogEntryCount = 231;
 
 }  // namespace vorlix

@@ -19,6 +19,10 @@ enum WaitSignal : uint32_t {
     SIG_HELP = 1u << 6,     // help viewer messages (later)
 };
 
+// What an operation's wait serves besides its sockets: the windows, help
+// and the desktop, so that "Abort" and "Quit" are never left unanswered.
+inline constexpr uint32_t kOperationInputSignals = SIG_WINDOW | SIG_HELP | SIG_APP;
+
 struct WaitFd {
     int fd = -1;
     bool wantRead = false;

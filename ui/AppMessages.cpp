@@ -1,5 +1,6 @@
 #include "ui/AppMessages.h"
 
+#include "core/Operation.h"
 #include "ftp/FtpConnection.h"
 #include "ui/MainWindow.h"
 #include "ui/UploadQueue.h"
@@ -28,6 +29,8 @@ bool HandleAppMessages() {
                 // The program ends with its window open, as after a close.
                 ReopenMainWindow();
                 quit = true;
+                // Also from inside an operation's wait: it ends the operation first.
+                quitRequested = true;
                 break;
             case tk::AppRequest::Hide:
                 tk::HideWindow(MainWindowId());
@@ -41,7 +44,8 @@ bool HandleAppMessages() {
                 tk::WindowToFront(MainWindowId());
                 break;
             case tk::AppRequest::OpenFile:
-                if (ftpConnection.connected) QueueUpload(message.path);
+                // Files handed over during an operation are refused, not kept for later.
+                if (ftpConnection.connected && MayStartOperation()) QueueUpload(message.path);
                 break;
         }
     }

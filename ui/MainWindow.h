@@ -72,5 +72,8 @@ struct WindowGeometry {
 bool MainWindowGeometry(WindowGeometry& out);
 
 extern bool quitRequested;
+// Greys the menu items and toolbar buttons of the actions an operation
+// refuses while it runs, and brings them back as the state says.
+void ShowOperationRunning(bool running);
 
 }  // namespace vorlix

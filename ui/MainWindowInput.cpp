@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Operation.h"
 #include "ftp/RemoteDir.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
@@ -38,7 +39,7 @@ void FileListReleased(const tk::InputEvent& event) {
         SetMainWindowState(tagged ? 2 : 1);
         if (event.doubleClick && tagged && event.row >= 0 && event.row == lastClickedRow &&
             static_cast<size_t>(event.row) < fileList->rows.size())
-            OpenListEntry(static_cast<size_t>(event.row));
+            RunOperation([&] { OpenListEntry(static_cast<size_t>(event.row)); });
     }
     // A list shown by the double-click starts with no row clicked.
     if (fileList == shownBefore) lastClickedRow = event.row;
@@ -87,7 +88,24 @@ void GadgetReleased(const tk::InputEvent& event) {
     }
 }
 
-void HandleEvent(const tk::InputEvent& event, bool allowIconify) {
+// Input that talks to the server or replaces the session, the file list
+// or a window. (A double-click on the file list opens its row through the
+// same rule, above.)
+bool StartsOperation(const tk::InputEvent& event) {
+    switch (event.cls) {
+        case tk::EventClass::MenuPick:
+            return MenuPickStartsOperation({event.menu, event.item, event.sub});
+        case tk::EventClass::GadgetUp:
+            return event.gadget == GID_SITE || event.gadget == GID_DRAWER || event.gadget == GID_DIRCHOOSER ||
+                   event.gadget == GID_TOOLBAR;
+        case tk::EventClass::DroppedFiles:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Dispatch(const tk::InputEvent& event, bool allowIconify) {
     const tk::WindowId window = MainWindowId();
     switch (event.cls) {
         case tk::EventClass::Close:
@@ -114,6 +132,13 @@ void HandleEvent(const tk::InputEvent& event, bool allowIconify) {
             HandleDrop(event.files, allowIconify);
             break;
     }
+}
+
+void HandleEvent(const tk::InputEvent& event, bool allowIconify) {
+    if (StartsOperation(event))
+        RunOperation([&] { Dispatch(event, allowIconify); });
+    else
+        Dispatch(event, allowIconify);
     if (hotlistStale) {
         RebuildMenus();
         hotlistStale = false;
@@ -125,11 +150,17 @@ void HandleEvent(const tk::InputEvent& event, bool allowIconify) {
 bool HandleMainWindowInput(bool allowIconify) {
     tk::InputEvent event;
     // An action may close the window (a rebuild): look it up each time.
-    while (MainWindowId() != tk::kNoWindow && tk::NextEvent(MainWindowId(), event))
+    // Once the user quit, nothing after it in the queue runs.
+    while (!quitRequested && MainWindowId() != tk::kNoWindow && tk::NextEvent(MainWindowId(), event))
         HandleEvent(event, allowIconify);
     // Files dropped in this batch go up together, once its input is handled.
     UploadPendingDrops();
     return quitRequested;
+}
+
+void ShowOperationRunning(bool running) {
+    GreyOperationMenus(running);
+    GreyToolbarForOperation(running);
 }
 
 }  // namespace vorlix

@@ -1,4 +1,5 @@
 // Keys and the mouse wheel of the main window, seen before the toolkit.
+#include "core/Operation.h"
 #include "core/SessionWindowHooks.h"
 #include "listing/FileListView.h"
 #include "ui/MainWindow.h"
@@ -56,7 +57,7 @@ bool MainWindowKeyHook(const tk::RawInput& input) {
         case tk::RawKey::Return:
             // Elsewhere Return belongs to the focused gadget (a field's entry).
             if (input.focused != GID_FILELIST) return false;
-            OpenCurrentRow();
+            RunOperation(OpenCurrentRow);
             return true;
         case tk::RawKey::CursorLeft:
         case tk::RawKey::CursorRight:

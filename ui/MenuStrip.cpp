@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "aminet/AminetDate.h"
+#include "core/Operation.h"
 #include "core/Session.h"
 #include "core/SessionState.h"
 #include "ftp/FtpConnection.h"
@@ -156,11 +157,8 @@ void HotlistPick(const tk::MenuNumber& picked) {
         ConnectToListedSite(*site);
 }
 
-}  // namespace
-
-bool BuildMenuStrip() {
-    const tk::WindowId window = MainWindowId();
-    if (window == tk::kNoWindow) return false;
+// The template's entries with the Hotlist, as the strip shows them.
+std::vector<tk::MenuEntry> StripEntries() {
     std::vector<tk::MenuEntry> entries = ToolkitMenuEntries(std::span(menuTemplate));
     SetCheckMark(entries, kMenuEntryBinary, transferMode == 0);
     SetCheckMark(entries, kMenuEntryAscii, transferMode == 1);
@@ -175,7 +173,50 @@ bool BuildMenuStrip() {
     } else {
         for (size_t i = 0; i < hotlist.size(); ++i) entries.push_back(HotlistMenuEntry(hotlist[i], i == 0));
     }
+    return entries;
+}
+
+bool Pickable(const tk::MenuEntry& entry) { return entry.level != tk::MenuLevel::Title && !entry.separator; }
+
+}  // namespace
+
+bool MenuPickStartsOperation(const tk::MenuNumber& picked) {
+    switch (picked.menu) {
+        case kProjectMenu:  // Connect..., Disconnect, Reconnect, Send FTP command, Add current to sitelist
+            return picked.item >= 0 && picked.item <= 4;
+        case kFilesMenu:  // Clear dir-cache, and Parent to Rename
+            return picked.item == 6 || (picked.item >= 8 && picked.item <= 15);
+        case kSettingsMenu:  // Global..., Sitelist..., Import old settings..., Load settings...
+            return picked.item == 0 || picked.item == 1 || picked.item == 6 || picked.item == 8;
+        case kHotlistMenu:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool BuildMenuStrip() {
+    const tk::WindowId window = MainWindowId();
+    if (window == tk::kNoWindow) return false;
+    std::vector<tk::MenuEntry> entries = StripEntries();
+    // A strip built while an operation runs (the Hotlist changed) starts greyed.
+    if (OperationRunning()) {
+        const auto numbers = tk::NumberMenuEntries(entries);
+        for (size_t i = 0; numbers && i < entries.size(); ++i)
+            if (Pickable(entries[i]) && MenuPickStartsOperation((*numbers)[i])) entries[i].disabled = true;
+    }
     return tk::SetMenuStrip(window, entries);
+}
+
+void GreyOperationMenus(bool running) {
+    const tk::WindowId window = MainWindowId();
+    if (window == tk::kNoWindow) return;
+    const std::vector<tk::MenuEntry> entries = StripEntries();
+    const auto numbers = tk::NumberMenuEntries(entries);
+    if (!numbers) return;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (Pickable(entries[i]) && MenuPickStartsOperation((*numbers)[i]))
+            tk::SetMenuDisabled(window, (*numbers)[i], running);
 }
 
 void RebuildMenus() { BuildMenuStrip(); }

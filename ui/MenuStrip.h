@@ -12,5 +12,10 @@ bool BuildMenuStrip();
 void RebuildMenus();
 // Runs the picked entry's action; true only for "Quit".
 bool HandleMenuPick(const toolkit::MenuNumber& picked);
+// Whether the entry talks to the server or replaces the session, the file
+// list or a window: refused, and shown greyed, while an operation runs.
+bool MenuPickStartsOperation(const toolkit::MenuNumber& picked);
+// Greys those entries while an operation runs, and brings them back.
+void GreyOperationMenus(bool running);
 
 }  // namespace vorlix

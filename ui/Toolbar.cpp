@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/Operation.h"
 #include "core/SessionState.h"
 #include "ftp/FtpConnection.h"
 #include "listing/FileListView.h"
@@ -116,10 +117,23 @@ void FreeToolbar() {
 
 void UpdateToolbarState(int oldState, int newState) {
     if (!settings.ToolBar || oldState == newState) return;
+    // A connect that ends inside an operation leaves the buttons greyed;
+    // the operation's end brings them back as the state says.
+    if (OperationRunning()) return;
     const bool connecting = oldState == 0 && (newState == 1 || newState == 2);
     if (!connecting && newState != 0) return;
     for (int n = kFirstConnectedButton; n <= kLastConnectedButton; ++n)
         tk::SetToolbarButtonDisabled(MainWindowId(), GID_TOOLBAR, n, !connecting);
+}
+
+void GreyToolbarForOperation(bool running) {
+    if (MainWindowId() == tk::kNoWindow || (!settings.ToolBar && !settings.ToolBarText)) return;
+    const int state = MainWindowState();
+    for (int n = 0; n < static_cast<int>(kButtonCount); ++n) {
+        const bool followsConnection = settings.ToolBar && n >= kFirstConnectedButton && n <= kLastConnectedButton;
+        const bool disabled = running || (followsConnection && state != 1 && state != 2);
+        tk::SetToolbarButtonDisabled(MainWindowId(), GID_TOOLBAR, n, disabled);
+    }
 }
 
 bool HandleToolbarButton(int n) {

@@ -20,6 +20,9 @@ void FreeToolbar();
 // Called by the window state change, before the new state is stored:
 // buttons 1 to 9 follow the connection while the ToolBar setting is on.
 void UpdateToolbarState(int oldState, int newState);
+// Every button talks to the server or opens a window: all are greyed while
+// an operation runs; afterwards they follow the window's state again.
+void GreyToolbarForOperation(bool running);
 // Runs button `n`'s action; always true.
 bool HandleToolbarButton(int n);
 

@@ -7,6 +7,7 @@
 #include "platform/CatalogTexts.h"
 #include "platform/Wait.h"
 #include "transfer/TransferStats.h"
+#include "ui/toolkit/Backend.h"
 #include "ui/toolkit/Events.h"
 #include "ui/toolkit/Window.h"
 
@@ -172,16 +173,16 @@ bool PollTransferWindow() {
 }
 
 bool ServeTransferInput(uint32_t signals) {
-    if (!(signals & SIG_WINDOW)) return false;
-    if (hooks.serveMainWindow) hooks.serveMainWindow();
-    return PollTransferWindow();
+    if (!(signals & kOperationInputSignals)) return false;
+    const bool quit = hooks.serveMainWindow != nullptr && hooks.serveMainWindow(signals);
+    return PollTransferWindow() || quit;
 }
 
 void WaitAfterFailedBatch(bool quiet) {
     if (transferWindow == tk::kNoWindow) return;
     tk::SetGadgetDisabled(transferWindow, GID_TRANSFER_ABORT, true);
     while (!quiet) {
-        const WaitResult woke = Wait(SIG_WINDOW | SIG_BREAK_C);
+        const WaitResult woke = Wait(kOperationInputSignals | SIG_BREAK_C);
         if (woke.signals & SIG_BREAK_C) {
             RaiseBreaks(BREAK_C);
             break;
@@ -201,7 +202,8 @@ BatchWindowHooks TransferWindowForBatches() {
             .setTotal = &SetTransferTotal,
             .updateStats = &UpdateTransferStats,
             .serveInput = &ServeTransferInput,
-            .waitAfterFailure = &WaitAfterFailedBatch};
+            // Headless there is no user to close the window.
+            .waitAfterFailure = [](bool quiet) { WaitAfterFailedBatch(quiet || tk::IsHeadless()); }};
 }
 
 }  // namespace vorlix

@@ -28,8 +28,10 @@ enum TransferGadget : int {
 struct TransferWindowHooks {
     // The main window (also while iconified); kNoWindow when there is none.
     toolkit::WindowId (*mainWindow)() = nullptr;
-    // Serves the main window's input without letting it iconify.
-    void (*serveMainWindow)() = nullptr;
+    // Serves the main window's input without letting it iconify, and the
+    // other input behind `signals` (the desktop's requests); true when the
+    // user asked to quit, which ends the transfer too.
+    bool (*serveMainWindow)(uint32_t signals) = nullptr;
     // Shows a node of the help document.
     void (*showHelp)(const char* node) = nullptr;
 };
@@ -62,8 +64,8 @@ bool PollTransferWindow();
 bool ServeTransferInput(uint32_t signals);
 
 // After a failed batch: "Abort transfer" is disabled and, unless `quiet`,
-// the window stays until the user closes it (or a break arrives, which is
-// left pending for the main loop); then it closes.
+// the window stays until the user closes it or quits (or a break arrives,
+// which is left pending for the main loop); then it closes.
 void WaitAfterFailedBatch(bool quiet);
 
 // This window's functions, for the batch hooks (transfer/BatchWindow.h).

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 
+#include "core/Operation.h"
 #include "core/SessionTransferContext.h"
 #include "ftp/FtpConnection.h"
 #include "listing/DirEntry.h"
@@ -43,10 +44,12 @@ void UploadPendingDrops() {
     if (!dropPending) return;
     dropPending = false;
     if (ftpConnection.connected) {
-        BusyPointerOn();
-        UploadFiles(uploadQueue, nullptr, transferMode, SessionTransferContext());
-        DoReload();
-        BusyPointerOff();
+        RunOperation([] {
+            BusyPointerOn();
+            UploadFiles(uploadQueue, nullptr, transferMode, SessionTransferContext());
+            DoReload();
+            BusyPointerOff();
+        });
     }
     // A failed batch leaves the files after the failed one behind.
     for (ListRow& row : uploadQueue.rows) FreeDirEntry(static_cast<DirEntry*>(row.userData));

@@ -8,6 +8,7 @@ of the application is searched):
   {"op": "press", "role": R, "name": N, "window": W}   the control's first action
   {"op": "set_text", "window": W, "text": T, "index": I} the I-th text field (0) on screen;
                                         with "name": N, the field named N once on screen
+  {"op": "sensitive", "role": R, "name": N, "window": W}  whether the control can be used
   {"op": "texts", "window": W}          names of the labels and text fields
   {"op": "cells", "table": I}           cell names of the I-th table, by rows
   {"op": "double_click", "name": N}     a real double-click on the file list's cell N
@@ -94,6 +95,11 @@ def run(app, request):
             return None
         acc.queryAction().doAction(0)
         return {}
+    if op == "sensitive":
+        acc = find(app, title, request["role"], request["name"])
+        if acc is None:
+            return None
+        return {"sensitive": acc.getState().contains(pyatspi.STATE_SENSITIVE)}
     if op == "set_text":
         fields = [a for w in scope(app, title) for a in descendants(w)
                   if a.getRoleName() in ("text", "password text") and showing(a)

@@ -4,7 +4,7 @@ Run with /usr/bin/python3: ftp_script_server.py ROOT LOG [--host H]
 [--refuse CMD[:N]]... [--pasv-host ADDR] [--stall] [--abort-replies CODES]
 [--early-abort-replies] [--drop-after BYTES] [--port-delay SECONDS]
 [--listing FILE] [--stall-list] [--ignore-port] [--cwd-names-file]
-[--log-segments].
+[--log-segments] [--throttle BYTES] [--anonymous].
 Prints the port on the first line, then serves until killed. User "u",
 password "p", ROOT writable. --refuse answers CMD with 500 (the first N
 times, all times without N); --pasv-host names another host in 227 replies;
@@ -20,6 +20,9 @@ and never connects. --cwd-names-file answers CWD into a file with
 "550 NAME: Not a directory." as some servers do. --log-segments writes
 "SEGMENT in|out N" to the log as each data connection closes: the data it
 received (in) or sent (out), and N the largest segment the server may send.
+--throttle sends data at most BYTES a second, and writes "SENT name" to the
+log once a file went out whole. --anonymous also lets "anonymous" in, with
+the same rights as "u".
 """
 import argparse
 import os
@@ -29,7 +32,7 @@ import sys
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 ap = argparse.ArgumentParser()
@@ -48,6 +51,8 @@ ap.add_argument("--stall-list", action="store_true")
 ap.add_argument("--ignore-port", action="store_true")
 ap.add_argument("--cwd-names-file", action="store_true")
 ap.add_argument("--log-segments", action="store_true")
+ap.add_argument("--throttle", type=int)
+ap.add_argument("--anonymous", action="store_true")
 args = ap.parse_args()
 
 refusals = {}
@@ -102,6 +107,9 @@ class Recording(FTPHandler):
             return
         return super().pre_process_command(line, cmd, arg)
 
+    def on_file_sent(self, file):
+        log.write("SENT %s\n" % os.path.basename(file))
+
     def ftp_CWD(self, path):
         if args.cwd_names_file and os.path.isfile(path):
             self.respond("550 %s: Not a directory." % os.path.basename(path))
@@ -131,9 +139,15 @@ class Recording(FTPHandler):
 
 auth = DummyAuthorizer()
 auth.add_user("u", "p", args.root, perm="elradfmwMT")
+if args.anonymous:
+    auth.add_anonymous(args.root, perm="elradfmwMT")
 Recording.authorizer = auth
 if args.log_segments:
     Recording.dtp_handler = SegmentLogging
+if args.throttle:
+    ThrottledDTPHandler.read_limit = args.throttle
+    ThrottledDTPHandler.write_limit = args.throttle
+    Recording.dtp_handler = ThrottledDTPHandler
 if args.pasv_host:
     Recording.masquerade_address = args.pasv_host
 server = FTPServer((args.host, 0), Recording)

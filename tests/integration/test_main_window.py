@@ -5,12 +5,12 @@ import os
 import shutil
 import stat
 import tempfile
-import time
 import unittest
 from xml.etree import ElementTree
 
 import desktop
 import vsftpd_server
+from desktop_user import DesktopUser
 from harness import VorlixCase
 from test_scripting import settings_document
 
@@ -26,7 +26,7 @@ def skip_reason():
 
 
 @unittest.skipIf(skip_reason(), skip_reason())
-class UserSession(VorlixCase):
+class UserSession(VorlixCase, DesktopUser):
     def setUp(self):
         super().setUp()
         self.desktop = desktop.Desktop().start()
@@ -64,27 +64,6 @@ class UserSession(VorlixCase):
         self.wait_until_idle("DESK", self.program)
         self.ui = self.desktop.driver("vorlix", env)
         self.addCleanup(self.ui.close)
-
-    def names(self):
-        """The file list's name column."""
-        return [row[0] for row in self.ui("cells")["cells"]]
-
-    def wait_for_names(self, check, what):
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            names = self.names()
-            if check(names):
-                return names
-            time.sleep(0.2)
-        self.fail(f"{what}: the file list shows {names}")
-
-    def menu(self, name):
-        self.ui("press", role="menu item", name=name)
-
-    def answer(self, title, text=None, button="OK"):
-        if text is not None:
-            self.ui("set_text", window=title, text=text)
-        self.ui("press", window=title, role="push button", name=button)
 
     def served_path(self, *parts):
         return os.path.join(self.served, *parts)
@@ -178,26 +157,8 @@ class UserSession(VorlixCase):
                 return key[0].text
         return None
 
-    def tag_only(self, name):
-        """Tags exactly the row `name`: untag all, then toggle that row."""
-        self.menu("Untag all")
-        self.ui("press", role="table cell", name=name)
-
     def wait_for_file(self, path, data):
         self.wait_until(lambda: os.path.exists(path) and self.read(path) == data, path)
-
-    def wait_until(self, check, what):
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            if check():
-                return
-            time.sleep(0.2)
-        self.fail(f"{what} did not happen")
-
-    @staticmethod
-    def read(path):
-        with open(path, "rb") as f:
-            return f.read()
 
 
 if __name__ == "__main__":

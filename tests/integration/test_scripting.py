@@ -350,6 +350,19 @@ class Transfers(ScriptingCase):
         self.assertEqual(self.sent()[mark:], [])
         self.quit()
 
+    def test_a_failed_get_without_quiet_answers_at_once(self):
+        # Headless, no user can close the transfer window that a failed
+        # batch leaves: it closes at once, and the next command is served.
+        self.serve("--refuse", "RETR:1")
+        self.put_remote("data.bin", b"data")
+        self.launch()
+        self.log_in("NOSCAN")
+        self.ok("SETATTR", f"LOCALDIR={self.down}")
+        self.assertEqual(self.run_ctl("--timeout", "5", "GET", "FILE=data.bin").returncode, 5)
+        self.assertEqual(self.run_ctl("--timeout", "5", "GET", "FILE=data.bin").returncode, 0)
+        self.assertEqual(self.read(os.path.join(self.down, "data.bin")), b"data")
+        self.quit()
+
     def test_uploads(self):
         one = self.local_file(self.outgoing, "one.bin", bytes(range(256)) * 8)
         two = self.local_file(self.outgoing, "two.txt", b"a\nb\n")

@@ -72,6 +72,7 @@ public:
     virtual bool SetMenuStrip(WindowId window, const std::vector<MenuEntry>& entries) = 0;
     virtual void ClearMenuStrip(WindowId window) = 0;
     virtual void SetMenuChecked(WindowId window, MenuNumber number, bool checked) = 0;
+    virtual void SetMenuDisabled(WindowId window, MenuNumber number, bool disabled) = 0;
     virtual bool MenuChecked(WindowId window, MenuNumber number) const = 0;
     virtual void* MenuUserData(WindowId window, MenuNumber number) const = 0;
 

@@ -248,6 +248,10 @@ void ClearMenuStrip(WindowId window) {
 void SetMenuChecked(WindowId window, MenuNumber number, bool checked) {
     if (Backend* b = B()) b->SetMenuChecked(window, number, checked);
 }
+
+void SetMenuDisabled(WindowId window, MenuNumber number, bool disabled) {
+    if (Backend* b = B()) b->SetMenuDisabled(window, number, disabled);
+}
 bool MenuChecked(WindowId window, MenuNumber number) {
     Backend* b = B();
     return b && b->MenuChecked(window, number);

@@ -39,6 +39,8 @@ struct MenuNumber {
 bool SetMenuStrip(WindowId window, const std::vector<MenuEntry>& entries);
 void ClearMenuStrip(WindowId window);
 void SetMenuChecked(WindowId window, MenuNumber number, bool checked);
+// Greys an item or sub-item (it cannot be picked) or brings it back.
+void SetMenuDisabled(WindowId window, MenuNumber number, bool disabled);
 bool MenuChecked(WindowId window, MenuNumber number);
 void* MenuUserData(WindowId window, MenuNumber number);
 

@@ -20,8 +20,8 @@ struct WindowSpec {
     bool modal = false;        // blocks input to the other windows while open
     bool iconified = false;    // created behind its icon instead of shown
     // Centred over this window, on its screen (`screen` and the geometry's
-    // position are then not used); sized to its contents unless the
-    // geometry gives a size.
+    // position are then not used), and kept above it; sized to its
+    // contents unless the geometry gives a size.
     WindowId centreOver = kNoWindow;
     Layout layout;
 };

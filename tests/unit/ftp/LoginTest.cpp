@@ -8,6 +8,9 @@
 #include "LoopbackAddresses.h"
 #include "ftp/Login.h"
 #include "ftp/OpenSession.h"
+#include "ftp/SocketReader.h"
+#include "ftp/UserAbort.h"
+#include "platform/BreakSignals.h"
 #include "settings/Credentials.h"
 #include "settings/Settings.h"
 #include "settings/SiteNode.h"
@@ -305,7 +308,7 @@ bool CancelOnWindowInput(uint32_t signals) {
 
 TEST_F(SessionTest, CancelInTheConnectWindow) {
     SilentListener silent;
-    SetEngineHooks({.serveConnectWait = &CancelOnWindowInput});
+    SetEngineHooks({.serveWait = &CancelOnWindowInput});
     cancelAsked = false;
     // Window input that has arrived once the wait starts.
     SetWaitHooks({.hasPendingInput = [] { return true; }, .sleep = nullptr});
@@ -315,6 +318,72 @@ TEST_F(SessionTest, CancelInTheConnectWindow) {
     EXPECT_EQ(result, CONNECT_CANCELLED);
     EXPECT_TRUE(cancelAsked);
     EXPECT_EQ(ftpConnection.controlSocket, -1);
+}
+
+// A server whose kernel completes the connection but that never says a
+// word: the greeting is awaited with the whole reply time limit ahead.
+class MuteServer {
+public:
+    MuteServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        SocketAddress address = Ipv4("127.0.0.1", 0);
+        bind(fd_, reinterpret_cast<sockaddr*>(&address.address), address.length);
+        listen(fd_, 8);
+        socklen_t length = address.length;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address.address), &length);
+        port_ = ntohs(reinterpret_cast<sockaddr_in*>(&address.address)->sin_port);
+    }
+    ~MuteServer() { close(fd_); }
+    MuteServer(const MuteServer&) = delete;
+    MuteServer& operator=(const MuteServer&) = delete;
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+bool AbortOnWindowInput(uint32_t signals) { return (signals & SIG_WINDOW) != 0; }
+
+// What the user does once the greeting is awaited, told apart from the
+// connect's own wait by the greeting's far longer time limit.
+bool breakWhenGreeting = false;
+bool windowInput = false;
+void UserActsDuringLongWaits(std::span<pollfd> fds, int ms) {
+    if (ms < 60000) {
+        poll(fds.data(), fds.size(), ms);
+    } else if (breakWhenGreeting) {
+        RaiseBreaks(BREAK_C);
+    } else {
+        windowInput = true;
+    }
+}
+
+// "Abort" in the connect window or break C while the greeting is awaited
+// ends the wait at once, not when the reply time limit runs out; the
+// socket is closed and the abort is remembered until the operation ends.
+TEST_F(SessionTest, AnAbortEndsTheGreetingWaitAtOnce) {
+    for (const bool byBreak : {false, true}) {
+        SCOPED_TRACE(byBreak ? "break C" : "window");
+        MuteServer mute;
+        SetReplyTimeoutMs(3600 * 1000);
+        SetConnectTimeoutMs(5000);
+        SetEngineHooks({.serveWait = &AbortOnWindowInput});
+        breakWhenGreeting = byBreak;
+        windowInput = false;
+        SetWaitHooks({.hasPendingInput = [] { return windowInput; }, .sleep = &UserActsDuringLongWaits});
+
+        const int result = OpenSession("127.0.0.1", "anonymous", std::nullopt, std::nullopt, mute.Port(), false);
+        SetWaitHooks({});
+        SetReplyTimeoutMs(kReplyTimeoutMs);
+        SetConnectTimeoutMs(kConnectTimeoutMs);
+        EXPECT_EQ(result, CONNECT_FAILED);
+        EXPECT_EQ(ftpConnection.controlSocket, -1);
+        EXPECT_FALSE(ftpConnection.connected);
+        EXPECT_TRUE(UserAbortRequested());
+        ClearUserAbort();
+        EXPECT_EQ(PeekBreaks(BREAK_C), 0u);
+    }
 }
 
 }  // namespace

@@ -16,9 +16,11 @@
 
 #include "ServerProcess.h"
 #include "TempDirectory.h"
+#include "core/Operation.h"
 #include "core/Session.h"
 #include "core/SessionHooks.h"
 #include "core/SessionState.h"
+#include "ftp/EngineHooks.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
@@ -64,6 +66,7 @@ protected:
         headless::ClearQueuedAnswers();
         SetLogSink({});
         ClearLog();
+        quitRequested = false;
         sessionState = SessionState{};
         remoteSession = RemoteSession{};
         SetDefaultSettings(false);
@@ -372,6 +375,101 @@ TEST_F(MainWindowSessionTest, HideShowAndQuitFromTheDesktop) {
     EXPECT_TRUE(MainWindowOpen());
     tk::AppMessage left;
     EXPECT_FALSE(tk::NextAppMessage(left));
+}
+
+tk::InputEvent MenuPick(tk::MenuNumber number) {
+    tk::InputEvent e;
+    e.cls = tk::EventClass::MenuPick;
+    e.menu = number.menu;
+    e.item = number.item;
+    e.sub = number.sub;
+    return e;
+}
+
+long BusyLines() { return std::count(logList.begin(), logList.end(), "Busy: wait until the current operation ends, or abort it."); }
+
+bool MenuDisabled(const std::string& label) {
+    for (const tk::MenuEntry& entry : headless::MenuStripEntries(MainWindowId()))
+        if (entry.label == label) return entry.disabled;
+    ADD_FAILURE() << "no menu entry " << label;
+    return false;
+}
+
+// While an operation runs, input that would talk to the server or replace
+// the session or the list is refused with one log line each, and nothing
+// of it runs later; tagging and sorting stay live. The menu items and
+// toolbar buttons of the refused actions are greyed meanwhile and come
+// back as the window's state says.
+TEST_F(MainWindowSessionTest, AnOperationRefusesServerActionsAndGreysThem) {
+    settings.ToolBar = true;
+    CloseMainWindow();
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    temp_.Write("root/a.txt", "A");
+    fs::create_directories(Root() + "/sub");
+    Connect();
+    const tk::WindowId w = MainWindowId();
+    const size_t sent = Commands().size();
+    const std::string local = temp_.Write("local/up.txt", "U");
+    {
+        const OperationScope operation;
+        for (const char* label : {"Connect...", "Disconnect", "Parent", "Get", "Delete", "Global...", "Load settings..."})
+            EXPECT_TRUE(MenuDisabled(label)) << label;
+        for (const char* label : {"Tag all", "Quit", "About...", "Show dot-files", "by date"}) EXPECT_FALSE(MenuDisabled(label)) << label;
+        for (int button = 0; button < 11; ++button) EXPECT_TRUE(tk::ToolbarButtonDisabled(w, GID_TOOLBAR, button));
+
+        // What a user could still send: a shortcut or a click that came
+        // before the greying, a double-click, the Site field, a drop.
+        headless::InjectEvent(w, MenuPick({1, 8, -1}));  // Parent
+        tk::InputEvent reload;
+        reload.cls = tk::EventClass::GadgetUp;
+        reload.gadget = GID_TOOLBAR;
+        reload.code = 3;
+        headless::InjectEvent(w, reload);
+        fileList->rows[static_cast<size_t>(RowOf("sub"))].tagged = true;
+        lastClickedRow = RowOf("sub");
+        ReportDoubleClick(RowOf("sub"));
+        headless::TypeText(w, GID_SITE, "");
+        headless::DropFiles(w, {local});
+        headless::InjectEvent(w, MenuPick({1, 0, -1}));  // Tag all
+        HandleMainWindowInput(false);
+
+        EXPECT_EQ(BusyLines(), 5);
+        for (const tk::ListRow& row : fileList->rows) EXPECT_TRUE(row.tagged);
+        EXPECT_TRUE(ftpConnection.connected);
+    }
+    HandleMainWindowInput(true);
+    EXPECT_EQ(Commands().size(), sent);
+    EXPECT_EQ(BusyLines(), 5);
+    EXPECT_TRUE(uploadQueue.rows.empty());
+    EXPECT_FALSE(MenuDisabled("Parent"));
+    EXPECT_FALSE(tk::ToolbarButtonDisabled(w, GID_TOOLBAR, 3));
+
+    // Disconnected, the buttons that need a connection stay grey.
+    Disconnect();
+    RefreshMainWindowState();
+    {
+        const OperationScope operation;
+        EXPECT_TRUE(tk::ToolbarButtonDisabled(w, GID_TOOLBAR, 0));
+    }
+    EXPECT_FALSE(tk::ToolbarButtonDisabled(w, GID_TOOLBAR, 0));
+    EXPECT_TRUE(tk::ToolbarButtonDisabled(w, GID_TOOLBAR, 3));
+}
+
+// "Quit" picked inside an operation's wait ends the operation: the wait's
+// input hook says so, and nothing queued after the pick runs.
+TEST_F(MainWindowSessionTest, QuitInsideAnOperationEndsItsWait) {
+    temp_.Write("root/a.txt", "A");
+    Connect();
+    ASSERT_FALSE(fileList->rows.empty());
+    const size_t sent = Commands().size();
+    const tk::WindowId w = MainWindowId();
+    const OperationScope operation;
+    headless::InjectEvent(w, MenuPick({0, 12, -1}));  // Quit
+    headless::InjectEvent(w, MenuPick({1, 0, -1}));   // Tag all, after it
+    EXPECT_TRUE(ServeOperationWait(SIG_WINDOW));
+    EXPECT_TRUE(quitRequested);
+    for (const tk::ListRow& row : fileList->rows) EXPECT_FALSE(row.tagged);
+    EXPECT_EQ(Commands().size(), sent);
 }
 
 }  // namespace

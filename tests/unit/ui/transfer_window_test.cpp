@@ -25,12 +25,13 @@ int mainWindowServed = 0;
 bool abortDisabledWhileWaiting = false;
 std::vector<std::string> helpShown;
 
-void ServeMainWindow() {
+bool ServeMainWindow(uint32_t /*signals*/) {
     ++mainWindowServed;
     tk::InputEvent event;
     while (tk::NextEvent(mainWindow, event)) {
     }
     abortDisabledWhileWaiting = tk::GadgetDisabled(TransferWindowId(), GID_TRANSFER_ABORT);
+    return false;
 }
 
 tk::InputEvent Iconify() {

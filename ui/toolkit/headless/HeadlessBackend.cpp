@@ -267,6 +267,12 @@ void HeadlessBackend::SetMenuChecked(WindowId window, MenuNumber number, bool ch
     if (const auto i = MenuIndex(*w, number); i && w->menu[*i].checkable) w->menuChecked[*i] = checked;
 }
 
+void HeadlessBackend::SetMenuDisabled(WindowId window, MenuNumber number, bool disabled) {
+    Window* w = FindWindow(window);
+    if (!w) return;
+    if (const auto i = MenuIndex(*w, number)) w->menu[*i].disabled = disabled;
+}
+
 bool HeadlessBackend::MenuChecked(WindowId window, MenuNumber number) const {
     const Window* w = FindWindow(window);
     if (!w) return false;

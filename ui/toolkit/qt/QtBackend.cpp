@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -125,6 +126,9 @@ void QtBackend::OpenWindow(WindowId id, const WindowSpec& spec) {
     if (const QtWindow* over = FindWindow(spec.centreOver)) {
         if (spec.geometry.width <= 0 || spec.geometry.height <= 0) window->adjustSize();
         window->move(over->frameGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+        // The window manager keeps it above the window it belongs to.
+        window->winId();
+        if (over->windowHandle() != nullptr) window->windowHandle()->setTransientParent(over->windowHandle());
     } else {
         window->move(Placement(spec.geometry, screen, window->size()));
     }
@@ -259,6 +263,10 @@ void QtBackend::ClearMenuStrip(WindowId window) {
 
 void QtBackend::SetMenuChecked(WindowId window, MenuNumber number, bool checked) {
     if (QtWindow* w = FindWindow(window)) w->SetMenuChecked(number, checked);
+}
+
+void QtBackend::SetMenuDisabled(WindowId window, MenuNumber number, bool disabled) {
+    if (QtWindow* w = FindWindow(window)) w->SetMenuDisabled(number, disabled);
 }
 
 bool QtBackend::MenuChecked(WindowId window, MenuNumber number) const {

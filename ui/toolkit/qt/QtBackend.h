@@ -52,6 +52,7 @@ public:
     bool SetMenuStrip(WindowId window, const std::vector<MenuEntry>& entries) override;
     void ClearMenuStrip(WindowId window) override;
     void SetMenuChecked(WindowId window, MenuNumber number, bool checked) override;
+    void SetMenuDisabled(WindowId window, MenuNumber number, bool disabled) override;
     bool MenuChecked(WindowId window, MenuNumber number) const override;
     void* MenuUserData(WindowId window, MenuNumber number) const override;
 

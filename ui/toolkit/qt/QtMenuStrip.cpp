@@ -95,6 +95,13 @@ void QtWindow::SetMenuChecked(MenuNumber number, bool checked) {
     if (i && menu_[*i].checkable) menuActions_[*i]->setChecked(checked);
 }
 
+void QtWindow::SetMenuDisabled(MenuNumber number, bool disabled) {
+    const auto i = MenuIndex(number);
+    if (!i || menu_[*i].separator) return;
+    menu_[*i].disabled = disabled;
+    menuActions_[*i]->setEnabled(!disabled);
+}
+
 bool QtWindow::MenuChecked(MenuNumber number) const {
     const auto i = MenuIndex(number);
     return i && menuActions_[*i]->isChecked();

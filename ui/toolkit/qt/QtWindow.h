@@ -70,6 +70,7 @@ public:
     bool SetMenuStrip(const std::vector<MenuEntry>& entries);
     void ClearMenuStrip();
     void SetMenuChecked(MenuNumber number, bool checked);
+    void SetMenuDisabled(MenuNumber number, bool disabled);
     bool MenuChecked(MenuNumber number) const;
     void* MenuUserData(MenuNumber number) const;
 
