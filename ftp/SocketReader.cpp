@@ -73,7 +73,11 @@ int ReadByte(int fd) {
         const WaitResult result = Wait(SIG_BREAK_D | SIG_BREAK_C | kOperationInputSignals, std::span(&wait, 1),
                                        static_cast<int>(left.count()));
         if (result.signals & SIG_BREAK_D) return -1;
-        if ((result.signals & SIG_BREAK_C) ||
+        // A break that comes with the data is left for the next wait: the
+        // server has answered, and whoever waits next ends on it.
+        const bool broken = (result.signals & SIG_BREAK_C) != 0;
+        if (broken && wait.readable) RaiseBreaks(BREAK_C);
+        if ((broken && !wait.readable) ||
             ((result.signals & kOperationInputSignals) && ServeOperationWait(result.signals & kOperationInputSignals))) {
             RequestUserAbort();
             return -1;

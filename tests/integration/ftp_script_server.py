@@ -108,7 +108,8 @@ class Recording(FTPHandler):
         return super().pre_process_command(line, cmd, arg)
 
     def on_file_sent(self, file):
-        log.write("SENT %s\n" % os.path.basename(file))
+        if args.throttle:
+            log.write("SENT %s\n" % os.path.basename(file))
 
     def ftp_CWD(self, path):
         if args.cwd_names_file and os.path.isfile(path):

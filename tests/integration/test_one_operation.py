@@ -140,11 +140,12 @@ class OneOperation(VorlixCase, ScriptedCase, DesktopUser):
         self.assertFalse(self.sensitive("menu item", "Parent"))
         self.assertFalse(self.sensitive("push button", "Reload"))
         self.assertTrue(self.sensitive("menu item", "Untag all"))
-        self.menu("Parent")
-        self.ui("press", role="push button", name="Reload")
         # The row of a file: a double-click would download it at once.
         self.ui("double_click", name="small.txt")
         self.wait_until(lambda: self.log_shows(BUSY), "the busy line in the log")
+        # Presses that the greying should stop (a screen reader may try).
+        self.menu("Parent")
+        self.ui("press", role="push button", name="Reload")
 
         target = os.path.join(self.down, "big.bin")
         self.wait_until(lambda: not self.transfer_window_open(), "the end of the download")
