@@ -101,6 +101,8 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
     const bool shownList = &list == fileList;
 
     int result = BATCH_FAILED;
+    // A file that arrived incomplete fails the batch, whatever comes after.
+    bool fileFailed = false;
     for (size_t i = 0; i < list.rows.size(); ++i) {
         const DirEntry* entry = list.Entry(i);
         if (!list.rows[i].tagged || entry == nullptr) continue;
@@ -112,6 +114,7 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
             result = BATCH_FAILED;
             break;
         }
+        if (result == TRANSFER_FAILED) fileFailed = true;
         if (result == TRANSFER_DONE && !shownList) list.rows[i].tagged = false;
         if (result == TRANSFER_ABORTED) {
             CloseBatchWindow();
@@ -122,7 +125,7 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
     ShowBatchTitle({});
     if (shownList && !AnyTagged(list) && hooks.setMainWindowState != nullptr) hooks.setMainWindowState(1);
     if (hooks.updateMainTitle != nullptr) hooks.updateMainTitle();
-    if (result == TRANSFER_DONE) {
+    if (result == TRANSFER_DONE && !fileFailed) {
         if (settings.DisplayBeep && BatchWindowOpen() && hooks.displayBeep != nullptr) hooks.displayBeep();
         CloseBatchWindow();
         return BATCH_DONE;

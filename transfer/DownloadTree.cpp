@@ -90,8 +90,10 @@ bool FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue& queue
         const std::string name = LinkName(entry.name);
         const int result = FetchFile(batch, *localPath, name, -1);
         if (result == TRANSFER_NOT_STARTED) QueueDirectory(queue, remotePath, *localPath, name);
-        // An abort ends the whole batch; other failures of a link do not.
-        return result != TRANSFER_ABORTED;
+        // An abort ends the whole batch, and so does a file that arrived
+        // incomplete, as for any file of the tree; other failures of a link
+        // do not.
+        return result != TRANSFER_ABORTED && result != TRANSFER_FAILED;
     });
 }
 

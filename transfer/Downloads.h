@@ -15,7 +15,7 @@ enum BatchResult : int {
     BATCH_DONE = 0,
     BATCH_NO_WINDOW = 1,  // the transfer window could not be opened
     BATCH_ABORTED = 2,
-    BATCH_FAILED = 3,     // the last entry failed (uploads: a file failed)
+    BATCH_FAILED = 3,     // the last entry failed or a file arrived incomplete (uploads: a file failed)
 };
 
 // One download batch: its context, its transfer type (an index of

@@ -2,7 +2,8 @@
 // A logged-in session against the recording server (or vsftpd) with a served ROOT and
 // a local drawer, and the batch hooks a session would install: the
 // questions are answered from a queue and recorded, errors recorded, and a
-// stand-in for the transfer window that only knows whether it is shown.
+// stand-in for the transfer window that only knows whether it is shown and
+// counts the waits after a failed batch.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -39,6 +40,7 @@ protected:
     static inline std::vector<std::string> viewed;
     static inline bool mainWindowOpen = false;
     static inline bool windowShown = false;
+    static inline int failureWaits = 0;
 
     // A failed batch's wait on the window ends at once, as if the user
     // closed it.
@@ -46,7 +48,11 @@ protected:
         return {.open = [] { return windowShown = true; },
                 .close = [] { windowShown = false; },
                 .isOpen = [] { return windowShown; },
-                .waitAfterFailure = [](bool) { windowShown = false; }};
+                .waitAfterFailure =
+                    [](bool) {
+                        ++failureWaits;
+                        windowShown = false;
+                    }};
     }
 
     void SetUp() override {
@@ -56,6 +62,7 @@ protected:
         viewed.clear();
         mainWindowOpen = false;
         windowShown = false;
+        failureWaits = 0;
         savedSettings_ = settings;
         settings.BufferSize = 65536;
         environment_.Set("VORLIX_ASSIGN_T", temp_ / "t");

@@ -1,6 +1,7 @@
 // Download batches against the recording server: byte-identical files,
-// the tags, the batch result, the question about an existing local file,
-// trees, links, and remote names that try to leave the chosen drawer.
+// the tags, the batch result, files that arrive incomplete or cannot be
+// written, the question about an existing local file, trees, links, and
+// remote names that try to leave the chosen drawer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "BatchFixture.h"
 #include "ftp/FtpCommand.h"
+#include "ftp/FtpConnection.h"
 #include "ftp/RemoteSession.h"
 #include "transfer/Downloads.h"
 
@@ -67,6 +69,59 @@ TEST_F(DownloadTest, TheLastEntryDecidesTheBatchAndAFailedFileDoesNotStopIt) {
     auto nothing = TaggedList({{"a"}});
     nothing->rows[0].tagged = false;
     EXPECT_EQ(DownloadEntries(*nothing, nullptr, 0, context), BATCH_FAILED) << "a batch that handled nothing fails";
+}
+
+bool Logged(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The server ends the data after half of "half.bin" and answers 426. The
+// bytes hold no CR, so text mode keeps them as they are.
+TEST_F(DownloadTest, AFileCutShortFailsTheBatchAndKeepsWhatArrived) {
+    std::string data = test::RandomBytes(200000, 5);
+    std::replace(data.begin(), data.end(), '\r', 'x');
+    RemoteFile("half.bin", data);
+    RemoteFile("whole.txt", "whole\n");
+    Serve({"--cut-after", "100000"});
+    mainWindowOpen = true;  // the transfer window opens
+    context.quiet = true;
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "binary" : "ASCII");
+        failureWaits = 0;
+        log.Clear();
+        auto list = TaggedList({{"half.bin", MODE_FILE, 200000}, {"whole.txt", MODE_FILE, 6}});
+        EXPECT_EQ(DownloadEntries(*list, nullptr, mode, context), BATCH_FAILED) << "though the last file came whole";
+        EXPECT_EQ(failureWaits, 1) << "the window waits as after other failures";
+        EXPECT_EQ(ReadFile(Drawer() + "/half.bin"), data.substr(0, 100000));
+        EXPECT_EQ(ReadFile(Drawer() + "/whole.txt"), "whole\n");
+        EXPECT_TRUE(list->rows[0].tagged) << "the incomplete file keeps its tag";
+        EXPECT_FALSE(list->rows[1].tagged);
+        EXPECT_TRUE(Logged(log.Lines(), Drawer() +
+                                            "/half.bin is incomplete; the part received is kept and the transfer "
+                                            "can be resumed."))
+            << testing::PrintToString(log.Lines());
+        EXPECT_EQ(FtpCommand("NOOP"), 2) << "the connection is in step";
+    }
+}
+
+// The local file is a link to /dev/full: every write fails for want of
+// room, as on a full disk.
+TEST_F(DownloadTest, AFileThatCannotBeWrittenFailsWithTheReasonInTheLog) {
+    RemoteFile("f", test::RandomBytes(300000, 6));
+    RemoteFile("g", "g");
+    Serve();
+    std::filesystem::create_symlink("/dev/full", Drawer() + "/f");
+    context.quiet = true;  // the existing "file" is overwritten without a question
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "binary" : "ASCII");
+        log.Clear();
+        auto list = TaggedList({{"f", MODE_FILE, 300000}, {"g", MODE_FILE, 1}});
+        EXPECT_EQ(DownloadEntries(*list, nullptr, mode, context), BATCH_FAILED);
+        EXPECT_EQ(ReadFile(Drawer() + "/g"), "g") << "the batch goes on after the failed file";
+        EXPECT_TRUE(Logged(log.Lines(), "Error writing " + Drawer() + "/f: No space left on device."))
+            << testing::PrintToString(log.Lines());
+        EXPECT_EQ(FtpCommand("NOOP"), 2) << "the server's transfer was aborted and its replies read";
+    }
 }
 
 // Each answer to the exists question, with the local copy 4 bytes long.
