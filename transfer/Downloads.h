@@ -44,8 +44,9 @@ int DownloadFile(DownloadBatch& batch, const std::string& remoteName, const std:
 
 // Copies the remote directory `remoteName` under `remoteParent` into
 // `localName` under `localParent`, breadth-first: every file of a directory
-// before the directories found in it, in the order found. The server's
-// directory is put back to `remoteParent` at the end. 0 done, 1 failed.
+// before the directories found in it, each directory read in the file
+// list's order (batch.context.listingOrder). The server's directory is put
+// back to `remoteParent` at the end. 0 done, 1 failed.
 int DownloadTree(DownloadBatch& batch, const std::string& remoteParent, const std::string& localParent,
                  const std::string& remoteName, const std::string& localName);
 

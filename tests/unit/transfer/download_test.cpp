@@ -1,10 +1,14 @@
 // Download batches against the recording server: byte-identical files,
 // the tags, the batch result, files that arrive incomplete or cannot be
-// written, the question about an existing local file, trees, links, and
-// remote names that try to leave the chosen drawer.
+// written, the question about an existing local file, trees and their
+// order, links, and remote names that try to leave the chosen drawer.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include "BatchFixture.h"
@@ -121,6 +125,52 @@ TEST_F(DownloadTest, AFileThatCannotBeWrittenFailsWithTheReasonInTheLog) {
         EXPECT_TRUE(Logged(log.Lines(), "Error writing " + Drawer() + "/f: No space left on device."))
             << testing::PrintToString(log.Lines());
         EXPECT_EQ(FtpCommand("NOOP"), 2) << "the server's transfer was aborted and its replies read";
+    }
+}
+
+void SetModified(const std::string& path, std::time_t when) {
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// Names and dates disagree: f_a and a_new are newer than f_b and b_old.
+TEST_F(DownloadTest, ATreeIsReadInTheOrderTheFileListGivesAListing) {
+    RemoteFile("t/f_a", "a");
+    RemoteFile("t/f_b", "b");
+    std::filesystem::create_directories(Root() + "/t/a_new");
+    std::filesystem::create_directories(Root() + "/t/b_old");
+    constexpr std::time_t k2001 = 992563200;  // mid-June, far from a year's end in any zone
+    constexpr std::time_t k2005 = 1118793600;
+    SetModified(Root() + "/t/f_a", k2005);
+    SetModified(Root() + "/t/a_new", k2005);
+    SetModified(Root() + "/t/f_b", k2001);
+    SetModified(Root() + "/t/b_old", k2001);
+    Serve();
+    mainWindowOpen = true;
+    context.quiet = true;  // the second walk overwrites the first one's files
+    struct Case {
+        const char* name;
+        SortOrder order;
+        std::vector<std::string> walk;
+    };
+    const Case cases[] = {
+        {"by name", {.mode = SORT_BY_NAME, .newestFirst = false, .ignoreCase = false, .today = {}},
+         {"CWD /t", "RETR f_a", "RETR f_b", "CWD /t/a_new", "CWD /t/b_old", "CWD /"}},
+        {"by date", {.mode = SORT_BY_DATE, .newestFirst = false, .ignoreCase = false, .today = {}},
+         {"CWD /t", "RETR f_b", "RETR f_a", "CWD /t/b_old", "CWD /t/a_new", "CWD /"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers = {1};
+        context.listingOrder = c.order;
+        const size_t before = Commands().size();
+        auto list = TaggedList({{"t", MODE_DIRECTORY}});
+        EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE);
+        const std::vector<std::string> all = Commands();
+        std::vector<std::string> walk;
+        for (auto it = all.begin() + static_cast<long>(before); it != all.end(); ++it)
+            if (it->starts_with("CWD") || it->starts_with("RETR")) walk.push_back(*it);
+        EXPECT_EQ(walk, c.walk);
     }
 }
 
