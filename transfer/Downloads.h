@@ -27,8 +27,10 @@ struct DownloadBatch {
 };
 
 // Downloads the tagged rows of `list` to `target` (null: the local drawer;
-// see DownloadTargetPath) in transfer mode `mode` (0 binary, 1 ASCII). Rows
-// done lose their tags, except in the shown file list.
+// see DownloadTargetPath) in transfer mode `mode` (0 binary, 1 ASCII): the
+// rows tagged when it starts, in their order then, even if the list is
+// sorted again meanwhile. Rows done lose their tags, except in the shown
+// file list.
 int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context);
 
 // Whether to fetch into `localPath` (a Linux path), and from which offset:

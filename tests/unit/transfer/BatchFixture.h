@@ -3,11 +3,13 @@
 // a local drawer, and the batch hooks a session would install: the
 // questions are answered from a queue and recorded, errors recorded, and a
 // stand-in for the transfer window that only knows whether it is shown and
-// counts the waits after a failed batch.
+// counts the waits after a failed batch. A test can act while a question
+// or a file is shown, as a user could while the batch waits.
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,8 @@ protected:
     static inline bool mainWindowOpen = false;
     static inline bool windowShown = false;
     static inline int failureWaits = 0;
+    static inline std::function<void()> whileAsking;
+    static inline std::function<void()> whileFileShown;
 
     // A failed batch's wait on the window ends at once, as if the user
     // closed it.
@@ -48,6 +52,10 @@ protected:
         return {.open = [] { return windowShown = true; },
                 .close = [] { windowShown = false; },
                 .isOpen = [] { return windowShown; },
+                .setFile =
+                    [](std::string_view, std::string_view, int64_t) {
+                        if (whileFileShown) whileFileShown();
+                    },
                 .waitAfterFailure =
                     [](bool) {
                         ++failureWaits;
@@ -63,6 +71,8 @@ protected:
         mainWindowOpen = false;
         windowShown = false;
         failureWaits = 0;
+        whileAsking = nullptr;
+        whileFileShown = nullptr;
         savedSettings_ = settings;
         settings.BufferSize = 65536;
         environment_.Set("VORLIX_ASSIGN_T", temp_ / "t");
@@ -70,6 +80,7 @@ protected:
                               .askChoice =
                                   [](std::string_view, std::string_view body, std::string_view buttons) {
                                       asked.push_back({std::string(body), std::string(buttons)});
+                                      if (whileAsking) whileAsking();
                                       if (answers.empty()) return 0;
                                       const int answer = answers.front();
                                       answers.pop_front();
@@ -84,6 +95,8 @@ protected:
     }
 
     void TearDown() override {
+        whileAsking = nullptr;
+        whileFileShown = nullptr;
         fileList = nullptr;
         if (ftpConnection.controlSocket >= 0) EndConnection();
         ResetConnectionState();

@@ -1,7 +1,8 @@
 // Download batches against the recording server: byte-identical files,
 // the tags, the batch result, files that arrive incomplete or cannot be
 // written, the question about an existing local file, trees and their
-// order, links, and remote names that try to leave the chosen drawer.
+// order, links, a list sorted during the batch, and remote names that try
+// to leave the chosen drawer.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -125,6 +126,44 @@ TEST_F(DownloadTest, AFileThatCannotBeWrittenFailsWithTheReasonInTheLog) {
         EXPECT_TRUE(Logged(log.Lines(), "Error writing " + Drawer() + "/f: No space left on device."))
             << testing::PrintToString(log.Lines());
         EXPECT_EQ(FtpCommand("NOOP"), 2) << "the server's transfer was aborted and its replies read";
+    }
+}
+
+// The user sorts the shown list while the first file moves: the rows are
+// made afresh, untagged, in another order. Rows of another list may move
+// too; they lose their tags by their entries.
+TEST_F(DownloadTest, TheBatchFetchesTheRowsTaggedAtItsStartWhateverTheListsOrderBecomes) {
+    for (const char* name : {"a", "b", "c", "d"}) RemoteFile(name, name);
+    Serve();
+    context.quiet = true;  // the second batch overwrites the first one's files
+    struct Case {
+        const char* name;
+        bool shown;
+        bool tagsKept;  // by the new rows
+    };
+    for (const Case c : {Case{"shown list sorted again", true, false}, Case{"other list reordered", false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto list = TaggedList({{"a"}, {"b"}, {"c"}, {"d"}});
+        list->rows[3].tagged = false;
+        fileList = c.shown ? list.get() : nullptr;
+        bool sorted = false;
+        whileFileShown = [&] {
+            if (sorted) return;
+            sorted = true;
+            std::reverse(list->rows.begin(), list->rows.end());
+            if (!c.tagsKept)
+                for (ListRow& row : list->rows) row.tagged = false;
+        };
+        const size_t before = Starting(Commands(), "RETR").size();
+        EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE);
+        const std::vector<std::string> all = Starting(Commands(), "RETR");
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
+                  (std::vector<std::string>{"RETR a", "RETR b", "RETR c"}));
+        if (!c.shown) {
+            // Reversed: d, c, b, a; only d was never tagged.
+            for (size_t i = 0; i < 4; ++i) EXPECT_FALSE(list->rows[i].tagged) << list->Entry(i)->name;
+        }
+        fileList = nullptr;
     }
 }
 

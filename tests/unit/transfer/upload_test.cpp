@@ -4,6 +4,8 @@
 // included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BatchFixture.h"
 #include "ftp/FtpCommand.h"
 #include "ftp/Transfer.h"
@@ -67,6 +69,20 @@ TEST_F(UploadTest, AFileTheShownListHoldsBringsUpTheQuestionInQuietModeToo) {
     EXPECT_EQ(UploadFiles(*all, nullptr, 0, context), BATCH_DONE);
     EXPECT_EQ(asked.size(), 1u) << "Overwrite all asks no more in that batch";
     EXPECT_EQ(ReadFile(Root() + "/c"), "new c");
+}
+
+// The user sorts the shown list while the question waits.
+TEST_F(UploadTest, TheQuestionComesOnceForEachListedFileWhateverTheListsOrderBecomes) {
+    const std::string a = LocalFile("a", "new a");
+    Serve();
+    auto shown = TaggedList({{"a", MODE_FILE, 3}, {"b", MODE_FILE, 3}});
+    fileList = shown.get();
+    whileAsking = [&] { std::reverse(shown->rows.begin(), shown->rows.end()); };
+    answers = {1, 1};
+    auto list = TaggedList({{a, MODE_FILE, 0}});
+    EXPECT_EQ(UploadFiles(*list, nullptr, 0, context), BATCH_DONE);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(ReadFile(Root() + "/a"), "new a");
 }
 
 // The server takes all of "a" and then answers 552.
