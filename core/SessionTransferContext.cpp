@@ -1,6 +1,7 @@
 #include "core/SessionTransferContext.h"
 
 #include "core/QuietMode.h"
+#include "core/RemoteListing.h"
 #include "core/SessionState.h"
 #include "core/StartupOptions.h"
 
@@ -10,7 +11,8 @@ TransferContext SessionTransferContext() {
     return TransferContext{.localDir = sessionState.localDir,
                            .aminetMode = sessionState.aminetMode,
                            .quiet = quiet,
-                           .pubScreen = startupOptions.pubScreen.value_or("")};
+                           .pubScreen = startupOptions.pubScreen.value_or(""),
+                           .listingOrder = ListingOrder()};
 }
 
 }  // namespace vorlix

@@ -22,6 +22,7 @@ bool WriteAll(int fd, const char* bytes, size_t n) {
     while (n > 0) {
         const ssize_t w = write(fd, bytes, n);
         if (w < 0 && errno == EINTR) continue;
+        if (w == 0) errno = EIO;  // no progress and no reason given
         if (w <= 0) return false;
         bytes += w;
         n -= static_cast<size_t>(w);
@@ -44,13 +45,18 @@ DataSink::~DataSink() {
     if (pipe_[1] >= 0) close(pipe_[1]);
 }
 
+SinkStep DataSink::WriteFailed() {
+    writeError_ = errno != 0 ? errno : EIO;
+    return SinkStep::WriteFail;
+}
+
 SinkStep DataSink::Receive(int socket, int64_t limit, TransferRun& run) {
     return pipeSize_ > 0 ? Splice(socket, limit, run) : Copy(socket, limit, run);
 }
 
 // Moves `n` bytes from the pipe into the file. A file that splice cannot
 // write to takes them through the buffer, and so does the rest of the
-// transfer.
+// transfer. False with errno set on failure.
 bool DataSink::DrainPipe(size_t n) {
     while (n > 0) {
         if (pipeSize_ > 0) {
@@ -60,11 +66,13 @@ bool DataSink::DrainPipe(size_t n) {
                 continue;
             }
             if (w < 0 && errno == EINTR) continue;
+            if (w == 0) errno = EIO;
             if (w == 0 || errno != EINVAL) return false;
             pipeSize_ = 0;
         }
         const ssize_t r = read(pipe_[0], buffer_.data(), std::min(n, buffer_.size()));
         if (r < 0 && errno == EINTR) continue;
+        if (r == 0) errno = EIO;
         if (r <= 0 || !WriteAll(file_, buffer_.data(), static_cast<size_t>(r))) return false;
         n -= static_cast<size_t>(r);
     }
@@ -82,7 +90,7 @@ SinkStep DataSink::Splice(int socket, int64_t limit, TransferRun& run) {
         }
         if (n < 0) return SinkStep::Fail;
         if (n == 0) return SinkStep::End;
-        if (!DrainPipe(static_cast<size_t>(n))) return SinkStep::Fail;
+        if (!DrainPipe(static_cast<size_t>(n))) return WriteFailed();
         run.Moved(n);
         moved += n;
         if (pipeSize_ == 0) return SinkStep::More;
@@ -97,7 +105,7 @@ SinkStep DataSink::Copy(int socket, int64_t limit, TransferRun& run) {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return SinkStep::More;
         if (n < 0) return SinkStep::Fail;
         if (n == 0) return SinkStep::End;
-        if (!WriteAll(file_, buffer_.data(), static_cast<size_t>(n))) return SinkStep::Fail;
+        if (!WriteAll(file_, buffer_.data(), static_cast<size_t>(n))) return WriteFailed();
         run.Moved(n);
         moved += n;
     }

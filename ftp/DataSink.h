@@ -11,10 +11,12 @@ namespace vorlix {
 
 class TransferRun;
 
-// Writes all `n` bytes, continuing after partial writes. False on error.
+// Writes all `n` bytes, continuing after partial writes. False on error,
+// with errno set.
 bool WriteAll(int fd, const char* bytes, size_t n);
 
-enum class SinkStep { More, End, Fail };
+// Fail: the data connection failed; WriteFail: the local file did.
+enum class SinkStep { More, End, Fail, WriteFail };
 
 class DataSink {
 public:
@@ -25,15 +27,19 @@ public:
 
     // Moves what `socket` has (at most about `limit` bytes) into the file:
     // More when the socket has nothing more for now, End at the end of the
-    // data, Fail on a receive or write error.
+    // data, Fail on a receive error, WriteFail on a write error.
     SinkStep Receive(int socket, int64_t limit, TransferRun& run);
+    // The errno of the failed write after WriteFail.
+    int WriteError() const { return writeError_; }
 
 private:
     SinkStep Splice(int socket, int64_t limit, TransferRun& run);
     SinkStep Copy(int socket, int64_t limit, TransferRun& run);
     bool DrainPipe(size_t n);
+    SinkStep WriteFailed();
 
     int file_;
+    int writeError_ = 0;
     std::vector<char>& buffer_;
     int pipe_[2] = {-1, -1};
     size_t pipeSize_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
+#include "platform/LogLine.h"
 #include "settings/Settings.h"
 
 namespace vorlix {
@@ -64,25 +66,42 @@ int OpenLocal(const char* local, bool resume) {
     return fd;
 }
 
-enum class Step { More, End, Fail };
-
 // One wake: text moves through the buffer with its line ends converted.
-Step ReceiveText(int data, int file, std::vector<char>& buffer, std::vector<char>& converted,
-                 NetworkToLocalText& text, TransferRun& run) {
+SinkStep ReceiveText(int data, int file, std::vector<char>& buffer, std::vector<char>& converted,
+                     NetworkToLocalText& text, TransferRun& run, int& writeError) {
     for (int64_t moved = 0; moved < kMaxPerWake;) {
         const ssize_t n = recv(data, buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Step::More;
-        if (n < 0) return Step::Fail;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return SinkStep::More;
+        if (n < 0) return SinkStep::Fail;
         size_t out = n == 0 ? text.Finish(converted.data())
                             : text.Convert(buffer.data(), static_cast<size_t>(n), converted.data());
-        if (!WriteAll(file, converted.data(), out)) return Step::Fail;
-        if (n == 0) return Step::End;
+        if (!WriteAll(file, converted.data(), out)) {
+            writeError = errno;
+            return SinkStep::WriteFail;
+        }
+        if (n == 0) return SinkStep::End;
         run.Moved(n);
         moved += n;
     }
-    return Step::More;
+    return SinkStep::More;
 }
+
+void LogWriteError(const char* local, int error) {
+    LogLine(FormatText(GetString(MSG_LOCAL_WRITE_FAILED), local, std::strerror(error)));
+}
+
+// Data the system still held for the file can fail to reach it only now
+// (a full disk, an I/O error, a network file system), so a failed close
+// is a failed download.
+bool CloseLocal(int file, const char* local) {
+    if (close(file) == 0) return true;
+    LogWriteError(local, errno);
+    return false;
+}
+
+// The part that arrived stays where it is, for a later resume.
+void LogIncomplete(const char* local) { LogLine(FormatText(GetString(MSG_DOWNLOAD_INCOMPLETE), local)); }
 
 }  // namespace
 
@@ -118,7 +137,8 @@ int ReceiveFile(const char* command, const char* local, const char* remote, int6
 
     std::vector<char>* buffer = ReceiveBuffer();
     int file = -1;
-    bool finished = false;
+    SinkStep step = SinkStep::Fail;
+    int writeError = 0;
     if (buffer != nullptr && AcceptDataConnection() >= 0) {
         run.Start();
         file = OpenLocal(local, restart != 0);
@@ -130,30 +150,38 @@ int ReceiveFile(const char* command, const char* local, const char* remote, int6
             std::vector<char> received(std::max(buffer->size(), kTextPiece));
             std::vector<char> converted(received.size() + 1);
             NetworkToLocalText text;
-            Step step = Step::More;
-            while (step == Step::More && run.WaitFor(c.dataSocket, false) == TransferRun::Outcome::Ready)
-                step = ReceiveText(c.dataSocket, file, received, converted, text, run);
-            finished = step == Step::End;
+            step = SinkStep::More;
+            while (step == SinkStep::More && run.WaitFor(c.dataSocket, false) == TransferRun::Outcome::Ready)
+                step = ReceiveText(c.dataSocket, file, received, converted, text, run, writeError);
         } else {
             DataSink sink(file, *buffer);
-            SinkStep step = SinkStep::More;
+            step = SinkStep::More;
             while (step == SinkStep::More && run.WaitFor(c.dataSocket, false) == TransferRun::Outcome::Ready)
                 step = sink.Receive(c.dataSocket, kMaxPerWake, run);
-            finished = step == SinkStep::End;
+            writeError = sink.WriteError();
         }
     }
 
-    if (finished) {
+    if (step == SinkStep::End) {
         run.Finish();
-        close(file);
+        const bool closed = CloseLocal(file, local);
         CloseSocket(c.dataSocket);
-        GetReply(false);
-        return TRANSFER_DONE;
+        // Only a 2xx final reply says the server sent the whole file: a
+        // 426 after the data ended means the data ended early.
+        const bool complete = GetReply(false) == 2;
+        if (closed && !complete) LogIncomplete(local);
+        return closed && complete ? TRANSFER_DONE : TRANSFER_FAILED;
     }
     if (c.commandPending) AbortTransfer(c.dataSocket);
     c.replyCode = -1;
     CloseSocket(c.dataSocket);
-    if (file >= 0) close(file);
+    if (file < 0) return TRANSFER_ABORTED;
+    if (step == SinkStep::WriteFail) {
+        close(file);
+        LogWriteError(local, writeError);
+        return TRANSFER_FAILED;
+    }
+    if (CloseLocal(file, local)) LogIncomplete(local);
     return TRANSFER_ABORTED;
 }
 

@@ -123,8 +123,8 @@ int SendFile(const char* command, const char* local, const char* remote, int64_t
         if (step == Step::End) {
             run.Finish();
             CloseSocket(c.dataSocket);
-            GetReply(false);
-            return TRANSFER_DONE;
+            // The server may still refuse what it received (552: no room).
+            return GetReply(false) == 2 ? TRANSFER_DONE : TRANSFER_FAILED;
         }
         if (step == Step::SendFailed) {
             result = TRANSFER_REFUSED;

@@ -237,6 +237,8 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_DATA_MODE_PASSIVE,
     &MSG_PREFS_PASSIVE_MODE,
     &MSG_TRAY_RESTORE,
+    &MSG_DOWNLOAD_INCOMPLETE,
+    &MSG_LOCAL_WRITE_FAILED,
     &MSG_BUSY_REFUSED,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);

@@ -294,10 +294,16 @@ inline constexpr CatalogEntry MSG_PREFS_PASSIVE_MODE{228, "Passive data _connect
 // The menu of the icon an iconified window leaves in the system tray.
 inline constexpr CatalogEntry MSG_TRAY_RESTORE{229, "_Restore"};
 
+// A download that ended without the whole file: the local path, and with
+// a failed write the system's reason.
+inline constexpr CatalogEntry MSG_DOWNLOAD_INCOMPLETE{
+    230, "%s is incomplete; the part received is kept and the transfer can be resumed."};
+inline constexpr CatalogEntry MSG_LOCAL_WRITE_FAILED{231, "Error writing %s: %s."};
+
 // An action refused while a connect, a listing or a transfer runs.
-inline constexpr CatalogEntry MSG_BUSY_REFUSED{230, "Busy: wait until the current operation ends, or abort it."};
+inline constexpr CatalogEntry MSG_BUSY_REFUSED{232, "Busy: wait until the current operation ends, or abort it."};
 
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 231;
+inline constexpr size_t kCatalogEntryCount = 233;
 
 }  // namespace vorlix

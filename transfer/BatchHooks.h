@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "listing/ListOrder.h"
 #include "transfer/BatchWindow.h"
 
 namespace vorlix {
@@ -16,6 +17,7 @@ struct TransferContext {
     bool aminetMode = false;
     bool quiet = false;     // no requester waits; existing local files are overwritten
     std::string pubScreen;  // the screen named at start-up; empty when none was
+    SortOrder listingOrder; // the order the file list gives a listing
 };
 
 struct BatchHooks {

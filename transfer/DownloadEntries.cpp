@@ -89,6 +89,22 @@ bool AnyTagged(const DirList& list) {
     return false;
 }
 
+// The batch's own copy of the tagged rows with entries. The user may sort
+// the shown list while a file moves, which makes its rows afresh in
+// another order; the entries themselves stay, as the directory cannot
+// change during a transfer.
+RowList TaggedRows(const DirList& list) {
+    RowList tagged;
+    for (const ListRow& row : list.rows)
+        if (row.tagged && row.userData != nullptr) tagged.push_back(row);
+    return tagged;
+}
+
+void UntagEntry(DirList& list, const void* entry) {
+    for (ListRow& row : list.rows)
+        if (row.userData == entry) row.tagged = false;
+}
+
 }  // namespace
 
 int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context) {
@@ -100,19 +116,22 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
     const BatchHooks& hooks = GetBatchHooks();
     const bool shownList = &list == fileList;
 
+    const RowList tagged = TaggedRows(list);
     int result = BATCH_FAILED;
-    for (size_t i = 0; i < list.rows.size(); ++i) {
-        const DirEntry* entry = list.Entry(i);
-        if (!list.rows[i].tagged || entry == nullptr) continue;
-        ShowBatchTitle(CountFilesLeft(list.rows, i, RowEntrySize));
-        const std::optional<int> outcome = DownloadEntry(batch, *entry, target);
+    // A file that arrived incomplete fails the batch, whatever comes after.
+    bool fileFailed = false;
+    for (size_t i = 0; i < tagged.size(); ++i) {
+        const auto& entry = *static_cast<const DirEntry*>(tagged[i].userData);
+        ShowBatchTitle(CountFilesLeft(tagged, i, RowEntrySize));
+        const std::optional<int> outcome = DownloadEntry(batch, entry, target);
         if (!outcome) continue;
         result = *outcome;
         if (result == kTreeFailed) {
             result = BATCH_FAILED;
             break;
         }
-        if (result == TRANSFER_DONE && !shownList) list.rows[i].tagged = false;
+        if (result == TRANSFER_FAILED) fileFailed = true;
+        if (result == TRANSFER_DONE && !shownList) UntagEntry(list, &entry);
         if (result == TRANSFER_ABORTED) {
             CloseBatchWindow();
             return BATCH_ABORTED;
@@ -122,7 +141,7 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
     ShowBatchTitle({});
     if (shownList && !AnyTagged(list) && hooks.setMainWindowState != nullptr) hooks.setMainWindowState(1);
     if (hooks.updateMainTitle != nullptr) hooks.updateMainTitle();
-    if (result == TRANSFER_DONE) {
+    if (result == TRANSFER_DONE && !fileFailed) {
         if (settings.DisplayBeep && BatchWindowOpen() && hooks.displayBeep != nullptr) hooks.displayBeep();
         CloseBatchWindow();
         return BATCH_DONE;

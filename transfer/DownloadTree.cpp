@@ -14,7 +14,6 @@
 #include "listing/ReadDirectory.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
-#include "settings/Settings.h"
 #include "transfer/Downloads.h"
 #include "transfer/LocalTarget.h"
 #include "transfer/RemotePath.h"
@@ -64,9 +63,7 @@ bool FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue& queue
         ShowBatchError(GetString(MSG_REMOTE_CD_FAILED));
         return false;
     }
-    SortOrder order;
-    order.ignoreCase = settings.IgnoreCase;
-    const std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, order);
+    const std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, batch.context.listingOrder);
     if (!list) return false;
     // The listing came in text mode; the files come in the batch's mode.
     SetTransferType(batch.type);
@@ -90,8 +87,10 @@ bool FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue& queue
         const std::string name = LinkName(entry.name);
         const int result = FetchFile(batch, *localPath, name, -1);
         if (result == TRANSFER_NOT_STARTED) QueueDirectory(queue, remotePath, *localPath, name);
-        // An abort ends the whole batch; other failures of a link do not.
-        return result != TRANSFER_ABORTED;
+        // An abort ends the whole batch, and so does a file that arrived
+        // incomplete, as for any file of the tree; other failures of a link
+        // do not.
+        return result != TRANSFER_ABORTED && result != TRANSFER_FAILED;
     });
 }
 

@@ -15,7 +15,7 @@ enum BatchResult : int {
     BATCH_DONE = 0,
     BATCH_NO_WINDOW = 1,  // the transfer window could not be opened
     BATCH_ABORTED = 2,
-    BATCH_FAILED = 3,     // the last entry failed (uploads: a file failed)
+    BATCH_FAILED = 3,     // the last entry failed or a file arrived incomplete (uploads: a file failed)
 };
 
 // One download batch: its context, its transfer type (an index of
@@ -27,8 +27,10 @@ struct DownloadBatch {
 };
 
 // Downloads the tagged rows of `list` to `target` (null: the local drawer;
-// see DownloadTargetPath) in transfer mode `mode` (0 binary, 1 ASCII). Rows
-// done lose their tags, except in the shown file list.
+// see DownloadTargetPath) in transfer mode `mode` (0 binary, 1 ASCII): the
+// rows tagged when it starts, in their order then, even if the list is
+// sorted again meanwhile. Rows done lose their tags, except in the shown
+// file list.
 int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context);
 
 // Whether to fetch into `localPath` (a Linux path), and from which offset:
@@ -44,8 +46,9 @@ int DownloadFile(DownloadBatch& batch, const std::string& remoteName, const std:
 
 // Copies the remote directory `remoteName` under `remoteParent` into
 // `localName` under `localParent`, breadth-first: every file of a directory
-// before the directories found in it, in the order found. The server's
-// directory is put back to `remoteParent` at the end. 0 done, 1 failed.
+// before the directories found in it, each directory read in the file
+// list's order (batch.context.listingOrder). The server's directory is put
+// back to `remoteParent` at the end. 0 done, 1 failed.
 int DownloadTree(DownloadBatch& batch, const std::string& remoteParent, const std::string& localParent,
                  const std::string& remoteName, const std::string& localName);
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ftp/Transfer.h"
 #include "ftp/TransferType.h"
@@ -42,10 +43,14 @@ Replace AskReplace(const std::string& name, int64_t remoteSize, int64_t localSiz
 // file is not to be sent. "Overwrite all" clears `asking`.
 bool MayReplace(const std::string& name, int64_t localSize, bool& asking) {
     if (fileList == nullptr) return true;
-    for (size_t i = 0; asking && i < fileList->rows.size(); ++i) {
-        const DirEntry* entry = fileList->Entry(i);
-        if (entry == nullptr || entry->name != name) continue;
-        switch (AskReplace(name, entry->size, localSize)) {
+    // Found before asking: the list may be sorted again while a question
+    // waits.
+    std::vector<int64_t> remoteSizes;
+    for (size_t i = 0; i < fileList->rows.size(); ++i)
+        if (const DirEntry* entry = fileList->Entry(i); entry != nullptr && entry->name == name)
+            remoteSizes.push_back(entry->size);
+    for (size_t i = 0; asking && i < remoteSizes.size(); ++i) {
+        switch (AskReplace(name, remoteSizes[i], localSize)) {
             case Replace::Yes:
                 break;
             case Replace::All:

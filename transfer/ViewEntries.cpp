@@ -46,9 +46,11 @@ bool FetchForViewing(const DirEntry& entry, int mode, const TransferContext& con
     return DownloadEntries(single, kViewDrawer, mode, context) == BATCH_DONE;
 }
 
-void Untag(size_t row) {
+// By its entry: the list may have been sorted again while the file came.
+void Untag(const DirEntry& entry) {
     DetachDirList();
-    fileList->rows[row].tagged = false;
+    for (ListRow& row : fileList->rows)
+        if (row.userData == &entry) row.tagged = false;
     ShowDirList(false);
 }
 
@@ -64,8 +66,7 @@ void ViewReadme(const DirEntry& entry, int mode, const TransferContext& context)
     if (FetchForViewing(fetched, mode, context)) ViewFile(*viewPath, context);
 }
 
-void ViewRow(size_t row, int mode, const TransferContext& context) {
-    const DirEntry& entry = *fileList->Entry(row);
+void ViewRow(const DirEntry& entry, int mode, const TransferContext& context) {
     if (IsDirectoryMode(entry.mode)) {
         ShowBatchError(GetString(MSG_CANNOT_DOWNLOAD_DIRS));
         return;
@@ -74,7 +75,7 @@ void ViewRow(size_t row, int mode, const TransferContext& context) {
     if (IsLinkMode(entry.mode)) fetched.name = LinkName(entry.name);
     const std::optional<std::string> viewPath = ViewPathFor(fetched.name);
     if (!viewPath || !FetchForViewing(fetched, mode, context)) return;
-    Untag(row);
+    Untag(entry);
     ViewFile(*viewPath, context);
 }
 
@@ -84,12 +85,13 @@ void ViewEntries(bool readmeMode, int mode, const TransferContext& context) {
     if (fileList == nullptr) return;
     const std::optional<size_t> row = FirstTagged(*fileList);
     if (!row) return;
+    const DirEntry& entry = *fileList->Entry(*row);
     const BatchHooks& hooks = GetBatchHooks();
     if (hooks.busyPointer != nullptr) hooks.busyPointer(true);
     if (readmeMode) {
-        ViewReadme(*fileList->Entry(*row), mode, context);
+        ViewReadme(entry, mode, context);
     } else {
-        ViewRow(*row, mode, context);
+        ViewRow(entry, mode, context);
     }
     if (hooks.setMainWindowState != nullptr) hooks.setMainWindowState(AnyTagged(*fileList) ? 2 : 1);
     if (hooks.busyPointer != nullptr) hooks.busyPointer(false);

@@ -4,7 +4,8 @@ Run with /usr/bin/python3: ftp_script_server.py ROOT LOG [--host H]
 [--refuse CMD[:N]]... [--pasv-host ADDR] [--stall] [--abort-replies CODES]
 [--early-abort-replies] [--drop-after BYTES] [--port-delay SECONDS]
 [--listing FILE] [--stall-list] [--ignore-port] [--cwd-names-file]
-[--log-segments] [--throttle BYTES] [--anonymous].
+[--log-segments] [--cut-after BYTES] [--store-reply CODE] [--throttle BYTES]
+[--anonymous].
 Prints the port on the first line, then serves until killed. User "u",
 password "p", ROOT writable. --refuse answers CMD with 500 (the first N
 times, all times without N); --pasv-host names another host in 227 replies;
@@ -20,6 +21,10 @@ and never connects. --cwd-names-file answers CWD into a file with
 "550 NAME: Not a directory." as some servers do. --log-segments writes
 "SEGMENT in|out N" to the log as each data connection closes: the data it
 received (in) or sent (out), and N the largest segment the server may send.
+--cut-after sends only that many bytes of a longer file on RETR, ends the
+data connection as at the end of a file and answers 426 (shorter files come
+whole, with 226); --store-reply takes the
+whole data of a STOR, keeps the file and answers CODE instead of 226.
 --throttle sends data at most BYTES a second, and writes "SENT name" to the
 log once a file went out whole. --anonymous also lets "anonymous" in, with
 the same rights as "u".
@@ -32,7 +37,7 @@ import sys
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 ap = argparse.ArgumentParser()
@@ -51,6 +56,8 @@ ap.add_argument("--stall-list", action="store_true")
 ap.add_argument("--ignore-port", action="store_true")
 ap.add_argument("--cwd-names-file", action="store_true")
 ap.add_argument("--log-segments", action="store_true")
+ap.add_argument("--cut-after", type=int)
+ap.add_argument("--store-reply")
 ap.add_argument("--throttle", type=int)
 ap.add_argument("--anonymous", action="store_true")
 args = ap.parse_args()
@@ -64,12 +71,20 @@ log = open(args.log, "a", buffering=1)
 abort_replies = [code + " Abort reply." for code in args.abort_replies.split(",")]
 
 
-class SegmentLogging(DTPHandler):
+class DataChannel(ThrottledDTPHandler):
+    # Without --throttle its limits stay 0: no limit.
     def close(self):
         if not self._closed:
-            # Neither end sends segments larger than the other announced.
-            mss = self.socket.getsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG)
-            log.write("SEGMENT %s %d\n" % ("in" if self.receive else "out", mss))
+            if args.log_segments:
+                # Neither end sends segments larger than the other announced.
+                mss = self.socket.getsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG)
+                log.write("SEGMENT %s %d\n" % ("in" if self.receive else "out", mss))
+            # The data has all moved; only the final reply says otherwise.
+            if self._resp and self._resp[0].startswith("226"):
+                if self.cmd == "RETR" and self.cmd_channel.cutting:
+                    self._resp = ("426 Connection closed; transfer aborted.", self._resp[1])
+                elif args.store_reply and self.cmd == "STOR":
+                    self._resp = (args.store_reply + " Refused after the data.", self._resp[1])
         super().close()
 
 
@@ -124,7 +139,15 @@ class Recording(FTPHandler):
             self.push_dtp_data(f.read(), cmd="LIST")
         return path
 
+    cutting = False
+
     def ftp_RETR(self, file):
+        self.cutting = (args.cut_after is not None and os.path.isfile(file)
+                        and os.path.getsize(file) > args.cut_after)
+        if self.cutting:
+            with open(file, "rb") as f:
+                self.push_dtp_data(f.read(args.cut_after), cmd="RETR")
+            return file
         if args.drop_after is None:
             return super().ftp_RETR(file)
         with open(file, "rb") as f:
@@ -143,12 +166,10 @@ auth.add_user("u", "p", args.root, perm="elradfmwMT")
 if args.anonymous:
     auth.add_anonymous(args.root, perm="elradfmwMT")
 Recording.authorizer = auth
-if args.log_segments:
-    Recording.dtp_handler = SegmentLogging
 if args.throttle:
-    ThrottledDTPHandler.read_limit = args.throttle
-    ThrottledDTPHandler.write_limit = args.throttle
-    Recording.dtp_handler = ThrottledDTPHandler
+    DataChannel.read_limit = args.throttle
+    DataChannel.write_limit = args.throttle
+Recording.dtp_handler = DataChannel
 if args.pasv_host:
     Recording.masquerade_address = args.pasv_host
 server = FTPServer((args.host, 0), Recording)

@@ -393,6 +393,37 @@ class Transfers(ScriptingCase):
         self.assertEqual(self.run_ctl("PUT", os.path.join(self.outgoing, "none")).returncode, 5)
         self.quit()
 
+    def test_transfers_the_server_ends_with_a_failure_reply_fail(self):
+        # The server ends the data of half.bin after half of it and answers
+        # 426; it takes every upload whole and answers 552.
+        data = os.urandom(200000)
+        self.put_remote("half.bin", data)
+        self.put_remote("small.txt", b"small\n")
+        up = self.local_file(self.outgoing, "up.bin", os.urandom(100000))
+        self.serve("--cut-after", "100000", "--store-reply", "552")
+        self.launch()
+        self.log_in("NOSCAN")
+        self.ok("SETATTR", "QUIET=TRUE", f"LOCALDIR={self.down}")
+
+        self.assertEqual(self.run_ctl("GET", "half.bin").returncode, 5)
+        self.assertEqual(self.read(os.path.join(self.down, "half.bin")), data[:100000],
+                         "the part received stays for a resume")
+        mark = len(self.sent())
+        self.assertEqual(self.run_ctl("MGET", "half.bin", "small.txt").returncode, 5,
+                         "an incomplete file fails the list, though the last file came whole")
+        self.assertEqual([c for c in self.sent()[mark:] if c.startswith("RETR")], ["RETR half.bin", "RETR small.txt"])
+        self.assertEqual(self.read(os.path.join(self.down, "small.txt")), b"small\n")
+
+        self.assertEqual(self.run_ctl("PUT", up).returncode, 5)
+        self.assertEqual(self.read(os.path.join(self.root, "up.bin")), self.read(up))
+        self.assertEqual(self.run_ctl("MPUT", up).returncode, 5)
+
+        # The session goes on.
+        self.assertEqual(self.ok("FTPCOMMAND", "NOOP").stdout, "RC2=200\n")
+        self.ok("GET", "small.txt", f"LOCAL={self.other}")
+        self.assertEqual(self.read(os.path.join(self.other, "small.txt")), b"small\n")
+        self.quit()
+
     def test_view_fetches_into_the_private_folder_and_starts_the_viewer(self):
         self.put_remote("readme.txt", b"read me\n")
         self.serve()

@@ -173,10 +173,42 @@ class ScriptedServerTransfers(TransferCase):
         self.assertEqual(self.dialogue()[-1], "ABOR")
 
     def test_a_data_connection_reset_mid_transfer_is_an_abort(self):
-        self.put_remote("f.bin", os.urandom(200000))
+        data = os.urandom(200000)
+        self.put_remote("f.bin", data)
         self.serve("--drop-after", "50000")
         out = self.run_driver("active", "I", "get", "f.bin", self.local("o"), timeout_ms=3000)
-        self.assertIn(out, ("result=2 reply=-1", "result=0 reply=426"))
+        # The reset may come before the end of the data is seen, or after.
+        self.assertIn(out, ("result=2 reply=-1", "result=5 reply=426"))
+        got = self.read(self.local("o"))
+        self.assertEqual(got, data[:len(got)])
+        self.assertLessEqual(len(got), 50000)
+
+    def test_a_final_reply_other_than_2xx_fails_a_transfer_whose_data_all_moved(self):
+        # The download's data connection ends cleanly after half the file,
+        # then 426; the upload is taken whole, then 552. The data carries no
+        # CR, so text mode keeps it as it is.
+        data = os.urandom(200000).replace(b"\r", b"x")
+        self.put_remote("f.bin", data)
+        self.serve("--cut-after", "100000", "--store-reply", "552")
+        for mode, type_ in (("active", "I"), ("passive", "I"), ("passive", "A")):
+            with self.subTest(mode=mode, type=type_):
+                out = self.local(mode + type_)
+                self.assertEqual(self.run_driver(mode, type_, "get", "f.bin", out), "result=5 reply=426")
+                self.assertEqual(self.read(out), data[:100000], "the part received stays for a resume")
+                self.assertEqual(self.quit_reply, "quit=221")
+                self.assertEqual(self.run_driver(mode, type_, "put", mode + type_, out), "result=5 reply=552")
+                self.assertEqual(self.read(os.path.join(self.root, mode + type_)), data[:100000])
+                self.assertEqual(self.quit_reply, "quit=221")
+
+    def test_a_local_file_that_takes_no_data_fails_and_the_server_is_stopped(self):
+        # Every write to /dev/full fails for want of room, as on a full disk.
+        self.put_remote("f.bin", os.urandom(300000))
+        self.serve()
+        for type_ in ("I", "A"):
+            with self.subTest(type=type_):
+                self.assertEqual(self.run_driver("passive", type_, "get", "f.bin", "/dev/full"), "result=5 reply=-1")
+                self.assertEqual(self.quit_reply, "quit=221", "the transfer's replies were all read")
+                self.assertEqual(self.dialogue()[-1], "ABOR")
 
     def test_epsv_refused_then_pasv_and_a_227_naming_another_host(self):
         data = os.urandom(1000)

@@ -2,11 +2,14 @@
 // A logged-in session against the recording server (or vsftpd) with a served ROOT and
 // a local drawer, and the batch hooks a session would install: the
 // questions are answered from a queue and recorded, errors recorded, and a
-// stand-in for the transfer window that only knows whether it is shown.
+// stand-in for the transfer window that only knows whether it is shown and
+// counts the waits after a failed batch. A test can act while a question
+// or a file is shown, as a user could while the batch waits.
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +42,9 @@ protected:
     static inline std::vector<std::string> viewed;
     static inline bool mainWindowOpen = false;
     static inline bool windowShown = false;
+    static inline int failureWaits = 0;
+    static inline std::function<void()> whileAsking;
+    static inline std::function<void()> whileFileShown;
 
     // A failed batch's wait on the window ends at once, as if the user
     // closed it.
@@ -46,7 +52,15 @@ protected:
         return {.open = [] { return windowShown = true; },
                 .close = [] { windowShown = false; },
                 .isOpen = [] { return windowShown; },
-                .waitAfterFailure = [](bool) { windowShown = false; }};
+                .setFile =
+                    [](std::string_view, std::string_view, int64_t) {
+                        if (whileFileShown) whileFileShown();
+                    },
+                .waitAfterFailure =
+                    [](bool) {
+                        ++failureWaits;
+                        windowShown = false;
+                    }};
     }
 
     void SetUp() override {
@@ -56,6 +70,9 @@ protected:
         viewed.clear();
         mainWindowOpen = false;
         windowShown = false;
+        failureWaits = 0;
+        whileAsking = nullptr;
+        whileFileShown = nullptr;
         savedSettings_ = settings;
         settings.BufferSize = 65536;
         environment_.Set("VORLIX_ASSIGN_T", temp_ / "t");
@@ -63,6 +80,7 @@ protected:
                               .askChoice =
                                   [](std::string_view, std::string_view body, std::string_view buttons) {
                                       asked.push_back({std::string(body), std::string(buttons)});
+                                      if (whileAsking) whileAsking();
                                       if (answers.empty()) return 0;
                                       const int answer = answers.front();
                                       answers.pop_front();
@@ -77,6 +95,8 @@ protected:
     }
 
     void TearDown() override {
+        whileAsking = nullptr;
+        whileFileShown = nullptr;
         fileList = nullptr;
         if (ftpConnection.controlSocket >= 0) EndConnection();
         ResetConnectionState();

@@ -1,13 +1,20 @@
 // Download batches against the recording server: byte-identical files,
-// the tags, the batch result, the question about an existing local file,
-// trees, links, and remote names that try to leave the chosen drawer.
+// the tags, the batch result, files that arrive incomplete or cannot be
+// written, the question about an existing local file, trees and their
+// order, links, a list sorted during the batch, and remote names that try
+// to leave the chosen drawer.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include "BatchFixture.h"
 #include "ftp/FtpCommand.h"
+#include "ftp/FtpConnection.h"
 #include "ftp/RemoteSession.h"
 #include "transfer/Downloads.h"
 
@@ -67,6 +74,143 @@ TEST_F(DownloadTest, TheLastEntryDecidesTheBatchAndAFailedFileDoesNotStopIt) {
     auto nothing = TaggedList({{"a"}});
     nothing->rows[0].tagged = false;
     EXPECT_EQ(DownloadEntries(*nothing, nullptr, 0, context), BATCH_FAILED) << "a batch that handled nothing fails";
+}
+
+bool Logged(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The server ends the data after half of "half.bin" and answers 426. The
+// bytes hold no CR, so text mode keeps them as they are.
+TEST_F(DownloadTest, AFileCutShortFailsTheBatchAndKeepsWhatArrived) {
+    std::string data = test::RandomBytes(200000, 5);
+    std::replace(data.begin(), data.end(), '\r', 'x');
+    RemoteFile("half.bin", data);
+    RemoteFile("whole.txt", "whole\n");
+    Serve({"--cut-after", "100000"});
+    mainWindowOpen = true;  // the transfer window opens
+    context.quiet = true;
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "binary" : "ASCII");
+        failureWaits = 0;
+        log.Clear();
+        auto list = TaggedList({{"half.bin", MODE_FILE, 200000}, {"whole.txt", MODE_FILE, 6}});
+        EXPECT_EQ(DownloadEntries(*list, nullptr, mode, context), BATCH_FAILED) << "though the last file came whole";
+        EXPECT_EQ(failureWaits, 1) << "the window waits as after other failures";
+        EXPECT_EQ(ReadFile(Drawer() + "/half.bin"), data.substr(0, 100000));
+        EXPECT_EQ(ReadFile(Drawer() + "/whole.txt"), "whole\n");
+        EXPECT_TRUE(list->rows[0].tagged) << "the incomplete file keeps its tag";
+        EXPECT_FALSE(list->rows[1].tagged);
+        EXPECT_TRUE(Logged(log.Lines(), Drawer() +
+                                            "/half.bin is incomplete; the part received is kept and the transfer "
+                                            "can be resumed."))
+            << testing::PrintToString(log.Lines());
+        EXPECT_EQ(FtpCommand("NOOP"), 2) << "the connection is in step";
+    }
+}
+
+// The local file is a link to /dev/full: every write fails for want of
+// room, as on a full disk.
+TEST_F(DownloadTest, AFileThatCannotBeWrittenFailsWithTheReasonInTheLog) {
+    RemoteFile("f", test::RandomBytes(300000, 6));
+    RemoteFile("g", "g");
+    Serve();
+    std::filesystem::create_symlink("/dev/full", Drawer() + "/f");
+    context.quiet = true;  // the existing "file" is overwritten without a question
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "binary" : "ASCII");
+        log.Clear();
+        auto list = TaggedList({{"f", MODE_FILE, 300000}, {"g", MODE_FILE, 1}});
+        EXPECT_EQ(DownloadEntries(*list, nullptr, mode, context), BATCH_FAILED);
+        EXPECT_EQ(ReadFile(Drawer() + "/g"), "g") << "the batch goes on after the failed file";
+        EXPECT_TRUE(Logged(log.Lines(), "Error writing " + Drawer() + "/f: No space left on device."))
+            << testing::PrintToString(log.Lines());
+        EXPECT_EQ(FtpCommand("NOOP"), 2) << "the server's transfer was aborted and its replies read";
+    }
+}
+
+// The user sorts the shown list while the first file moves: the rows are
+// made afresh, untagged, in another order. Rows of another list may move
+// too; they lose their tags by their entries.
+TEST_F(DownloadTest, TheBatchFetchesTheRowsTaggedAtItsStartWhateverTheListsOrderBecomes) {
+    for (const char* name : {"a", "b", "c", "d"}) RemoteFile(name, name);
+    Serve();
+    context.quiet = true;  // the second batch overwrites the first one's files
+    struct Case {
+        const char* name;
+        bool shown;
+        bool tagsKept;  // by the new rows
+    };
+    for (const Case c : {Case{"shown list sorted again", true, false}, Case{"other list reordered", false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto list = TaggedList({{"a"}, {"b"}, {"c"}, {"d"}});
+        list->rows[3].tagged = false;
+        fileList = c.shown ? list.get() : nullptr;
+        bool sorted = false;
+        whileFileShown = [&] {
+            if (sorted) return;
+            sorted = true;
+            std::reverse(list->rows.begin(), list->rows.end());
+            if (!c.tagsKept)
+                for (ListRow& row : list->rows) row.tagged = false;
+        };
+        const size_t before = Starting(Commands(), "RETR").size();
+        EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE);
+        const std::vector<std::string> all = Starting(Commands(), "RETR");
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
+                  (std::vector<std::string>{"RETR a", "RETR b", "RETR c"}));
+        if (!c.shown) {
+            // Reversed: d, c, b, a; only d was never tagged.
+            for (size_t i = 0; i < 4; ++i) EXPECT_FALSE(list->rows[i].tagged) << list->Entry(i)->name;
+        }
+        fileList = nullptr;
+    }
+}
+
+void SetModified(const std::string& path, std::time_t when) {
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// Names and dates disagree: f_a and a_new are newer than f_b and b_old.
+TEST_F(DownloadTest, ATreeIsReadInTheOrderTheFileListGivesAListing) {
+    RemoteFile("t/f_a", "a");
+    RemoteFile("t/f_b", "b");
+    std::filesystem::create_directories(Root() + "/t/a_new");
+    std::filesystem::create_directories(Root() + "/t/b_old");
+    constexpr std::time_t k2001 = 992563200;  // mid-June, far from a year's end in any zone
+    constexpr std::time_t k2005 = 1118793600;
+    SetModified(Root() + "/t/f_a", k2005);
+    SetModified(Root() + "/t/a_new", k2005);
+    SetModified(Root() + "/t/f_b", k2001);
+    SetModified(Root() + "/t/b_old", k2001);
+    Serve();
+    mainWindowOpen = true;
+    context.quiet = true;  // the second walk overwrites the first one's files
+    struct Case {
+        const char* name;
+        SortOrder order;
+        std::vector<std::string> walk;
+    };
+    const Case cases[] = {
+        {"by name", {.mode = SORT_BY_NAME, .newestFirst = false, .ignoreCase = false, .today = {}},
+         {"CWD /t", "RETR f_a", "RETR f_b", "CWD /t/a_new", "CWD /t/b_old", "CWD /"}},
+        {"by date", {.mode = SORT_BY_DATE, .newestFirst = false, .ignoreCase = false, .today = {}},
+         {"CWD /t", "RETR f_b", "RETR f_a", "CWD /t/b_old", "CWD /t/a_new", "CWD /"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers = {1};
+        context.listingOrder = c.order;
+        const size_t before = Commands().size();
+        auto list = TaggedList({{"t", MODE_DIRECTORY}});
+        EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE);
+        const std::vector<std::string> all = Commands();
+        std::vector<std::string> walk;
+        for (auto it = all.begin() + static_cast<long>(before); it != all.end(); ++it)
+            if (it->starts_with("CWD") || it->starts_with("RETR")) walk.push_back(*it);
+        EXPECT_EQ(walk, c.walk);
+    }
 }
 
 // Each answer to the exists question, with the local copy 4 bytes long.

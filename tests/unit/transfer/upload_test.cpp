@@ -1,9 +1,14 @@
 // Upload batches against the recording server: identical files, the
 // question about a file the shown list already holds, Aminet's "new/", and
-// a failed file ending the batch.
+// a failed file ending the batch, the server's refusal after the data
+// included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BatchFixture.h"
+#include "ftp/FtpCommand.h"
+#include "ftp/Transfer.h"
 #include "transfer/Downloads.h"
 #include "transfer/Uploads.h"
 
@@ -64,6 +69,37 @@ TEST_F(UploadTest, AFileTheShownListHoldsBringsUpTheQuestionInQuietModeToo) {
     EXPECT_EQ(UploadFiles(*all, nullptr, 0, context), BATCH_DONE);
     EXPECT_EQ(asked.size(), 1u) << "Overwrite all asks no more in that batch";
     EXPECT_EQ(ReadFile(Root() + "/c"), "new c");
+}
+
+// The user sorts the shown list while the question waits.
+TEST_F(UploadTest, TheQuestionComesOnceForEachListedFileWhateverTheListsOrderBecomes) {
+    const std::string a = LocalFile("a", "new a");
+    Serve();
+    auto shown = TaggedList({{"a", MODE_FILE, 3}, {"b", MODE_FILE, 3}});
+    fileList = shown.get();
+    whileAsking = [&] { std::reverse(shown->rows.begin(), shown->rows.end()); };
+    answers = {1, 1};
+    auto list = TaggedList({{a, MODE_FILE, 0}});
+    EXPECT_EQ(UploadFiles(*list, nullptr, 0, context), BATCH_DONE);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(ReadFile(Root() + "/a"), "new a");
+}
+
+// The server takes all of "a" and then answers 552.
+TEST_F(UploadTest, AFileTheServerRefusesAfterItsDataFailsTheBatch) {
+    const std::string a = LocalFile("a", test::RandomBytes(100000, 8));
+    const std::string b = LocalFile("b", "b");
+    Serve({"--store-reply", "552"});
+    auto bare = TaggedList({{a, MODE_FILE, 0}});
+    EXPECT_EQ(UploadFiles(*bare, nullptr, 0, context), TRANSFER_FAILED) << "without a window: the transfer result";
+
+    mainWindowOpen = true;
+    context.quiet = true;
+    auto windowed = TaggedList({{a, MODE_FILE, 0}, {b, MODE_FILE, 0}});
+    EXPECT_EQ(UploadFiles(*windowed, nullptr, 0, context), BATCH_FAILED);
+    EXPECT_EQ(failureWaits, 1) << "the window waits as after other failures";
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"a", "a"})) << "the failed file ends the batch";
+    EXPECT_EQ(FtpCommand("NOOP"), 2) << "the connection is in step";
 }
 
 TEST_F(UploadTest, AminetUploadsGoToNew) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -86,6 +87,23 @@ TEST_F(ViewTest, ARemoteNameWithQuotesAndCommandTextReachesTheViewerAsOneArgumen
     ViewEntries(false, 0, context);
     EXPECT_EQ(ViewerArguments(), temp_ / "t/second\n");
     EXPECT_FALSE(shown->rows[1].tagged);
+}
+
+// While the file comes the user sorts the list (it now runs backwards)
+// and tags "a" and "c" again.
+TEST_F(ViewTest, TheViewedRowLosesItsTagWhereverTheListMovedIt) {
+    RemoteFile("a", "A");
+    Serve();
+    auto shown = TaggedList({{"a"}, {"b"}, {"c"}});
+    shown->rows[1].tagged = false;
+    fileList = shown.get();
+    whileFileShown = [&] { std::reverse(shown->rows.begin(), shown->rows.end()); };
+
+    ViewEntries(false, 0, context);
+    EXPECT_EQ(ViewerArguments(), temp_ / "t/a\n");
+    EXPECT_EQ(shown->Entry(2)->name, "a");
+    EXPECT_FALSE(shown->rows[2].tagged) << "the viewed entry";
+    EXPECT_TRUE(shown->rows[0].tagged) << "c waits for the next view";
 }
 
 TEST_F(ViewTest, AReadmeComesFromTheArchiveDirectoryAndTheRowKeepsItsTag) {
