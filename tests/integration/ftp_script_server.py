@@ -37,7 +37,7 @@ import sys
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 ap = argparse.ArgumentParser()
@@ -71,8 +71,8 @@ log = open(args.log, "a", buffering=1)
 abort_replies = [code + " Abort reply." for code in args.abort_replies.split(",")]
 
 
-class DataChannel(ThrottledDTPHandler):
-    # Without --throttle its limits stay 0: no limit.
+# The throttled handler gives up sendfile: only a throttled server uses it.
+class DataChannel(ThrottledDTPHandler if args.throttle else DTPHandler):
     def close(self):
         if not self._closed:
             if args.log_segments:
