@@ -1,10 +1,27 @@
 """What a test does as a user of the real program on a private desktop,
 through the AT-SPI driver in self.ui: pick menu items, answer requesters,
-read the file list, and wait for what should follow."""
+read the file list, and wait for what should follow. Mixed into a
+harness.VorlixCase whose self.desktop is a started desktop.Desktop."""
+import os
 import time
+
+from test_scripting import settings_document
 
 
 class DesktopUser:
+    def launch_on_desktop(self, sites, root_keys, port_name):
+        """Writes the settings file, starts Vorlix on the desktop with its
+        windows and waits for its main loop; self.ui then drives it."""
+        os.makedirs(os.path.join(self.config, "vorlix"), exist_ok=True)
+        with open(os.path.join(self.config, "vorlix", "Vorlix.xml"), "w") as f:
+            f.write(settings_document(sites, root_keys))
+        env = dict(self.env, **self.desktop.env)
+        env.pop("VORLIX_UI", None)
+        self.program = self.start(f"PORTNAME={port_name}", env=env)
+        self.wait_until_idle(port_name, self.program)
+        self.ui = self.desktop.driver("vorlix", env)
+        self.addCleanup(self.ui.close)
+
     def menu(self, name):
         self.ui("press", role="menu item", name=name)
 

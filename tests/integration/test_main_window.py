@@ -12,7 +12,6 @@ import desktop
 import vsftpd_server
 from desktop_user import DesktopUser
 from harness import VorlixCase
-from test_scripting import settings_document
 
 SITE = "Loopback"
 FILES = {"alpha.lha": b"A" * 3000, "BETA.LHA": b"B" * 5000, "notes.txt": b"notes\n"}
@@ -55,15 +54,7 @@ class UserSession(VorlixCase, DesktopUser):
         site = {"SiteName": SITE, "SiteAddress": "127.0.0.1", "Port": self.server.port, "Anonymous": 1,
                 "HotList": 1, "LocalDir": self.down}
         root_keys = {"ViewCommand": f"{self.viewer} %F", "Log": 1}
-        os.makedirs(os.path.join(self.config, "vorlix"), exist_ok=True)
-        with open(os.path.join(self.config, "vorlix", "Vorlix.xml"), "w") as f:
-            f.write(settings_document([site], root_keys))
-        env = dict(self.env, **self.desktop.env)
-        env.pop("VORLIX_UI", None)
-        self.program = self.start("PORTNAME=DESK", env=env)
-        self.wait_until_idle("DESK", self.program)
-        self.ui = self.desktop.driver("vorlix", env)
-        self.addCleanup(self.ui.close)
+        self.launch_on_desktop([site], root_keys, "DESK")
 
     def served_path(self, *parts):
         return os.path.join(self.served, *parts)

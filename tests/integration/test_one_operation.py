@@ -11,7 +11,6 @@ import desktop
 from desktop_user import DesktopUser
 from harness import VorlixCase
 from scripted_case import ScriptedCase
-from test_scripting import settings_document
 
 BUSY = "Busy: wait until the current operation ends, or abort it."
 BIG = bytes(range(256)) * 4096  # 1 MiB
@@ -59,15 +58,7 @@ class OneOperation(VorlixCase, ScriptedCase, DesktopUser):
         sites = [*extra_sites,
                  {"SiteName": "Loopback", "SiteAddress": "127.0.0.1", "Port": self.port, "Anonymous": 1,
                   "HotList": 1, "LocalDir": self.down}]
-        os.makedirs(os.path.join(self.config, "vorlix"), exist_ok=True)
-        with open(os.path.join(self.config, "vorlix", "Vorlix.xml"), "w") as f:
-            f.write(settings_document(sites, {"Log": 1, "PassiveMode": 1}))
-        env = dict(self.env, **self.desktop.env)
-        env.pop("VORLIX_UI", None)
-        self.program = self.start("PORTNAME=BUSY", env=env)
-        self.wait_until_idle("BUSY", self.program)
-        self.ui = self.desktop.driver("vorlix", env)
-        self.addCleanup(self.ui.close)
+        self.launch_on_desktop(sites, {"Log": 1, "PassiveMode": 1}, "BUSY")
 
     def connect(self):
         self.menu("Loopback")

@@ -320,29 +320,6 @@ TEST_F(SessionTest, CancelInTheConnectWindow) {
     EXPECT_EQ(ftpConnection.controlSocket, -1);
 }
 
-// A server whose kernel completes the connection but that never says a
-// word: the greeting is awaited with the whole reply time limit ahead.
-class MuteServer {
-public:
-    MuteServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        SocketAddress address = Ipv4("127.0.0.1", 0);
-        bind(fd_, reinterpret_cast<sockaddr*>(&address.address), address.length);
-        listen(fd_, 8);
-        socklen_t length = address.length;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address.address), &length);
-        port_ = ntohs(reinterpret_cast<sockaddr_in*>(&address.address)->sin_port);
-    }
-    ~MuteServer() { close(fd_); }
-    MuteServer(const MuteServer&) = delete;
-    MuteServer& operator=(const MuteServer&) = delete;
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
 bool AbortOnWindowInput(uint32_t signals) { return (signals & SIG_WINDOW) != 0; }
 
 // What the user does once the greeting is awaited, told apart from the
@@ -365,7 +342,7 @@ void UserActsDuringLongWaits(std::span<pollfd> fds, int ms) {
 TEST_F(SessionTest, AnAbortEndsTheGreetingWaitAtOnce) {
     for (const bool byBreak : {false, true}) {
         SCOPED_TRACE(byBreak ? "break C" : "window");
-        MuteServer mute;
+        SilentListener mute(SilentListener::Open);
         SetReplyTimeoutMs(3600 * 1000);
         SetConnectTimeoutMs(5000);
         SetEngineHooks({.serveWait = &AbortOnWindowInput});

@@ -35,19 +35,21 @@ inline int ClosedPort() {
     return ntohs(reinterpret_cast<sockaddr_in*>(&any.address)->sin_port);
 }
 
-// A listener that never accepts and whose queue is full: the kernel drops
-// further connection requests, so a connect to it waits until it gives up.
+// A listener that never accepts. With its queue full the kernel drops
+// further connection requests, so a connect to it waits until it gives up;
+// otherwise the kernel completes the connection and nobody ever speaks.
 class SilentListener {
 public:
-    SilentListener() {
+    enum Queue { Full, Open };
+    explicit SilentListener(Queue queue = Full) {
         listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         SocketAddress address = Ipv4("127.0.0.1", 0);
         bind(listener_, reinterpret_cast<sockaddr*>(&address.address), address.length);
-        listen(listener_, 0);
+        listen(listener_, queue == Full ? 0 : 8);
         socklen_t length = address.length;
         getsockname(listener_, reinterpret_cast<sockaddr*>(&address.address), &length);
         port_ = ntohs(reinterpret_cast<sockaddr_in*>(&address.address)->sin_port);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; queue == Full && i < 3; ++i) {
             const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
             connect(fd, reinterpret_cast<sockaddr*>(&address.address), address.length);
             fillers_.push_back(fd);
