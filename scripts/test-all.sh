@@ -9,7 +9,11 @@ build=${VORLIX_TEST_BUILD:-$top/build-test}
 release=${VORLIX_RELEASE_BUILD:-$top/build-release}
 fuzzbuild=${VORLIX_FUZZ_BUILD:-$top/build-fuzz}
 launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths relative to the tree, so that another clone of it hits the cache.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 # Leaks of Qt's own that no test can avoid are suppressed inside the program
