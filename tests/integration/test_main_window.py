@@ -11,8 +11,7 @@ from xml.etree import ElementTree
 
 import desktop
 import vsftpd_server
-from harness import VorlixCase
-from test_scripting import settings_document
+from harness import VorlixCase, settings_document
 
 SITE = "Loopback"
 FILES = {"alpha.lha": b"A" * 3000, "BETA.LHA": b"B" * 5000, "notes.txt": b"notes\n"}
