@@ -15,6 +15,7 @@
 #include "platform/Wait.h"
 #include "transfer/BatchHooks.h"
 #include "ui/ConnectWindow.h"
+#include "ui/DisplayBeep.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
 #include "ui/MainWindowVisibility.h"
@@ -68,7 +69,7 @@ void InstallTransferWindowHooks() {
                           .showError = &ErrorRequestText,
                           .setMainWindowState = &SetMainWindowState,
                           .updateMainTitle = &UpdateMainTitle,
-                          .displayBeep = nullptr,
+                          .displayBeep = &DisplayBeep,
                           .busyPointer = &MainWindowBusy,
                           .rememberViewedFile = &RememberTempFile,
                           .window = TransferWindowForBatches()});

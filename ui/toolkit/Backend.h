@@ -82,6 +82,9 @@ public:
     // The help window (HelpPage.h).
     virtual bool ShowHelpPage(const std::string& url) = 0;
 
+    // The desktop's bell (Bell.h); silent by default.
+    virtual void Beep() {}
+
     // The desktop's application interface (AppPort.h); none by default.
     virtual bool OpenAppPort(const std::string& /*appId*/) { return false; }
 

@@ -62,6 +62,8 @@ public:
     // In QtHelpWindow.cpp.
     bool ShowHelpPage(const std::string& url) override;
 
+    void Beep() override { QApplication::beep(); }
+
     bool OpenAppPort(const std::string& appId) override;
 
     QtWindow* FindWindow(WindowId window) const;
