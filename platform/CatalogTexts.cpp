@@ -237,6 +237,9 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_DATA_MODE_PASSIVE,
     &MSG_PREFS_PASSIVE_MODE,
     &MSG_TRAY_RESTORE,
+    &MSG_SITECONFIG_NO_KEYRING,
+    &MSG_SITE_PASSWORD_NOT_KEPT,
+    &MSG_SAVE_PREFS_PASSWORDS_LOST,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

@@ -294,7 +294,14 @@ inline constexpr CatalogEntry MSG_PREFS_PASSIVE_MODE{228, "Passive data _connect
 // The menu of the icon an iconified window leaves in the system tray.
 inline constexpr CatalogEntry MSG_TRAY_RESTORE{229, "_Restore"};
 
+// Without a keyring a site's password lasts for the run only: the note of
+// the site configuration window, the log line when one was entered (%s is
+// the site's name) and the addition to the save prompt at exit.
+inline constexpr CatalogEntry MSG_SITECONFIG_NO_KEYRING{230, "No keyring answers: a password entered here\nis kept only until Vorlix ends."};
+inline constexpr CatalogEntry MSG_SITE_PASSWORD_NOT_KEPT{231, "No keyring answers: the password of %s is kept only until Vorlix ends."};
+inline constexpr CatalogEntry MSG_SAVE_PREFS_PASSWORDS_LOST{232, "Site passwords are not saved: no keyring answers, so they are forgotten when Vorlix ends."};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 230;
+inline constexpr size_t kCatalogEntryCount = 233;
 
 }  // namespace vorlix
