@@ -83,6 +83,26 @@ class StartupAndShutdown(VorlixCase):
                 self.assertEqual(status, 0, err)
                 self.assertFalse(os.path.exists(self.port_path("B")))
 
+    def test_without_a_display_it_ends_with_status_20_and_says_why(self):
+        bare = dict(self.env)
+        for name in ("VORLIX_UI", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"):
+            bare.pop(name, None)
+        # A TCP display on loopback where nobody listens: Qt itself finds
+        # it gone (X displays N listen on port 6000 + N).
+        tcp_display = unused_loopback_port() - 6000
+        cases = {
+            "nothing set": {},
+            "no such local X server": {"DISPLAY": f":{unused_x_display()}"},
+            "a TCP X server that does not answer": {"DISPLAY": f"127.0.0.1:{tcp_display}"},
+            "xcb asked for without DISPLAY": {"QT_QPA_PLATFORM": "xcb"},
+        }
+        for label, extra in cases.items():
+            with self.subTest(label):
+                status, _, err = self.finish(self.start("PORTNAME=N", env=dict(bare, **extra)))
+                self.assertEqual(status, 20, err)
+                self.assertIn("No window system answered; set VORLIX_UI=headless", err)
+                self.assertFalse(os.path.exists(self.port_path("N")))
+
     def test_version_and_help(self):
         status, out, _ = self.finish(self.start("--version"))
         self.assertEqual(status, 0)

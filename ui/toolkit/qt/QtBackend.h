@@ -87,7 +87,4 @@ private:
     std::unique_ptr<QtAppPort> appPort_;
 };
 
-// Whether Qt can reach a display; without one QApplication would abort.
-bool DisplayAvailable();
-
 }  // namespace vorlix::toolkit::qt
