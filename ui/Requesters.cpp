@@ -88,12 +88,12 @@ void ErrorRequestText(std::string_view text) {
 
 bool ErrorRequestAlone(std::string_view text) {
     if (quiet || !toolkit::ToolkitRunning()) return false;
-    toolkit::RequestSpec spec;
-    spec.title = GetString(MSG_VORLIX_TITLE);
-    spec.body = std::string(text);
-    spec.buttons = GetString(MSG_OK);
-    spec.kind = toolkit::RequestKind::Error;
-    toolkit::ShowRequest(RequesterParent(), spec);
+    toolkit::RequestSpec request;
+    request.title = GetString(MSG_VORLIX_TITLE);
+    request.body = std::string(text);
+    request.buttons = GetString(MSG_OK);
+    request.kind = toolkit::RequestKind::Error;
+    toolkit::ShowRequest(RequesterParent(), request);
     return true;
 }
 

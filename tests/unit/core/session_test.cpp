@@ -227,7 +227,7 @@ TEST_F(SessionTest, SiteRemovedFromTheListDuringTheSessionIsNotWrittenTo) {
 // A connect that never logs in, with what it needs besides the server.
 struct FailedConnectCase {
     const char* name;
-    std::vector<ScriptStep> script;  // the server's part, when it answers
+    std::vector<ScriptStep> script;  // what the server says and hears, when it answers
     enum class Server { Scripted, Closed, Silent } server = Server::Scripted;
     bool throughProxy = false;
     bool breakC = false;
