@@ -24,6 +24,8 @@
 
 namespace vorlix {
 
+static_assert(kExitNoDisplay == toolkit::kNoDisplayExitStatus, "one status for no display, however it is found");
+
 namespace {
 
 // Releases what start-up acquired; safe after a partial start.
@@ -38,9 +40,7 @@ bool OpenResources(int& argc, char** argv) {
     OpenCatalog();
     LocalizeMenus();
     if (!toolkit::InitToolkit(argc, argv)) {
-        std::fputs("Could not open required libraries!\n", stderr);
-        std::fputs("(No window system answered; set VORLIX_UI=headless to run without windows.)\n",
-                   stderr);
+        toolkit::ReportNoDisplay();
         CloseResources();
         return false;
     }
@@ -71,7 +71,7 @@ int RunVorlix(int argc, char** argv) {
     }
     startupOptions = std::move(parsed);
 
-    if (!OpenResources(argc, argv)) return kExitOk;
+    if (!OpenResources(argc, argv)) return kExitNoDisplay;
     CheckToolbarImages();
 
     if (startupOptions.portName.empty()) startupOptions.portName = "VORLIX";

@@ -6,6 +6,8 @@ namespace vorlix {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadArguments = 1;
 inline constexpr int kExitNoPort = 10;
+// No window system answered (and VORLIX_UI=headless was not asked for).
+inline constexpr int kExitNoDisplay = 20;
 
 int RunVorlix(int argc, char** argv);
 

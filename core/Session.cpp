@@ -120,21 +120,30 @@ const SiteNode* SiteListEntryOf(const SiteNode& site, const SiteNode* listEntry)
     return listEntry != nullptr ? listEntry : LiveSiteListEntry(&site);
 }
 
+// The login succeeded: from now on the session runs on `site`. A failed
+// connect never gets here, so Reconnect and the remembered directory stay
+// with the last session that logged in.
+void TakeLoggedInSite(std::shared_ptr<SiteNode> site, const SiteNode* listEntry) {
+    sessionState.currentSite = std::move(site);
+    sessionState.siteListEntry = listEntry;
+    // Reconnect goes back to the entry this connect came from, or to the
+    // address when it came from none.
+    sessionState.lastSiteListName =
+        listEntry ? listEntry->SiteName.value_or(std::string()).substr(0, kLastSiteListNameMax) : std::string();
+    sessionState.saveDirOnDisconnect = sessionState.currentSite->SaveRemDir;
+}
+
 }  // namespace
 
 int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry) {
     // The running session ends first, so that it stores its own directory
     // rather than the new site's.
     if (ftpConnection.connected) Disconnect();
-    sessionState.currentSite = std::make_shared<SiteNode>(site);
-    sessionState.siteListEntry = SiteListEntryOf(site, listEntry);
-    // Reconnect goes back to the entry this connect came from, or to the
-    // address when it came from none.
-    sessionState.lastSiteListName =
-        sessionState.siteListEntry ? sessionState.siteListEntry->SiteName.value_or(std::string()).substr(0, kLastSiteListNameMax)
-                                   : std::string();
-    sessionState.saveDirOnDisconnect = site.SaveRemDir;
-    SiteNode& current = *sessionState.currentSite;
+    // Until the login succeeds there is no session whose directory could be
+    // remembered: a refused login must leave the site as it was.
+    sessionState.saveDirOnDisconnect = false;
+    auto attempt = std::make_shared<SiteNode>(site);
+    const SiteNode* attemptEntry = SiteListEntryOf(site, listEntry);
 
     if (SessionMainWindowOpen() &&
         !SessionOpenConnectWindow(HasText(site.SiteName) ? *site.SiteName : site.SiteAddress.value_or(std::string())))
@@ -143,13 +152,14 @@ int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry)
     SessionBusyPointer(true);
     SessionConnectStatus(GetString(MSG_CONNECTING));
 
-    const int connected = ConnectSite(current);
+    const int connected = ConnectSite(*attempt);
     if (connected == CONNECT_CANCELLED) {
         SessionCloseConnectWindow();
         SessionBusyPointer(false);
         return SESSION_FAILED;
     }
-    const bool succeeded = connected == CONNECT_OK && EnterSite(current, noScan);
+    if (connected == CONNECT_OK) TakeLoggedInSite(std::move(attempt), attemptEntry);
+    const bool succeeded = connected == CONNECT_OK && EnterSite(*sessionState.currentSite, noScan);
     FinishConnect(succeeded);
 
     if (succeeded && sessionState.aminetMode && InstalledAminetHooks().showMotd) InstalledAminetHooks().showMotd();

@@ -15,7 +15,9 @@ enum ConnectAndListResult : int {
 // `noScan`) shows its listing. `listEntry` is the site-list entry the site
 // stands for, if any (its remembered directory is stored there at
 // disconnect); a site that is itself in the site list needs none. A running
-// session is ended first.
+// session is ended first. Only a login that succeeds makes the site the
+// session's (for Reconnect and the remembered directory); a failed connect
+// changes neither the site's settings nor settingsChanged.
 int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry = nullptr);
 
 // Ends the session: remembers the directory for a site that asks for it,

@@ -17,6 +17,7 @@
 #include "transfer/BatchHooks.h"
 #include "ui/AppMessages.h"
 #include "ui/ConnectWindow.h"
+#include "ui/DisplayBeep.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
 #include "ui/MainWindowVisibility.h"
@@ -82,7 +83,7 @@ void InstallTransferWindowHooks() {
                           .showError = &ErrorRequestText,
                           .setMainWindowState = &SetMainWindowState,
                           .updateMainTitle = &UpdateMainTitle,
-                          .displayBeep = nullptr,
+                          .displayBeep = &DisplayBeep,
                           .busyPointer = &MainWindowBusy,
                           .rememberViewedFile = &RememberTempFile,
                           .window = TransferWindowForBatches()});

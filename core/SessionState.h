@@ -14,19 +14,20 @@ inline constexpr size_t kLastSiteListNameMax = 59;
 inline constexpr size_t kLocalDirMax = 255;
 
 struct SessionState {
-    // The session's own copy of the site it connected to, so that a
+    // The session's own copy of the site it logged in to, so that a
     // temporary site (an address, a reconnect) may go away meanwhile.
-    // Kept after a disconnect until the next connect.
+    // Kept after a disconnect until the next successful login; a failed
+    // connect leaves it alone.
     std::shared_ptr<SiteNode> currentSite;
     // The site-list entry the copy came from, or null. The entry may have
     // been removed since; it is only used after checking that it is still
     // in the site list.
     const SiteNode* siteListEntry = nullptr;
-    // The site asks to remember its last directory (SaveRemDir); set at
-    // connect, cleared at disconnect.
+    // The site asks to remember its last directory (SaveRemDir); set once
+    // the login succeeded, cleared at disconnect and when a connect begins.
     bool saveDirOnDisconnect = false;
-    // The site-list entry of the last connect through the site list; empty
-    // after a connect by address.
+    // The site-list entry of the last session that logged in through the
+    // site list; empty after one by address. A failed connect keeps it.
     std::string lastSiteListName;
     // The local drawer the main window shows.
     std::string localDir;

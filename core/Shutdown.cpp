@@ -18,7 +18,10 @@ namespace {
 
 bool UserWantsSave() {
     if (settings.SavePrefsSilently) return true;
-    return ChoiceRequest(GetString(MSG_VORLIX_TITLE), GetString(MSG_SAVE_PREFS_PROMPT), GetString(MSG_YES_NO)) == 1;
+    std::string prompt = GetString(MSG_SAVE_PREFS_PROMPT);
+    // The user decides knowing that a save cannot keep the passwords.
+    if (SitePasswordsForThisRunOnly()) prompt.append("\n\n").append(GetString(MSG_SAVE_PREFS_PASSWORDS_LOST));
+    return ChoiceRequest(GetString(MSG_VORLIX_TITLE), prompt, GetString(MSG_YES_NO)) == 1;
 }
 
 }  // namespace
@@ -26,9 +29,9 @@ bool UserWantsSave() {
 void ShutDown() {
     std::string why;
     if (settingsChanged && UserWantsSave() && !SaveSettings(settingsPath, &why)) {
-        // The window may be gone already: standard error is the one place left.
-        ErrorRequestText(why);
-        std::fprintf(stderr, "%s\n", why.c_str());
+        // The main window is closed by now: the requester stands alone. A
+        // quiet run shows none, and standard error is the place left.
+        if (!ErrorRequestAlone(why)) std::fprintf(stderr, "%s\n", why.c_str());
     }
     ReleaseTempFiles(settings.DeleteFiles);
     ClearLog();

@@ -240,6 +240,9 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_DOWNLOAD_INCOMPLETE,
     &MSG_LOCAL_WRITE_FAILED,
     &MSG_BUSY_REFUSED,
+    &MSG_SITECONFIG_NO_KEYRING,
+    &MSG_SITE_PASSWORD_NOT_KEPT,
+    &MSG_SAVE_PREFS_PASSWORDS_LOST,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

@@ -303,7 +303,14 @@ inline constexpr CatalogEntry MSG_LOCAL_WRITE_FAILED{231, "Error writing %s: %s.
 // An action refused while a connect, a listing or a transfer runs.
 inline constexpr CatalogEntry MSG_BUSY_REFUSED{232, "Busy: wait until the current operation ends, or abort it."};
 
+// Without a keyring a site's password lasts for the run only: the note of
+// the site configuration window, the log line when one was entered (%s is
+// the site's name) and the addition to the save prompt at exit.
+inline constexpr CatalogEntry MSG_SITECONFIG_NO_KEYRING{233, "No keyring answers: a password entered here\nis kept only until Vorlix ends."};
+inline constexpr CatalogEntry MSG_SITE_PASSWORD_NOT_KEPT{234, "No keyring answers: the password of %s is kept only until Vorlix ends."};
+inline constexpr CatalogEntry MSG_SAVE_PREFS_PASSWORDS_LOST{235, "Site passwords are not saved: no keyring answers, so they are forgotten when Vorlix ends."};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 233;
+inline constexpr size_t kCatalogEntryCount = 236;
 
 }  // namespace vorlix

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <concepts>
@@ -388,6 +389,14 @@ bool SaveSettings(const std::string& path, std::string* why) {
     }
     if (why != nullptr) *why = reason;
     return false;
+}
+
+bool SitePasswordsForThisRunOnly() {
+    const bool anyPassword = std::ranges::any_of(siteList.rows, [](const SiteRow& row) {
+        return row.node && !row.node->BarLabel && row.node->Password;
+    });
+    // Only then is the store asked: looking for a keyring may take a moment.
+    return anyPassword && !SiteCredentials().Persistent();
 }
 
 void SaveWithoutFollowingLinks(const std::string& path) { UnfollowedPaths().insert(path); }

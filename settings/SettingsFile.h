@@ -34,6 +34,11 @@ bool LoadSettingsFromMemory(std::string_view document);
 // (the user's own, older than an hour) are removed.
 bool SaveSettings(const std::string& path, std::string* why = nullptr);
 
+// True when a site holds a password that the credential store cannot keep
+// beyond this run (no Secret Service answers): a save keeps everything but
+// that password, which is forgotten when the program ends.
+bool SitePasswordsForThisRunOnly();
+
 // A symbolic link at `path` is replaced by the saved file rather than
 // followed (for files found in a directory the user does not own alone).
 void SaveWithoutFollowingLinks(const std::string& path);

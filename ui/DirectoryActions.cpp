@@ -20,25 +20,12 @@ namespace {
 // the connection was lost on the way.
 void SettleConnectedState() { SetMainWindowState(ftpConnection.connected ? 1 : 0); }
 
-}  // namespace
-
-void ClearDirCacheKeepShown() { ClearDirCache(false); }
-
-bool DoParent() {
+// Changes to `dir` and shows its listing read afresh, replacing a cached
+// one. A refused change leaves the Drawer field at the directory the
+// server is still in.
+bool ReadAndShow(const std::string& dir) {
     BusyPointerOn();
-    if (ChangeRemoteDir("..") == CHANGE_DIR_DONE) ShowCurrentRemoteDir();
-    SettleConnectedState();
-    BusyPointerOff();
-    return true;
-}
-
-bool DoReload() {
-    BusyPointerOn();
-    // Without the window there is no field: the current directory is read again.
-    const std::string dir = MainWindowId() != toolkit::kNoWindow ? toolkit::GadgetText(MainWindowId(), GID_DRAWER)
-                                                                  : remoteSession.remoteDir;
     if (ChangeRemoteDir(dir) != CHANGE_DIR_DONE) {
-        // The field goes back to the directory the server is still in.
         ShowRemoteDir(remoteSession.remoteDir);
         BusyPointerOff();
         ReportCdFailure();
@@ -57,6 +44,30 @@ bool DoReload() {
     UpdateMainTitle();
     BusyPointerOff();
     return true;
+}
+
+}  // namespace
+
+void ClearDirCacheKeepShown() { ClearDirCache(false); }
+
+bool DoParent() {
+    BusyPointerOn();
+    if (ChangeRemoteDir("..") == CHANGE_DIR_DONE) ShowCurrentRemoteDir();
+    SettleConnectedState();
+    BusyPointerOff();
+    return true;
+}
+
+bool DoReload() {
+    // The session's own path: the Drawer field may hold an edit not yet
+    // confirmed, or only the start of a long path.
+    const std::string current = remoteSession.remoteDir;
+    return ReadAndShow(current);
+}
+
+bool DoDrawerField() {
+    const std::string typed = toolkit::GadgetText(MainWindowId(), GID_DRAWER);
+    return ReadAndShow(typed);
 }
 
 void CreateDirectoryFromMenu() {

@@ -17,8 +17,10 @@ void PickTransferMode(int mode);
 // "Clear dir-cache": the shown list stays on screen, no longer cached.
 void ClearDirCacheKeepShown();
 bool DoParent();
-// Changes to the Drawer field's directory and reads it again.
+// Reads the session's current directory (remoteSession.remoteDir) again.
 bool DoReload();
+// Changes to the directory typed into the Drawer field and reads it.
+bool DoDrawerField();
 bool DoGet();
 bool DoPut();
 // The first tagged row: the file itself, or its Aminet readme.

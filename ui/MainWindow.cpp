@@ -70,11 +70,14 @@ tk::Layout BuildLayout() {
 
     tk::Layout layout;
     layout.font = interfaceFont;
-    layout.children.push_back(tk::Child(tk::TextField(GID_SITE, {}, kSiteMaxChars), GetString(MSG_SITE_KEYED)));
+    // A window rebuilt during a session (new preferences) shows that
+    // session's site and directory again; before the first one both are empty.
+    layout.children.push_back(
+        tk::Child(tk::TextField(GID_SITE, remoteSession.siteName, kSiteMaxChars), GetString(MSG_SITE_KEYED)));
 
     tk::Layout drawerRow;
     drawerRow.orientation = tk::Orientation::Horizontal;
-    tk::GadgetSpec drawer = tk::TextField(GID_DRAWER, {}, kDrawerMaxChars);
+    tk::GadgetSpec drawer = tk::TextField(GID_DRAWER, remoteSession.remoteDir, kDrawerMaxChars);
     drawer.disabled = true;
     tk::GadgetSpec cachedDirs = tk::Chooser(GID_DIRCHOOSER, {}, 0);
     cachedDirs.disabled = true;

@@ -71,7 +71,7 @@ void GadgetReleased(const tk::InputEvent& event) {
             DoSiteField();
             break;
         case GID_DRAWER:
-            DoReload();
+            DoDrawerField();
             break;
         case GID_DIRCHOOSER:
             CachedDirPicked(event.code);

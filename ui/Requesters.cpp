@@ -11,6 +11,7 @@
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
 #include "ui/MainWindow.h"
+#include "ui/toolkit/Backend.h"
 #include "ui/toolkit/Requests.h"
 #include "ui/toolkit/TextLimit.h"
 
@@ -83,6 +84,17 @@ void ErrorRequestText(std::string_view text) {
     spec.buttons = GetString(MSG_OK);
     spec.kind = toolkit::RequestKind::Error;
     toolkit::ShowRequest(MainWindowId(), spec);
+}
+
+bool ErrorRequestAlone(std::string_view text) {
+    if (quiet || !toolkit::ToolkitRunning()) return false;
+    toolkit::RequestSpec request;
+    request.title = GetString(MSG_VORLIX_TITLE);
+    request.body = std::string(text);
+    request.buttons = GetString(MSG_OK);
+    request.kind = toolkit::RequestKind::Error;
+    toolkit::ShowRequest(RequesterParent(), request);
+    return true;
 }
 
 std::optional<std::string> PasswordRequest(std::string_view user) {

@@ -28,6 +28,10 @@ void ErrorRequest(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // The same with a text that is already formed (a catalog text with its
 // arguments, see platform/FormatText.h).
 void ErrorRequestText(std::string_view text);
+// An error requester that needs no main window: the last word before the
+// program ends, when the window is closed already. Silent in quiet mode;
+// false when it was not shown.
+bool ErrorRequestAlone(std::string_view text);
 
 // "Enter password for user:\n%s" (cut at 255 characters); at most 23
 // characters, typing hidden. None after "Cancel".

@@ -6,6 +6,8 @@
 
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
+#include "platform/LogLine.h"
 #include "platform/Wait.h"
 #include "settings/Credentials.h"
 #include "settings/SettingsFile.h"
@@ -59,7 +61,14 @@ tk::Layout GroupLayout(const SiteNode& node) {
     return layout;
 }
 
-tk::Layout SiteLayout(const SiteNode& node) {
+// Under the password field when no keyring keeps passwords beyond the run.
+tk::GadgetSpec KeyringNote() {
+    tk::GadgetSpec note = tk::Label(GetString(MSG_SITECONFIG_NO_KEYRING));
+    note.id = GID_SC_KEYRING_NOTE;
+    return note;
+}
+
+tk::Layout SiteLayout(const SiteNode& node, bool passwordsKept) {
     tk::Layout layout;
     auto add = [&layout](tk::GadgetSpec spec, const CatalogEntry* label = nullptr) {
         layout.children.push_back(tk::Child(std::move(spec), label ? GetString(*label) : std::string()));
@@ -79,6 +88,7 @@ tk::Layout SiteLayout(const SiteNode& node) {
     login.disabled = password.disabled = node.Anonymous;
     add(std::move(login), &MSG_SITECONFIG_LOGIN_NAME);
     add(std::move(password), &MSG_SITECONFIG_PASSWORD);
+    if (!passwordsKept) add(KeyringNote());
     add(tk::Chooser(GID_SC_OS, {GetString(MSG_OS_UNIX), GetString(MSG_OS_VMS), GetString(MSG_OS_DOS)}, node.VMSDIR),
         &MSG_SITECONFIG_OS);
     add(tk::Chooser(
@@ -109,8 +119,19 @@ void MoveStoredPassword(const SiteNode& node, const CredentialKey& old) {
     const CredentialKey now = CredentialKeyOf(node);
     if (now == old) return;
     CredentialStore& store = SiteCredentials();
-    if (node.Password) store.Store(now, *node.Password);
+    if (node.Password && !store.Store(now, *node.Password)) {
+        // The old item stays: the password is not lost with the move.
+        LogLine(GetString(MSG_PASSWORDS_NOT_KEPT));
+        return;
+    }
     if (!KeyInUse(old)) store.Clear(old);
+}
+
+// A password entered without a keyring lasts for the run: the log says so.
+void NotePasswordForThisRun(const SiteNode& node, const OptText& before) {
+    if (!node.Password || node.Password->empty() || node.Password == before) return;
+    const std::string name = node.SiteName.value_or(node.SiteAddress.value_or(std::string()));
+    LogLine(FormatText(GetString(MSG_SITE_PASSWORD_NOT_KEPT), name.c_str()));
 }
 
 std::string Text(SiteConfigGadget id) { return tk::GadgetText(configWindow, id); }
@@ -189,12 +210,13 @@ SiteEditResult EditSite(SiteNode& node, tk::WindowId parent) {
     const bool listed = !group && Listed(node);
     // A new site has nothing stored yet; a listed one shows its password.
     const bool passwordKnown = !listed || LookupSitePassword(node) != PasswordLookupStatus::Failed;
+    const bool passwordsKept = group || SiteCredentials().Persistent();
 
     tk::WindowSpec spec;
     spec.title = GetString(MSG_SITECONFIG_TITLE);
     spec.centreOver = parent;
     spec.modal = true;
-    spec.layout = group ? GroupLayout(node) : SiteLayout(node);
+    spec.layout = group ? GroupLayout(node) : SiteLayout(node, passwordsKept);
     configWindow = tk::OpenWindow(spec);
     if (configWindow == tk::kNoWindow) return result;
     tk::SetRawInputHook(configWindow, HandleRawInput);
@@ -205,8 +227,10 @@ SiteEditResult EditSite(SiteNode& node, tk::WindowId parent) {
     if (outcome == Outcome::Confirmed) {
         const bool hotList = node.HotList;
         const CredentialKey old = CredentialKeyOf(node);
+        const OptText passwordBefore = node.Password;
         Apply(node, passwordKnown);
         if (listed && passwordKnown) MoveStoredPassword(node, old);
+        if (!passwordsKept) NotePasswordForThisRun(node, passwordBefore);
         result.confirmed = true;
         result.hotlistChanged = hotList != node.HotList;
     }

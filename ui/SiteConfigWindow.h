@@ -25,6 +25,7 @@ enum SiteConfigGadget : int {
     GID_SC_CANCEL = 13,
     GID_SC_AMINET = 14,
     GID_SC_DATAMODE = 15,
+    GID_SC_KEYRING_NOTE = 16,  // shown only when no keyring keeps passwords
 };
 
 // The longest text a field keeps, in characters.
@@ -40,8 +41,10 @@ struct SiteEditResult {
 // pointer and its input is dropped; the main window is served as usual.
 // A site already in the site list keeps its password in the credential
 // store: the window shows it, and when the name, address or login name
-// change the stored item moves with them. A window that cannot be opened
-// counts as cancelled.
+// change the stored item moves with them. Without a keyring the window
+// says under the password field that a password lasts for this run only,
+// and a password entered there is logged as kept for the run. A window that
+// cannot be opened counts as cancelled.
 SiteEditResult EditSite(SiteNode& node, toolkit::WindowId parent);
 
 // The open window; kNoWindow when none.

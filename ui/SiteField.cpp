@@ -2,7 +2,6 @@
 // session.
 #include "core/ServicePort.h"
 #include "core/Session.h"
-#include "core/SessionState.h"
 #include "core/SiteArgument.h"
 #include "ftp/RemoteSession.h"
 #include "platform/Catalog.h"
@@ -22,9 +21,9 @@ void DoSiteField() {
         remoteSession.siteName.clear();
         return;
     }
+    // A session by address has no site-list name; a failed connect keeps
+    // the last session's for Reconnect.
     ConnectAndList(SiteFromAddress(address, ftpServicePort), false);
-    // The session does not come from the site list.
-    sessionState.lastSiteListName.clear();
 }
 
 }  // namespace vorlix

@@ -5,7 +5,7 @@ harness.VorlixCase whose self.desktop is a started desktop.Desktop."""
 import os
 import time
 
-from test_scripting import settings_document
+from harness import settings_document
 
 
 class DesktopUser:

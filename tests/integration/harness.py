@@ -12,6 +12,23 @@ VORLIX = os.environ["VORLIX_BIN"]
 VORLIXCTL = os.environ["VORLIXCTL_BIN"]
 
 
+def xml_keys(keys):
+    text = ""
+    for key, value in keys.items():
+        kind = "integer" if isinstance(value, int) else "string"
+        text += f'<key name="{key}"><{kind}>{value}</{kind}></key>'
+    return text
+
+
+def settings_document(sites, root_keys=None):
+    """A settings file with `root_keys` whose site list holds `sites` (dicts
+    of keys)."""
+    rows = "".join("<dict>" + xml_keys(site) + "</dict>" for site in sites)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<vorlix-settings version="1"><dict>' +
+            xml_keys(root_keys or {}) + '<key name="SiteList"><array>' + rows + "</array></key></dict>"
+            "</vorlix-settings>\n")
+
+
 class VorlixCase(unittest.TestCase):
     """Each test gets its own runtime, config, home and working folders."""
 

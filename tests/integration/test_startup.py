@@ -1,10 +1,34 @@
 """Start-up, port naming, shutdown and exit statuses of the real program."""
 import os
+import re
 import signal
+import socket
 import stat
 import unittest
 
-from harness import VorlixCase
+from harness import VorlixCase, settings_document
+from scripted_case import ScriptedCase
+
+
+def unused_x_display():
+    """A display number no local X server answers on, by socket file or by
+    abstract name."""
+    for number in range(90, 200):
+        path = f"/tmp/.X11-unix/X{number}"
+        if os.path.exists(path) or os.path.exists(f"/tmp/.X{number}-lock"):
+            continue
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+            try:
+                s.connect("\0" + path)
+            except OSError:
+                return number
+    raise RuntimeError("no free X display number")
+
+
+def unused_loopback_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
 
 
 class StartupAndShutdown(VorlixCase):
@@ -58,6 +82,26 @@ class StartupAndShutdown(VorlixCase):
                 status, _, err = self.finish(p)
                 self.assertEqual(status, 0, err)
                 self.assertFalse(os.path.exists(self.port_path("B")))
+
+    def test_without_a_display_it_ends_with_status_20_and_says_why(self):
+        bare = dict(self.env)
+        for name in ("VORLIX_UI", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"):
+            bare.pop(name, None)
+        # A TCP display on loopback where nobody listens: Qt itself finds
+        # it gone (X displays N listen on port 6000 + N).
+        tcp_display = unused_loopback_port() - 6000
+        cases = {
+            "nothing set": {},
+            "no such local X server": {"DISPLAY": f":{unused_x_display()}"},
+            "a TCP X server that does not answer": {"DISPLAY": f"127.0.0.1:{tcp_display}"},
+            "xcb asked for without DISPLAY": {"QT_QPA_PLATFORM": "xcb"},
+        }
+        for label, extra in cases.items():
+            with self.subTest(label):
+                status, _, err = self.finish(self.start("PORTNAME=N", env=dict(bare, **extra)))
+                self.assertEqual(status, 20, err)
+                self.assertIn("No window system answered; set VORLIX_UI=headless", err)
+                self.assertFalse(os.path.exists(self.port_path("N")))
 
     def test_version_and_help(self):
         status, out, _ = self.finish(self.start("--version"))
@@ -120,6 +164,43 @@ class SettingsAtStartup(VorlixCase):
         self.assertEqual(status, 0, err)
         self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
 
+
+
+class SaveAtExit(VorlixCase, ScriptedCase):
+    def setUp(self):
+        VorlixCase.setUp(self)
+        ScriptedCase.setUp(self)
+
+    def tearDown(self):
+        ScriptedCase.tearDown(self)
+        VorlixCase.tearDown(self)
+
+    def test_a_save_that_fails_at_exit_is_shown_in_an_error_requester(self):
+        # A site that remembers its last directory changes the settings
+        # when the session ends; by then a file stands where the settings'
+        # folder was, so the silent save at exit fails.
+        os.makedirs(os.path.join(self.root, "pub", "sub"))
+        self.serve()
+        folder = os.path.join(self.dir, "settings")
+        os.mkdir(folder)
+        path = os.path.join(folder, "Vorlix.xml")
+        site = {"SiteName": "Mine", "SiteAddress": f"127.0.0.1 {self.port}", "LoginName": "u",
+                "Anonymous": 0, "SaveRemDir": 1, "RemoteDir": "/pub"}
+        with open(path, "w") as f:
+            f.write(settings_document([site], {"SavePrefsSilently": 1, "PassiveMode": 1}))
+        env = dict(self.env, VORLIX_HEADLESS_ANSWERS="text:p")
+        p = self.start("PORTNAME=E", f"SETTINGS={path}", "Mine", env=env)
+        self.wait_until_idle("E", p)
+        r = self.ctl("E", "CD", "DIR=sub")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        os.rename(folder, folder + ".moved")
+        with open(folder, "w") as f:
+            f.write("in the way\n")
+
+        self.assertEqual(self.ctl("E", "QUIT").returncode, 0)
+        status, _, err = self.finish(p)
+        self.assertEqual(status, 0, err)
+        self.assertRegex(err, r"\[error\] Vorlix\n" + re.escape(path) + r": [^\n]+\n\[OK\] -> 0\n")
 
 if __name__ == "__main__":
     unittest.main()

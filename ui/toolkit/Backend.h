@@ -83,6 +83,9 @@ public:
     // The help window (HelpPage.h).
     virtual bool ShowHelpPage(const std::string& url) = 0;
 
+    // The desktop's bell (Bell.h); silent by default.
+    virtual void Beep() {}
+
     // The desktop's application interface (AppPort.h); none by default.
     virtual bool OpenAppPort(const std::string& /*appId*/) { return false; }
 
@@ -95,8 +98,15 @@ private:
 };
 
 // Makes a backend, or returns null when it cannot start (no display).
-// Must not end the process.
+// Ends the process only where the window system itself would (Qt finding
+// the display gone after all): then as ReportNoDisplay() and
+// kNoDisplayExitStatus say.
 using BackendFactory = std::unique_ptr<Backend> (*)(int& argc, char** argv);
+
+// The exit status of a program that found no window system.
+inline constexpr int kNoDisplayExitStatus = 20;
+// Tells the user on standard error that no window system answered.
+void ReportNoDisplay();
 
 // Makes a backend available under `name` ("qt"). The program's entry point
 // registers the backends linked into it; the headless one is built in.

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -23,6 +24,11 @@ bool HeadlessRequested() {
 }
 
 }  // namespace
+
+void ReportNoDisplay() {
+    std::fputs("Could not open required libraries!\n", stderr);
+    std::fputs("(No window system answered; set VORLIX_UI=headless to run without windows.)\n", stderr);
+}
 
 void RegisterBackendFactory(std::string_view name, BackendFactory factory) {
     Factories()[std::string(name)] = factory;

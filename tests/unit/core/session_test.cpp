@@ -1,8 +1,10 @@
 // The session operations against scripted servers: the exact dialogue of a
 // connect with its listing, what the window, the log and the directory
-// cache show afterwards, cancelling, the remembered directory, reconnects
-// and the end of a session.
+// cache show afterwards, cancelling, the remembered directory, failed
+// connects that leave the last session's site alone, reconnects and the end
+// of a session.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/SessionWindowHooks.h"
 #include "ftp/RemoteDir.h"
 #include "listing/DirEntry.h"
+#include "platform/BreakSignals.h"
 #include "ui/toolkit/Window.h"
 
 namespace vorlix::test {
@@ -220,6 +223,193 @@ TEST_F(SessionTest, SiteRemovedFromTheListDuringTheSessionIsNotWrittenTo) {
     EXPECT_EQ(sessionState.currentSite->RemoteDir, "/elsewhere");
     ClientSent();
 }
+
+// A connect that never logs in, with what it needs besides the server.
+struct FailedConnectCase {
+    const char* name;
+    std::vector<ScriptStep> script;  // what the server says and hears, when it answers
+    enum class Server { Scripted, Closed, Silent } server = Server::Scripted;
+    bool throughProxy = false;
+    bool breakC = false;
+    int replyTimeoutMs = 0;  // 0: the usual limit
+    int connectTimeoutMs = 0;
+};
+void PrintTo(const FailedConnectCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedConnectTable : public SessionTest, public ::testing::WithParamInterface<FailedConnectCase> {
+protected:
+    void TearDown() override {
+        TakeBreaks(BREAK_C);
+        SessionTest::TearDown();
+    }
+};
+
+// A refused login must not take the site's remembered directory (SaveRemDir)
+// from it, nor mark the settings changed, nor make the failed site the one
+// Reconnect or a later disconnect works on: the last session that logged
+// in stays in charge.
+TEST_P(FailedConnectTable, LeavesTheSitesSettingsAndTheLastSessionAlone) {
+    const FailedConnectCase& c = GetParam();
+    auto goodNode = NewSiteNode();
+    goodNode->SiteName = "Good";
+    goodNode->SiteAddress = "good.example.org";
+    goodNode->SaveRemDir = true;
+    goodNode->RemoteDir = "/good/start";
+    SiteNode* good = AddSiteNode(siteList, std::move(goodNode))->node.get();
+    // What a session on it left behind when it ended.
+    const auto goodSession = std::make_shared<SiteNode>(*good);
+    sessionState.currentSite = goodSession;
+    sessionState.siteListEntry = good;
+    sessionState.lastSiteListName = "Good";
+    remoteSession.siteName = "good.example.org";
+    remoteSession.remoteDir = "/good/where";
+
+    std::optional<SilentListener> silent;
+    int port = 0;
+    switch (c.server) {
+        case FailedConnectCase::Server::Scripted: port = Listen(c.script); break;
+        case FailedConnectCase::Server::Closed: port = ClosedPort(); break;
+        case FailedConnectCase::Server::Silent: port = silent.emplace().Port(); break;
+    }
+    auto failingNode = NewSiteNode();
+    failingNode->SiteName = "Failing";
+    failingNode->SiteAddress = c.throughProxy ? "ftp.example.org" : "127.0.0.1 " + std::to_string(port);
+    failingNode->LoginName = "u";
+    failingNode->Password = "wrong";
+    failingNode->passwordKnown = true;
+    failingNode->SaveRemDir = true;
+    failingNode->RemoteDir = "/kept";
+    failingNode->Proxy = c.throughProxy;
+    SiteNode* failing = AddSiteNode(siteList, std::move(failingNode))->node.get();
+    if (c.throughProxy) {
+        settings.ProxyServer = "127.0.0.1";
+        settings.ProxyPort = port;
+    }
+    if (c.replyTimeoutMs != 0) SetReplyTimeoutMs(c.replyTimeoutMs);
+    if (c.connectTimeoutMs != 0) SetConnectTimeoutMs(c.connectTimeoutMs);
+    if (c.breakC) {
+        InstallBreakHandlers();
+        RaiseBreaks(BREAK_C);
+    }
+    settingsChanged = false;
+
+    EXPECT_EQ(ConnectAndList(*failing, false), SESSION_FAILED);
+    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(failing->RemoteDir, "/kept");
+    EXPECT_FALSE(settingsChanged);
+    EXPECT_FALSE(sessionState.saveDirOnDisconnect);
+    EXPECT_EQ(sessionState.currentSite, goodSession);
+    EXPECT_EQ(sessionState.siteListEntry, good);
+    EXPECT_EQ(sessionState.lastSiteListName, "Good");
+    EXPECT_EQ(remoteSession.siteName, "good.example.org");
+    EXPECT_EQ(remoteSession.remoteDir, "/good/where");
+
+    // Nor does a disconnect afterwards find anything to remember.
+    Disconnect();
+    EXPECT_EQ(failing->RemoteDir, "/kept");
+    EXPECT_EQ(good->RemoteDir, "/good/start");
+    EXPECT_FALSE(settingsChanged);
+    if (c.server == FailedConnectCase::Server::Scripted) ClientSent();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, FailedConnectTable,
+    ::testing::Values(
+        FailedConnectCase{"UserRefused",
+                          {Say("220 Ready\r\n"), Hear(), Say("530 Not welcome\r\n"), Hear(), Say("221 Bye\r\n")}},
+        FailedConnectCase{"PasswordRefused",
+                          {Say("220 Ready\r\n"), Hear(), Say("331 Password\r\n"), Hear(),
+                           Say("530 Login incorrect.\r\n"), Hear(), Say("221 Bye\r\n")}},
+        FailedConnectCase{"ServiceClosing",
+                          {Say("220 Ready\r\n"), Hear(), Say("421 Too many users\r\n"), Hear(), Hangup()}},
+        FailedConnectCase{.name = "ReplyTimedOut",
+                          .script = {Say("220 Ready\r\n"), Hear()},
+                          .replyTimeoutMs = 300},
+        FailedConnectCase{.name = "ProxyRefused",
+                          .script = {Say("220 Proxy ready\r\n"), Hear(), Say("Sorry, not through here\r\n"), Hear(),
+                                     Hangup()},
+                          .throughProxy = true},
+        FailedConnectCase{.name = "ConnectRefused", .script = {}, .server = FailedConnectCase::Server::Closed},
+        FailedConnectCase{.name = "ConnectTimedOut",
+                          .script = {},
+                          .server = FailedConnectCase::Server::Silent,
+                          .connectTimeoutMs = 200},
+        FailedConnectCase{.name = "BreakC", .script = {}, .server = FailedConnectCase::Server::Silent, .breakC = true}),
+    CaseName());
+
+// How the failed connect came, and how the session before it did.
+struct ReconnectAfterFailureCase {
+    const char* name;
+    bool goodThroughSiteList;  // else by address
+    bool failedInSiteField;    // else a site-list entry
+};
+void PrintTo(const ReconnectAfterFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class ReconnectAfterFailureTable : public SessionTest,
+                                   public ::testing::WithParamInterface<ReconnectAfterFailureCase> {};
+
+TEST_P(ReconnectAfterFailureTable, GoesBackToTheLastSiteThatLoggedIn) {
+    const ReconnectAfterFailureCase& c = GetParam();
+    // A reconnect to the wrong server must fail soon, not after minutes.
+    SetReplyTimeoutMs(3000);
+    SetConnectTimeoutMs(3000);
+    DataServer data(kListing);
+    std::vector<ScriptStep> goodScript = LoginScript();
+    Append(goodScript, CwdScript("/good/where"));
+    Append(goodScript, ListScript(data.Port()));
+    ScriptedServer goodServer(goodScript);
+    // The session before the failure, anonymous, now disconnected.
+    SiteNode goodSite = SiteAt(goodServer.Port());
+    if (c.goodThroughSiteList) {
+        goodSite.SiteName = "Good";
+        auto node = NewSiteNode();
+        *node = goodSite;
+        sessionState.siteListEntry = AddSiteNode(siteList, std::move(node))->node.get();
+        sessionState.lastSiteListName = "Good";
+        remoteSession.siteName = "127.0.0.1";
+    } else {
+        goodSite.SiteName = goodSite.SiteAddress = "127.0.0.1";
+        goodSite.Port = goodServer.Port();
+        remoteSession.siteName = "127.0.0.1";
+    }
+    sessionState.currentSite = std::make_shared<SiteNode>(goodSite);
+    remoteSession.remoteDir = "/good/where";
+
+    const int failingPort = Listen({Say("220 Ready\r\n"), Hear(), Say("331 Password\r\n"), Hear(),
+                                    Say("530 Login incorrect.\r\n"), Hear(), Say("221 Bye\r\n")});
+    if (c.failedInSiteField) {
+        headless::QueueRequesterAnswer(1, std::string("wrong"));  // the password requester
+        headless::TypeText(MainWindowId(), GID_SITE, "ftp://u@127.0.0.1:" + std::to_string(failingPort) + "/x");
+        HandleMainWindowInput(true);
+    } else {
+        auto node = NewSiteNode();
+        *node = SiteAt(failingPort);
+        node->SiteName = "Failing";
+        node->LoginName = "u";
+        node->Password = "wrong";
+        node->passwordKnown = true;
+        SiteNode* failing = AddSiteNode(siteList, std::move(node))->node.get();
+        ASSERT_EQ(ConnectAndList(*failing, false), SESSION_FAILED);
+    }
+    ASSERT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(ClientSent(), "USER u\r\nPASS wrong\r\nQUIT\r\n");
+
+    EXPECT_EQ(Reconnect(), 1);
+    EXPECT_TRUE(ftpConnection.connected);
+    EXPECT_EQ(remoteSession.remoteDir, "/good/where");
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
+    EXPECT_EQ(sessionState.lastSiteListName, c.goodThroughSiteList ? "Good" : "");
+    CloseSocket(ftpConnection.controlSocket);
+    EXPECT_EQ(goodServer.Received(), kLoginDialogue + "NOOP\r\nCWD /good/where\r\nPWD\r\n" + kListDialogue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, ReconnectAfterFailureTable,
+    ::testing::Values(ReconnectAfterFailureCase{"EntryAfterEntry", true, false},
+                      ReconnectAfterFailureCase{"EntryAfterSiteField", true, true},
+                      ReconnectAfterFailureCase{"AddressAfterEntry", false, false},
+                      ReconnectAfterFailureCase{"AddressAfterSiteField", false, true}),
+    CaseName());
 
 struct ReconnectCase {
     const char* name;

@@ -4,10 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "core/QuietMode.h"
 #include "core/Shutdown.h"
 #include "core/TempFiles.h"
+#include "settings/Credentials.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "settings/SiteList.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/headless/Headless.h"
 
@@ -36,6 +43,9 @@ protected:
     }
     void TearDown() override {
         toolkit::ShutdownToolkit();
+        SetSiteCredentials(nullptr);
+        FreeSiteList(siteList);
+        quiet = false;
         fs::remove_all(root);
     }
     fs::path root;
@@ -88,4 +98,103 @@ TEST_F(ShutdownTest, ViewedFilesAreDeletedOnlyWhenAsked) {
         EXPECT_EQ(fs::exists(viewed), !deleteFiles);
         EXPECT_TRUE(tempFileList.empty());
     }
+}
+
+namespace {
+
+// A store that keeps passwords beyond the run, as a keyring does.
+class KeyringStandIn final : public CredentialStore {
+public:
+    bool Persistent() const override { return true; }
+    bool Store(const CredentialKey&, std::string_view) override { return true; }
+    CredentialLookup Lookup(const CredentialKey&) override { return {}; }
+    bool Clear(const CredentialKey&) override { return true; }
+};
+
+}  // namespace
+
+// The user is told before choosing that a save cannot keep the passwords.
+TEST_F(ShutdownTest, TheSavePromptSaysWhenPasswordsCannotBeKept) {
+    const std::string prompt = "Your prefs has changed and are not saved.\nSave them now?";
+    const std::string lost = "\n\nSite passwords are not saved: no keyring answers, so they are forgotten when Vorlix ends.";
+    struct Case {
+        const char* label;
+        bool keyring;
+        bool password;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"no keyring, a password", false, true, prompt + lost},
+        {"no keyring, no password", false, false, prompt},
+        {"a keyring, a password", true, true, prompt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FreeSiteList(siteList);
+        auto node = NewSiteNode();
+        node->SiteName = "Mine";
+        node->SiteAddress = "ftp.example.org";
+        node->LoginName = "joe";
+        if (c.password) node->Password = "secret";
+        AddSiteNode(siteList, std::move(node));
+        SetSiteCredentials(c.keyring ? std::unique_ptr<CredentialStore>(std::make_unique<KeyringStandIn>())
+                                     : std::make_unique<RunOnlyCredentialStore>());
+        settingsChanged = true;
+        headless::QueueRequesterAnswer(0);
+
+        ShutDown();
+        const auto shown = headless::TakeShownRequesters();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].body, c.body);
+        EXPECT_EQ(shown[0].buttons, "Yes|No");
+    }
+}
+
+// The main window is closed when the program saves at exit: the reason a
+// save failed still reaches the user in a requester of its own.
+TEST_F(ShutdownTest, ASaveThatFailsAtExitShowsWhyInAnErrorRequester) {
+    const fs::path unreadable = root / "Unreadable.xml";
+    std::ofstream(unreadable) << "not a settings file";
+    const fs::path inFile = root / "plain-file";
+    std::ofstream(inFile) << "x";
+    struct Case {
+        const char* label;
+        fs::path path;
+        bool loaded;  // read (and refused) at start-up
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"unreadable at start-up", unreadable, true,
+         unreadable.string() + " could not be read, so it is left as it is; save the settings to another file"},
+        {"its folder is a file", inFile / "Vorlix.xml", false, (inFile / "Vorlix.xml").string() + ": Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        settingsPath = c.path.string();
+        if (c.loaded) {
+            ASSERT_FALSE(LoadSettings(settingsPath));
+        }
+        settingsChanged = true;
+        settings.SavePrefsSilently = true;
+
+        testing::internal::CaptureStderr();
+        ShutDown();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const auto shown = headless::TakeShownRequesters();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, "Vorlix");
+        EXPECT_EQ(shown[0].body, c.why);
+        EXPECT_EQ(shown[0].buttons, "OK");
+        EXPECT_NE(errors.find("[error] Vorlix\n" + c.why + "\n"), std::string::npos) << errors;
+    }
+    EXPECT_EQ(fs::file_size(unreadable), std::string("not a settings file").size());
+
+    // A quiet run waits for nobody: the reason goes to standard error alone.
+    quiet = true;
+    settingsChanged = true;
+    testing::internal::CaptureStderr();
+    ShutDown();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(headless::TakeShownRequesters().empty());
+    EXPECT_EQ(errors, settingsPath + ": Not a directory\n");
 }

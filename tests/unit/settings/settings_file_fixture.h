@@ -30,6 +30,7 @@ namespace vorlix::test {
 class RecordingStore final : public CredentialStore {
 public:
     bool persistent = true;
+    bool storesFail = false;  // a keyring that stalls or refuses to file
     std::map<CredentialKey, std::string> passwords;
     std::set<CredentialKey> failingLookups;
     std::vector<CredentialKey> stored, looked, cleared;
@@ -37,6 +38,7 @@ public:
     bool Persistent() const override { return persistent; }
     bool Store(const CredentialKey& key, std::string_view password) override {
         stored.push_back(key);
+        if (storesFail) return false;
         passwords[key] = std::string(password);
         return true;
     }

@@ -1,6 +1,11 @@
 // The Qt backend under the offscreen platform: the wait serving Qt, list
 // views over large row lists, requesters without exec(), menus, gadgets.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -24,6 +29,7 @@
 #include <string>
 
 #include "QtTestSupport.h"
+#include "ui/toolkit/qt/QtDisplay.h"
 #include "ui/MenuTemplate.h"
 #include "ui/ToolkitMenu.h"
 #include "platform/Wait.h"
@@ -67,6 +73,74 @@ TEST(QtDisplayCheck, NoDisplayFailsWithoutEndingTheProcess) {
     EXPECT_FALSE(ToolkitRunning());
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     EXPECT_TRUE(DisplayAvailable());
+}
+
+// A private X server (Xvfb) on a display number it picks itself, reported
+// through -displayfd; stopped by Stop() or with the object.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) return;
+        fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+        const std::string writeFd = std::to_string(pipeFds[1]);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::string program = "Xvfb", displayFd = "-displayfd", noListen = "-nolisten", tcp = "tcp";
+        char* argv[] = {program.data(), displayFd.data(), const_cast<char*>(writeFd.c_str()), noListen.data(),
+                        tcp.data(), nullptr};
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeFds[1]);
+        // The number arrives once the server listens; a server that cannot
+        // start closes the pipe instead.
+        std::string number;
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        while (pid_ > 0 && poll(&ready, 1, 30000) == 1) {
+            char c = 0;
+            if (read(pipeFds[0], &c, 1) != 1 || c == '\n') break;
+            number.push_back(c);
+        }
+        close(pipeFds[0]);
+        display_ = number.empty() ? std::string() : ":" + number;
+        number_ = number;
+    }
+    ~PrivateXServer() { Stop(); }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    // ":N", empty when the server did not start.
+    const std::string& Display() const { return display_; }
+    std::string SocketFile() const { return "/tmp/.X11-unix/X" + number_; }
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+    std::string number_;
+};
+
+// A local X server answers on the abstract socket "@/tmp/.X11-unix/XN" as
+// well as on the file of that name; the probe must find it on either.
+TEST(QtDisplayCheck, ALocalXServerIsFoundOnItsAbstractSocket) {
+    PrivateXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    const std::string& display = server.Display();
+    for (const std::string& name : {display, display + ".0", "unix" + display})
+        EXPECT_TRUE(XServerReachable(name)) << name;
+    // With the file gone, only the abstract socket is left to answer.
+    ASSERT_EQ(unlink(server.SocketFile().c_str()), 0);
+    EXPECT_TRUE(XServerReachable(display));
+    server.Stop();
+    EXPECT_FALSE(XServerReachable(display));
 }
 
 class QtWaitTest : public QtToolkitTest {

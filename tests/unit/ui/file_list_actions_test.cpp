@@ -259,7 +259,7 @@ TEST_F(FileListActionsTest, ParentAfterTheServerDroppedTheConnectionShowsTheDisc
     EXPECT_EQ(ClientSent(), "NOOP\r\n");
 }
 
-TEST_F(FileListActionsTest, ReloadChangesToTheDrawerFieldAndReplacesItsCachedList) {
+TEST_F(FileListActionsTest, TheDrawerFieldChangesToTheTypedDirectoryAndReplacesItsCachedList) {
     struct Case {
         const char* typed;
         std::vector<std::string> labels;
@@ -274,7 +274,7 @@ TEST_F(FileListActionsTest, ReloadChangesToTheDrawerFieldAndReplacesItsCachedLis
         ShowRows({{.name = "stale", .tagged = true}});
         tk::SetGadgetText(MainWindowId(), GID_DRAWER, c.typed);
 
-        EXPECT_TRUE(DoReload());
+        EXPECT_TRUE(DoDrawerField());
         EXPECT_EQ(remoteSession.remoteDir, c.typed);
         EXPECT_EQ(EntryNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
         EXPECT_EQ(dirCache.Labels(), c.labels);
@@ -283,6 +283,40 @@ TEST_F(FileListActionsTest, ReloadChangesToTheDrawerFieldAndReplacesItsCachedLis
         EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
         EXPECT_TRUE(headless::TakeShownRequesters().empty());
         EXPECT_EQ(ClientSent(), "NOOP\r\nCWD " + std::string(c.typed) + "\r\nPWD\r\n" + kListDialogue);
+    }
+}
+
+TEST_F(FileListActionsTest, ReloadReadsTheSessionsDirectoryWhateverTheDrawerFieldHolds) {
+    struct Case {
+        const char* label;
+        std::string dir;
+        const char* field;  // what the user left in the field
+    };
+    // The field keeps 119 characters of a path: the rest must not be lost.
+    const std::string longDir = "/pub/" + std::string(70, 'a') + "/" + std::string(70, 'b');
+    const std::vector<Case> cases = {
+        {"an edit not confirmed", "/pub", "/elsewhere"},
+        {"a path longer than the field", longDir, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DataServer data(kListing);
+        std::vector<ScriptStep> script = CwdScript(c.dir);
+        Append(script, ListScript(data.Port()));
+        Serve(script);
+        ClearDirCache(true);
+        ShowRows({{.name = "stale"}});
+        remoteSession.remoteDir = c.dir;
+        ShowSessionNames();
+        if (c.field) tk::SetGadgetText(MainWindowId(), GID_DRAWER, c.field);
+        ASSERT_NE(DrawerField(), c.dir);
+
+        EXPECT_TRUE(DoReload());
+        EXPECT_EQ(remoteSession.remoteDir, c.dir);
+        EXPECT_EQ(EntryNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
+        EXPECT_EQ(dirCache.Labels().front(), c.dir);
+        EXPECT_TRUE(headless::TakeShownRequesters().empty());
+        EXPECT_EQ(ClientSent(), "NOOP\r\nCWD " + c.dir + "\r\nPWD\r\n" + kListDialogue);
     }
 }
 
@@ -300,7 +334,7 @@ TEST_F(FileListActionsTest, ReloadWithoutTheMainWindowReadsTheCurrentDirectoryAg
     EXPECT_EQ(ClientSent(), "NOOP\r\nCWD /pub\r\nPWD\r\n" + kListDialogue);
 }
 
-TEST_F(FileListActionsTest, ReloadThatCannotChangeDirectoryRestoresTheFieldAndSaysWhy) {
+TEST_F(FileListActionsTest, ATypedDirectoryThatCannotBeEnteredRestoresTheFieldAndSaysWhy) {
     struct Case {
         const char* label;
         std::vector<std::string> replies;
@@ -318,7 +352,7 @@ TEST_F(FileListActionsTest, ReloadThatCannotChangeDirectoryRestoresTheFieldAndSa
         ShowRows({{.name = "here", .tagged = true}});
         tk::SetGadgetText(MainWindowId(), GID_DRAWER, "nowhere");
 
-        EXPECT_TRUE(DoReload());
+        EXPECT_TRUE(DoDrawerField());
         EXPECT_EQ(Bodies(), std::vector<std::string>{c.message});
         EXPECT_EQ(ftpConnection.connected, c.stillConnected);
         EXPECT_FALSE(headless::BusyPointer(MainWindowId()));

@@ -1,7 +1,8 @@
 // Download and upload from the file list against the recording server of
 // the integration tests: only tagged rows are fetched, into the local drawer
 // or "T:"; chosen files are uploaded after the question about names the
-// list already holds, and the directory is read again in every case.
+// list already holds, and the directory is read again in every case; the
+// desktop's bell rings after a batch when the preferences ask for it.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -38,7 +39,7 @@ protected:
         server_.reset();
     }
 
-    // Serves ROOT, logs in and shows its listing as the Drawer field's reload would.
+    // Serves ROOT, logs in and shows its listing as "Reload" would.
     void ConnectAndShowRoot() {
         server_.reset(RecordingServer(temp_ / "root", temp_ / "commands"));
         ASSERT_NE(server_->Port(), 0);
@@ -159,6 +160,45 @@ TEST_F(FileListTransfersTest, PutAsksAboutNamesTheListHoldsAndReadsTheDirectoryA
         }
         EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
         Disconnect();
+        std::filesystem::remove(temp_ / "commands");
+    }
+}
+
+TEST_F(FileListTransfersTest, TheBellRingsAfterAFinishedBatchOnlyWhenAskedTo) {
+    struct Case {
+        const char* label;
+        bool upload;
+        bool beep;
+        int rings;
+    };
+    const std::vector<Case> cases = {
+        {"download, beep on", false, true, 1},
+        {"download, beep off", false, false, 0},
+        {"upload, beep on", true, true, 1},
+        {"upload, beep off", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(temp_ / "root");
+        temp_.Write("root/x.txt", "x data");
+        temp_.Write("drawer/up.txt", "up");
+        ConnectAndShowRoot();
+        settings.DisplayBeep = c.beep;
+        const int before = headless::BeepCount();
+
+        if (c.upload) {
+            headless::QueueFileRequestAnswer(temp_ / "drawer", {"up.txt"});
+            EXPECT_TRUE(DoPut());
+            EXPECT_EQ(ReadFileOrEmpty(temp_ / "root/up.txt"), "up");
+        } else {
+            Tag("x.txt");
+            EXPECT_TRUE(DoGet());
+            EXPECT_EQ(ReadFileOrEmpty(temp_ / "drawer/x.txt"), "x data");
+        }
+        EXPECT_EQ(headless::BeepCount() - before, c.rings);
+        headless::TakeShownRequesters();
+        Disconnect();
+        std::filesystem::remove(temp_ / "drawer/x.txt");
         std::filesystem::remove(temp_ / "commands");
     }
 }

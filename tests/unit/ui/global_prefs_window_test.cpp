@@ -12,6 +12,8 @@
 #include "ScopedEnvironment.h"
 #include "SiteWindowScript.h"
 #include "TempDirectory.h"
+#include "ftp/FtpConnection.h"
+#include "ftp/RemoteSession.h"
 #include "settings/Settings.h"
 #include "ui/GlobalPrefsWindow.h"
 #include "ui/LogList.h"
@@ -49,8 +51,12 @@ protected:
         main_ = MainWindowId();
     }
     void TearDown() override {
+        // A window state left connected would carry over into the next window.
+        SetMainWindowState(0);
         CloseMainWindow();
         ClearLog();
+        remoteSession = RemoteSession{};
+        ftpConnection.connected = false;
         SiteWindowTest::TearDown();
     }
 
@@ -307,6 +313,30 @@ TEST_F(GlobalPrefsWindowTest, OnlyTheSettingsTheMainWindowIsBuiltFromRebuildIt) 
          }});
     test::ExpectSameSettings(settings, before);
     EXPECT_EQ(MainWindowId(), main_);
+}
+
+// The main window built again during a session shows where the session is,
+// as the window before it did, with the directory gadgets usable.
+TEST_F(GlobalPrefsWindowTest, ARebuiltMainWindowShowsTheSessionsSiteAndDirectory) {
+    ftpConnection.connected = true;
+    remoteSession.siteName = "ftp.example.org";
+    remoteSession.remoteDir = "/pub/incoming";
+    ShowSessionNames();
+    SetMainWindowState(1);
+    Run({[] { ShowPage(PREFS_PAGE_DISPLAY); },
+         [] {
+             Click(GID_GP_TOOLBAR_TEXT, settings.ToolBarText ? 0 : 1);
+             Click(GID_GP_OK);
+         }});
+    ASSERT_TRUE(MainWindowRebuilt());
+    const tk::WindowId w = MainWindowId();
+    EXPECT_EQ(tk::GadgetText(w, GID_SITE), "ftp.example.org");
+    EXPECT_EQ(tk::GadgetText(w, GID_DRAWER), "/pub/incoming");
+    EXPECT_FALSE(tk::GadgetDisabled(w, GID_DRAWER));
+    EXPECT_EQ(MainWindowState(), 1);
+    // The session itself is untouched by the rebuild.
+    EXPECT_EQ(remoteSession.siteName, "ftp.example.org");
+    EXPECT_EQ(remoteSession.remoteDir, "/pub/incoming");
 }
 
 TEST_F(GlobalPrefsWindowTest, HelpKeyShowsThePreferencesPage) {

@@ -251,6 +251,49 @@ TEST_F(MainWindowSessionTest, AFailedChangeOfDirectoryIsReportedAndTheListStays)
     EXPECT_TRUE(ftpConnection.connected);
 }
 
+// The Drawer field holds 119 characters; a session deeper than that is
+// read again where it is, by Reload and after the changes that reload.
+TEST_F(MainWindowSessionTest, ReloadsReadTheWholeOfALongRemotePath) {
+    const std::string deep = "deep/" + std::string(70, 'a') + "/" + std::string(70, 'b');
+    temp_.Write("root/" + deep + "/first.txt", "1");
+    const std::string dropped = temp_.Write("local/dropped.txt", "dropped");
+    Serve();
+    SiteNode site;
+    site.SiteName = "recording";
+    site.SiteAddress = "127.0.0.1";
+    site.Port = server_->Port();
+    site.LoginName = "u";
+    site.Password = "p";
+    site.passwordKnown = true;
+    site.RemoteDir = "/" + deep;
+    ASSERT_EQ(ConnectAndList(site, false), SESSION_CONNECTED);
+    ASSERT_EQ(remoteSession.remoteDir, "/" + deep);
+    ASSERT_EQ(ShownNames(), std::vector<std::string>{"first.txt"});
+    const tk::WindowId w = MainWindowId();
+    ASSERT_LT(tk::GadgetText(w, GID_DRAWER).size(), remoteSession.remoteDir.size());
+    headless::TakeShownRequesters();
+
+    temp_.Write("root/" + deep + "/second.txt", "2");
+    headless::ClickGadget(w, GID_TOOLBAR, 3);  // "Reload"
+    HandleMainWindowInput(true);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"first.txt", "second.txt"}));
+
+    headless::DropFiles(w, {dropped});
+    HandleMainWindowInput(true);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"dropped.txt", "first.txt", "second.txt"}));
+
+    headless::QueueRequesterAnswer(1, std::string("made"));
+    headless::ClickGadget(w, GID_TOOLBAR, 6);  // "Create directory"
+    HandleMainWindowInput(true);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"made", "dropped.txt", "first.txt", "second.txt"}));
+
+    EXPECT_EQ(remoteSession.remoteDir, "/" + deep);
+    EXPECT_EQ(CommandCount("CWD /" + deep), 4) << "the connect, then each read again";
+    const auto shown = headless::TakeShownRequesters();
+    ASSERT_EQ(shown.size(), 1u) << "only the name of the new directory is asked for";
+    EXPECT_EQ(shown[0].body, "Enter name of directory");
+}
+
 TEST_F(MainWindowSessionTest, TheSiteFieldConnectsByAddressAndAnEmptyFieldDisconnects) {
     temp_.Write("root/sub/inner.txt", "inner");
     Serve();

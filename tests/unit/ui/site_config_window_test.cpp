@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "CapturedLog.h"
 #include "SiteWindowScript.h"
+#include "settings_file_fixture.h"
 #include "settings/Credentials.h"
 #include "settings/SiteList.h"
 #include "ui/SiteConfigWindow.h"
@@ -249,6 +251,72 @@ TEST_F(SiteConfigWindowTest, RenamingAListedSiteMovesItsStoredPassword) {
     EXPECT_EQ(SiteCredentials().Lookup(before).status, LookupStatus::NotFound);
     EXPECT_EQ(SiteCredentials().Lookup(CredentialKeyOf(home)).status, LookupStatus::NotFound);
     EXPECT_EQ(home.Password, std::nullopt);
+}
+
+// Without a keyring a password lasts for the run: the window says so under
+// the password field, and the log when one was entered. Nothing is lost
+// without a word.
+TEST_F(SiteConfigWindowTest, WithoutAKeyringTheWindowAndTheLogSayAPasswordLastsForTheRunOnly) {
+    struct Case {
+        const char* label;
+        bool keyring;
+        const char* typed;  // null: the password field is left alone
+        std::vector<std::string> logged;
+    };
+    const std::vector<Case> cases = {
+        {"no keyring, a new password", false, "other",
+         {"No keyring answers: the password of Home is kept only until Vorlix ends."}},
+        {"no keyring, the password left alone", false, nullptr, {}},
+        {"no keyring, the password cleared", false, "", {}},
+        {"a keyring, a new password", true, "other", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto store = std::make_unique<test::RecordingStore>();
+        store->persistent = c.keyring;
+        SetSiteCredentials(std::move(store));
+        test::CapturedLog log;
+        SiteNode node = FilledSite();
+        Script({[&c] {
+            EXPECT_EQ(headless::HasGadget(Win(), GID_SC_KEYRING_NOTE), !c.keyring);
+            if (!c.keyring) {
+                EXPECT_EQ(tk::GadgetText(Win(), GID_SC_KEYRING_NOTE),
+                          "No keyring answers: a password entered here\nis kept only until Vorlix ends.");
+            }
+            if (c.typed) Type(GID_SC_PASSWORD, c.typed);
+            Click(GID_SC_OK);
+        }});
+        EXPECT_TRUE(EditSite(node, tk::kNoWindow).confirmed);
+        ExpectScriptDone();
+        EXPECT_EQ(log.Lines(), c.logged);
+    }
+}
+
+// A keyring that will not file the password under the site's new name
+// keeps the old item, and the log says the password was not kept.
+TEST_F(SiteConfigWindowTest, ARenameTheKeyringRefusesKeepsTheOldItem) {
+    auto owned = std::make_unique<test::RecordingStore>();
+    test::RecordingStore& store = *owned;
+    SetSiteCredentials(std::move(owned));
+    test::BuildSiteList(siteList, "Home");
+    SiteNode& home = *siteList.rows[0].node;
+    home.SiteAddress = "ftp.example.org";
+    home.LoginName = "joe";
+    const CredentialKey old = CredentialKeyOf(home);
+    store.passwords[old] = "secret";
+    store.storesFail = true;
+    test::CapturedLog log;
+
+    Script({[] {
+        Type(GID_SC_NAME, "Away");
+        Click(GID_SC_OK);
+    }});
+    EXPECT_TRUE(EditSite(home, tk::kNoWindow).confirmed);
+    ExpectScriptDone();
+    EXPECT_EQ(store.passwords.at(old), "secret");
+    EXPECT_TRUE(store.cleared.empty());
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{"Site passwords cannot be kept in the keyring; they are known for this run only."});
 }
 
 TEST_F(SiteConfigWindowTest, HelpShowsTheSiteConfigurationPage) {

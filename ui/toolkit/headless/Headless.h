@@ -103,4 +103,7 @@ void DropFiles(WindowId window, std::vector<std::string> files);
 // The URL the help window was last asked to show; empty before the first.
 std::string ShownHelpPage();
 
+// How often the bell rang since the backend started.
+int BeepCount();
+
 }  // namespace vorlix::toolkit::headless

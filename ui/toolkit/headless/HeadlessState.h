@@ -72,6 +72,10 @@ public:
     bool ShowHelpPage(const std::string& url) override;
     const std::string& HelpPage() const { return helpPage_; }
 
+    // Silent; the rings are counted for the tests.
+    void Beep() override { ++beeps_; }
+    int Beeps() const { return beeps_; }
+
     // For the test API.
     Window* FindWindow(WindowId window);
     const Window* FindWindow(WindowId window) const;
@@ -88,6 +92,7 @@ private:
     std::map<ImageId, std::string> images_;
     ImageId nextImage_ = 1;
     std::string helpPage_;
+    int beeps_ = 0;
 };
 
 // The backend when it is the running one, else null.

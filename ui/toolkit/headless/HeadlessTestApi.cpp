@@ -47,6 +47,11 @@ std::string ShownHelpPage() {
     return b ? b->HelpPage() : std::string();
 }
 
+int BeepCount() {
+    const HeadlessBackend* b = Running();
+    return b ? b->Beeps() : 0;
+}
+
 bool BusyPointer(WindowId window) {
     const Window* w = FindWindow(window);
     return w && w->busy;

@@ -63,6 +63,8 @@ public:
     // In QtHelpWindow.cpp.
     bool ShowHelpPage(const std::string& url) override;
 
+    void Beep() override { QApplication::beep(); }
+
     bool OpenAppPort(const std::string& appId) override;
 
     QtWindow* FindWindow(WindowId window) const;
@@ -85,8 +87,5 @@ private:
     // The desktop's application interface, while this instance owns the name.
     std::unique_ptr<QtAppPort> appPort_;
 };
-
-// Whether Qt can reach a display; without one QApplication would abort.
-bool DisplayAvailable();
 
 }  // namespace vorlix::toolkit::qt

@@ -1,6 +1,5 @@
-// Whether Qt can reach a display. QApplication ends the process when its
-// platform plugin finds no display, so the program looks first and reports
-// the failure itself.
+#include "ui/toolkit/qt/QtDisplay.h"
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,8 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "ui/toolkit/qt/QtBackend.h"
-
 namespace vorlix::toolkit::qt {
 
 namespace {
@@ -25,35 +22,23 @@ std::string_view Env(const char* name) {
     return value ? std::string_view(value) : std::string_view();
 }
 
-// `abstractName`: the socket lives in the abstract namespace (no file).
+// `abstractName`: the socket lives in the abstract namespace (no file),
+// whose name is every byte after the leading NUL up to the address length:
+// a terminating NUL would belong to the name and miss the server's socket.
 bool UnixSocketAnswers(const std::string& path, bool abstractName) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const size_t offset = abstractName ? 1 : 0;
     if (path.size() + offset >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path + offset, path.data(), path.size());
-    const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + 1);
+    const size_t terminator = abstractName ? 0 : 1;
+    const socklen_t length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + terminator);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     const bool ok = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
     close(fd);
     return ok;
-}
-
-// ":0", ":1.0" and "unix:0" name a local X server; its socket must answer.
-// "host:0" names another machine, which Qt is left to reach.
-bool XServerReachable(std::string_view display) {
-    if (display.empty()) return false;
-    const size_t colon = display.rfind(':');
-    if (colon == std::string_view::npos) return false;
-    const std::string_view host = display.substr(0, colon);
-    std::string_view number = display.substr(colon + 1);
-    number = number.substr(0, number.find('.'));
-    if (number.empty()) return false;
-    if (host.starts_with('/')) return UnixSocketAnswers(std::string(host) + ":" + std::string(number), false);
-    if (!host.empty() && host != "unix") return true;
-    const std::string socketPath = "/tmp/.X11-unix/X" + std::string(number);
-    return UnixSocketAnswers(socketPath, true) || UnixSocketAnswers(socketPath, false);
 }
 
 bool WaylandReachable() {
@@ -72,6 +57,20 @@ bool WaylandReachable() {
 }
 
 }  // namespace
+
+bool XServerReachable(std::string_view display) {
+    if (display.empty()) return false;
+    const size_t colon = display.rfind(':');
+    if (colon == std::string_view::npos) return false;
+    const std::string_view host = display.substr(0, colon);
+    std::string_view number = display.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    if (number.empty()) return false;
+    if (host.starts_with('/')) return UnixSocketAnswers(std::string(host) + ":" + std::string(number), false);
+    if (!host.empty() && host != "unix") return true;
+    const std::string socketPath = "/tmp/.X11-unix/X" + std::string(number);
+    return UnixSocketAnswers(socketPath, true) || UnixSocketAnswers(socketPath, false);
+}
 
 bool DisplayAvailable() {
     // A platform chosen by the user (offscreen for tests, vnc, ...) is trusted.
