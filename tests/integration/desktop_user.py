@@ -48,8 +48,8 @@ class DesktopUser:
         self.menu("Untag all")
         self.ui("press", role="table cell", name=name)
 
-    def wait_until(self, check, what):
-        deadline = time.monotonic() + 20
+    def wait_until(self, check, what, timeout=20):
+        deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if check():
                 return

@@ -13,9 +13,11 @@ from harness import VorlixCase
 from scripted_case import ScriptedCase
 
 BUSY = "Busy: wait until the current operation ends, or abort it."
-BIG = bytes(range(256)) * 4096  # 1 MiB
+BIG = bytes(range(256)) * 8192  # 2 MiB
 SMALL = b"small file\n"
-RATE = 256 * 1024  # the download of BIG takes about four seconds
+# The download of BIG takes about sixteen seconds: time enough for a
+# screen reader's clicks on a loaded machine.
+RATE = 128 * 1024
 
 
 def hanging_listener():
@@ -139,7 +141,7 @@ class OneOperation(VorlixCase, ScriptedCase, DesktopUser):
         self.ui("press", role="push button", name="Reload")
 
         target = os.path.join(self.down, "big.bin")
-        self.wait_until(lambda: not self.transfer_window_open(), "the end of the download")
+        self.wait_until(lambda: not self.transfer_window_open(), "the end of the download", timeout=90)
         self.assertEqual(self.read(target), BIG)
         self.assertFalse(os.path.exists(os.path.join(self.down, "small.txt")))
         sent = self.commands()
