@@ -19,7 +19,7 @@ constexpr int DO = 253;
 constexpr int WONT = 252;
 constexpr int WILL = 251;
 
-// ReadByteBy's results, and one more for a reply past its size.
+// Beside ReadByteBy's -1 and kReadTimedOut: the reply went past its size.
 constexpr int kTooLong = -3;
 
 // The next byte of the reply within `budget`: a byte, -1 at the end of the

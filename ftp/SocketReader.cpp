@@ -55,12 +55,15 @@ Fill Refill(int fd, ReadBuffer& buffer) {
 }  // namespace
 
 int ReadByte(int fd) {
+    if (HasBufferedInput(fd)) return ReadByteBy(fd, {});
     const int byte = ReadByteBy(fd, std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs));
     return byte == kReadTimedOut ? -1 : byte;
 }
 
 int ReadByteBy(int fd, std::chrono::steady_clock::time_point deadline) {
     if (fd < 0) return -1;
+    // Bytes already received are handed out whatever the deadline: only a
+    // wait for more can run out of time.
     if (const auto it = readBuffers.find(fd); it != readBuffers.end()) {
         ReadBuffer& buffer = it->second;
         if (buffer.next < buffer.end) return buffer.bytes[buffer.next++];

@@ -25,7 +25,8 @@ inline constexpr int kReadTimedOut = -2;
 int ReadByte(int fd);
 
 // The same with a deadline of the caller's, for a wait that must end at a
-// fixed time however the bytes trickle in; kReadTimedOut once it passed.
+// fixed time however the bytes trickle in: kReadTimedOut when no byte came
+// before it. Bytes already received are handed out even after it.
 int ReadByteBy(int fd, std::chrono::steady_clock::time_point deadline);
 
 // True when bytes of `fd` have been received but not yet handed out. The
