@@ -1,7 +1,8 @@
 // Server bytes through a real socket into the reply reader; a reply past
-// its line bound (short lines reach it within the input size) is cut. The first input
-// byte picks the session state: bit 0 connected, bit 1 expecting the end of
-// data (QUIT). The rest is what the server sends before it closes.
+// its line bound (short lines reach it within the input size) is cut. The
+// first input byte picks the session state: bit 0 connected, bit 1
+// expecting the end of data (QUIT). The rest is what the server sends
+// before it closes.
 #include <sys/socket.h>
 #include <unistd.h>
 
