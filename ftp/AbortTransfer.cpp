@@ -71,14 +71,16 @@ bool AwaitAbortAnswer(std::span<WaitFd> watched) {
 
 void AbortTransfer(int& dataSocket) {
     FtpConnection& c = ftpConnection;
+    // Telnet "Interrupt Process", then "Synch": IAC DM with the urgent mark
+    // on DM alone, so that DM is the one byte a server reading urgent data
+    // out of line takes out of the stream. The ABOR line itself is normal
+    // data; were any of it urgent, such a server would lose a byte of it.
     const char interrupt[3] = {IAC, IP, IAC};
-    ssize_t sent;
-    do {
-        sent = send(c.controlSocket, interrupt, sizeof interrupt, MSG_OOB | MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
-    if (sent != static_cast<ssize_t>(sizeof interrupt)) std::fprintf(stderr, "abort_remote1: %s\n", std::strerror(errno));
-    c.commandLine = std::string(1, DM) + "ABOR\r\n";
-    SendAll(c.controlSocket, c.commandLine, MSG_OOB);
+    if (!SendAll(c.controlSocket, std::string_view(interrupt, sizeof interrupt)) ||
+        !SendAll(c.controlSocket, std::string_view(&DM, 1), MSG_OOB))
+        std::fprintf(stderr, "abort_remote1: %s\n", std::strerror(errno));
+    c.commandLine = "ABOR\r\n";
+    SendAll(c.controlSocket, c.commandLine);
 
     std::array<WaitFd, 2> waits{WaitFd{.fd = c.controlSocket, .wantRead = true},
                                 WaitFd{.fd = dataSocket, .wantRead = true}};

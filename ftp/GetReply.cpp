@@ -1,11 +1,12 @@
 #include "ftp/GetReply.h"
 
 #include "ftp/FtpConnection.h"
-#include "platform/LogLine.h"
 #include "ftp/LostPeer.h"
 #include "ftp/SocketReader.h"
 #include "ftp/SocketSend.h"
 #include "platform/BreakSignals.h"
+#include "platform/CatalogTexts.h"
+#include "platform/LogLine.h"
 
 namespace vorlix {
 
@@ -18,19 +19,31 @@ constexpr int DO = 253;
 constexpr int WONT = 252;
 constexpr int WILL = 251;
 
+// Beside ReadByteBy's -1 and kReadTimedOut: the reply went past its size.
+constexpr int kTooLong = -3;
+
+// The next byte of the reply within `budget`: a byte, -1 at the end of the
+// data, kReadTimedOut or kTooLong.
+int NextByte(int fd, ReplyBudget& budget) {
+    if (budget.bytes >= kReplyBytesMax) return kTooLong;
+    const int byte = ReadByteBy(fd, budget.deadline);
+    if (byte >= 0) ++budget.bytes;
+    return byte;
+}
+
 // Handles the bytes after an IAC: option offers and requests are refused,
-// any other command is dropped. Returns false when the data ended inside
+// any other command is dropped. Returns 0, or what ended the data inside
 // the sequence.
-bool AnswerTelnetCommand(int fd) {
-    const int command = ReadByte(fd);
-    if (command < 0) return false;
-    if (command != WILL && command != WONT && command != DO && command != DONT) return true;
-    const int option = ReadByte(fd);
-    if (option < 0) return false;
+int AnswerTelnetCommand(int fd, ReplyBudget& budget) {
+    const int command = NextByte(fd, budget);
+    if (command < 0) return command;
+    if (command != WILL && command != WONT && command != DO && command != DONT) return 0;
+    const int option = NextByte(fd, budget);
+    if (option < 0) return option;
     const int answer = (command == WILL || command == WONT) ? DONT : WONT;
     const char refusal[3] = {static_cast<char>(IAC), static_cast<char>(answer), static_cast<char>(option)};
     SendAll(fd, std::string_view(refusal, sizeof refusal));
-    return true;
+    return 0;
 }
 
 int EndOfData(bool expectEOF) {
@@ -43,11 +56,36 @@ int EndOfData(bool expectEOF) {
     return 4;
 }
 
+// A reply that did not end within its bounds: the server is not heard any
+// longer, whether or not the login has completed, and nothing more (not
+// even QUIT) is sent to it.
+int Overrun(const CatalogEntry& why) {
+    LogLine(GetString(why));
+    CutConnection();
+    ftpConnection.replyCode = 421;
+    return 4;
+}
+
+// What ended the data: the end of the connection or one of the bounds.
+int Ended(int why, bool expectEOF) {
+    if (why == kTooLong) return Overrun(MSG_REPLY_TOO_LONG);
+    if (why == kReadTimedOut && !expectEOF) return Overrun(MSG_REPLY_TIMED_OUT);
+    return EndOfData(expectEOF);
+}
+
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+ReplyBudget::ReplyBudget()
+    : deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyTimeoutMs())) {}
+
 int GetReply(bool expectEOF) {
+    ReplyBudget budget;
+    return GetReply(expectEOF, budget);
+}
+
+int GetReply(bool expectEOF, ReplyBudget& budget) {
     FtpConnection& c = ftpConnection;
     // Break D interrupts a reply being awaited. One that came while none
     // was (pressed at an idle program, say) is old news, and must not cut
@@ -62,12 +100,13 @@ int GetReply(bool expectEOF) {
         firstChar = 0;
         int count = 0;  // bytes of this line, Telnet commands not included
         for (;;) {
-            int byte = ReadByte(c.controlSocket);
+            int byte = NextByte(c.controlSocket, budget);
             if (byte == IAC) {
-                if (AnswerTelnetCommand(c.controlSocket)) continue;
-                byte = -1;
+                byte = AnswerTelnetCommand(c.controlSocket, budget);
+                if (byte == 0) continue;
+                if (byte > 0) byte = -1;
             }
-            if (byte < 0) return EndOfData(expectEOF);
+            if (byte < 0) return Ended(byte, expectEOF);
             if (byte == '\n') break;
             ++count;
             if (count <= 3 && IsDigit(byte)) {
@@ -80,6 +119,7 @@ int GetReply(bool expectEOF) {
             if (count == 1) firstChar = byte;
             if (c.replyText.size() < kReplyTextMax) c.replyText.push_back(static_cast<char>(byte));
         }
+        if (++budget.lines > kReplyLinesMax) return Overrun(MSG_REPLY_TOO_MANY_LINES);
         LogLine(c.replyText);
         if (continuations == 0 || c.replyCode == firstCode) break;
         if (firstCode == 0) firstCode = c.replyCode;

@@ -110,6 +110,8 @@ int ReadGreeting(int fd) {
         CloseSocket(fd);
         return CONNECT_FAILED;
     }
+    // A socket left open by an earlier connection would leak once replaced.
+    CloseControl();
     c.controlSocket = fd;
     if (GetReply(false) > 2) {
         CloseControl();

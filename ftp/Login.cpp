@@ -39,14 +39,17 @@ int SendUser(std::string_view user) {
     LogLine(GetString(MSG_SENDING_LOGIN));
     const std::string name(user);
     int replyClass = FtpCommand("USER %s", name.c_str());
+    // What follows up to the real answer is one reply as far as its bounds
+    // go: endless lines without a code must not hold the login for ever.
+    ReplyBudget budget;
     if (ftpConnection.replyCode == 220) {
         // The greeting came late: the answer to USER follows it.
-        replyClass = GetReply(false);
+        replyClass = GetReply(false, budget);
     } else {
         // Lines without a code come before the answer; a proxy's "Sorry" is
         // the answer itself and nothing follows it.
         while ((ftpConnection.replyCode == 0 || ftpConnection.replyCode == 220) && !ProxyRefused())
-            replyClass = GetReply(false);
+            replyClass = GetReply(false, budget);
     }
     return replyClass;
 }
@@ -99,7 +102,13 @@ int Login(std::string_view user, std::optional<std::string> password, const std:
             accountSent = true;
         }
     }
-    if (replyClass != 2) return 0;
+    if (replyClass != 2) {
+        // Whatever the refusal, the connection goes with it: a failed login
+        // that kept its socket would be left open by the next connect.
+        if (c.controlSocket >= 0) LogLine(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)));
+        EndSession();
+        return 0;
+    }
     if (!accountSent && account && !account->empty()) FtpCommand("ACCT %s", account->c_str());
     return 1;
 }

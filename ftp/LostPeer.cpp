@@ -19,6 +19,10 @@ void ShutDownAndClose(int& fd) {
 
 void LostPeer() {
     if (!ftpConnection.connected) return;
+    CutConnection();
+}
+
+void CutConnection() {
     ShutDownAndClose(ftpConnection.controlSocket);
     ShutDownAndClose(ftpConnection.dataSocket);
     ftpConnection.connected = false;

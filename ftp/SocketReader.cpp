@@ -55,18 +55,25 @@ Fill Refill(int fd, ReadBuffer& buffer) {
 }  // namespace
 
 int ReadByte(int fd) {
+    if (HasBufferedInput(fd)) return ReadByteBy(fd, {});
+    const int byte = ReadByteBy(fd, std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs));
+    return byte == kReadTimedOut ? -1 : byte;
+}
+
+int ReadByteBy(int fd, std::chrono::steady_clock::time_point deadline) {
     if (fd < 0) return -1;
+    // Bytes already received are handed out whatever the deadline: only a
+    // wait for more can run out of time.
     if (const auto it = readBuffers.find(fd); it != readBuffers.end()) {
         ReadBuffer& buffer = it->second;
         if (buffer.next < buffer.end) return buffer.bytes[buffer.next++];
     }
 
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(replyTimeoutMs);
     for (;;) {
         if (UserAbortRequested()) return -1;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return -1;
+        if (left.count() <= 0) return kReadTimedOut;
         WaitFd wait{.fd = fd, .wantRead = true, .wantExcept = true};
         // The windows stay served while the server is awaited, so that
         // "Abort", "Quit" and break C end the wait at once.
@@ -85,7 +92,7 @@ int ReadByte(int fd) {
         if (!wait.readable) {
             // Woken for input only: the time limit runs on.
             if (result.signals != 0 && !wait.exceptional) continue;
-            return -1;  // time-out, or exceptional without data
+            return wait.exceptional ? -1 : kReadTimedOut;
         }
         ReadBuffer& buffer = readBuffers[fd];
         switch (Refill(fd, buffer)) {

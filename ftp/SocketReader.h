@@ -6,18 +6,28 @@
 // be closed through CloseSocket, which drops the buffer together with the
 // descriptor; otherwise a later socket with the same number would see stale
 // bytes.
+#include <chrono>
 #include <cstddef>
 #include <span>
 
 namespace vorlix {
 
-// How long ReadByte waits for the next byte to arrive.
+// How long ReadByte waits for the next byte to arrive, and how long one
+// whole reply may take.
 inline constexpr int kReplyTimeoutMs = 120000;
+
+// ReadByteBy's result when the deadline passed without data.
+inline constexpr int kReadTimedOut = -2;
 
 // Returns the next byte (0..255) of `fd`, or -1 for end of data, an error,
 // an exceptional condition without data, break D, or no data within the
 // reply time limit. Waits in the program's one wait.
 int ReadByte(int fd);
+
+// The same with a deadline of the caller's, for a wait that must end at a
+// fixed time however the bytes trickle in: kReadTimedOut when no byte came
+// before it. Bytes already received are handed out even after it.
+int ReadByteBy(int fd, std::chrono::steady_clock::time_point deadline);
 
 // True when bytes of `fd` have been received but not yet handed out. The
 // descriptor does not poll readable for them, so a wait for readability

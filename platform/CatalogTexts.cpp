@@ -243,6 +243,9 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_SITECONFIG_NO_KEYRING,
     &MSG_SITE_PASSWORD_NOT_KEPT,
     &MSG_SAVE_PREFS_PASSWORDS_LOST,
+    &MSG_REPLY_TOO_MANY_LINES,
+    &MSG_REPLY_TOO_LONG,
+    &MSG_REPLY_TIMED_OUT,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

@@ -310,7 +310,13 @@ inline constexpr CatalogEntry MSG_SITECONFIG_NO_KEYRING{233, "No keyring answers
 inline constexpr CatalogEntry MSG_SITE_PASSWORD_NOT_KEPT{234, "No keyring answers: the password of %s is kept only until Vorlix ends."};
 inline constexpr CatalogEntry MSG_SAVE_PREFS_PASSWORDS_LOST{235, "Site passwords are not saved: no keyring answers, so they are forgotten when Vorlix ends."};
 
+// A server's reply that would not end: past its line or size bound, or
+// past the time one reply may take. The connection is dropped.
+inline constexpr CatalogEntry MSG_REPLY_TOO_MANY_LINES{236, "The server's reply did not end within 10000 lines: connection closed."};
+inline constexpr CatalogEntry MSG_REPLY_TOO_LONG{237, "The server's reply did not end within 1 MiB: connection closed."};
+inline constexpr CatalogEntry MSG_REPLY_TIMED_OUT{238, "The server's reply did not end in time: connection closed."};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 236;
+inline constexpr size_t kCatalogEntryCount = 239;
 
 }  // namespace vorlix

@@ -1,6 +1,8 @@
-// Server bytes through a real socket into the reply reader. The first input
-// byte picks the session state: bit 0 connected, bit 1 expecting the end of
-// data (QUIT). The rest is what the server sends before it closes.
+// Server bytes through a real socket into the reply reader; a reply past
+// its line bound (short lines reach it within the input size) is cut. The
+// first input byte picks the session state: bit 0 connected, bit 1
+// expecting the end of data (QUIT). The rest is what the server sends
+// before it closes.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,9 +27,13 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
+// Lines logged by the reply being read.
+size_t linesOfThisReply = 0;
+
 // Every line the reader logs is one non-empty line of bounded length.
 void CheckLogLine(std::string_view line) {
     Check(!line.empty() && line.size() <= 1023);
+    ++linesOfThisReply;
 }
 
 }  // namespace
@@ -54,7 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Every call consumes at least one line or ends at the end of data.
     for (size_t replies = 0; replies <= size; ++replies) {
+        linesOfThisReply = 0;
         const int replyClass = GetReply(expectEOF);
+        // One reply's lines and its reason for ending, if it was cut.
+        Check(linesOfThisReply <= kReplyLinesMax + 1);
         Check(ftpConnection.replyText.size() <= kReplyTextMax);
         Check(ftpConnection.replyText.find('\n') == std::string::npos);
         if (replyClass == 0 || replyClass == 4) break;

@@ -9,6 +9,7 @@
 #include "ControlConnectionTest.h"
 #include "ftp/GetReply.h"
 #include "platform/BreakSignals.h"
+#include "platform/CatalogTexts.h"
 
 namespace vorlix::test {
 namespace {
@@ -184,6 +185,89 @@ TEST_F(GetReplyTest, SilentServerTimesOut) {
     EXPECT_EQ(ftpConnection.replyCode, 421);
     EXPECT_EQ(ftpConnection.controlSocket, -1);
     EXPECT_FALSE(ftpConnection.connected);
+}
+
+// A reply that never ends is cut at its bound, before a login as after
+// one: the connection counts as lost and the log says why.
+struct EndlessCase {
+    const char* name;
+    std::string line;  // repeated past the bound
+    size_t repeats;
+    bool connected;
+    const CatalogEntry* why;
+};
+
+void PrintTo(const EndlessCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kLineOf64KiB = "220-" + std::string(64 * 1024, 'x') + "\r\n";
+
+const EndlessCase kEndlessCases[] = {
+    {"GreetingPastTheLineBound", "220-more\r\n", kReplyLinesMax + 50, false, &MSG_REPLY_TOO_MANY_LINES},
+    {"ReplyPastTheLineBound", "230-more\r\n", kReplyLinesMax + 50, true, &MSG_REPLY_TOO_MANY_LINES},
+    {"GreetingPastTheByteBound", kLineOf64KiB, 20, false, &MSG_REPLY_TOO_LONG},
+    {"ReplyPastTheByteBound", kLineOf64KiB, 20, true, &MSG_REPLY_TOO_LONG},
+};
+
+class EndlessReply : public ControlConnectionTest, public ::testing::WithParamInterface<EndlessCase> {};
+
+TEST_P(EndlessReply, IsCutAtItsBound) {
+    const EndlessCase& c = GetParam();
+    std::string flood;
+    for (size_t i = 0; i < c.repeats; ++i) flood += c.line;
+    // The server keeps the connection open after the flood: only the bound
+    // can end the reply before the server's step limit does.
+    Serve({Say(flood)});
+    ftpConnection.connected = c.connected;
+
+    EXPECT_EQ(GetReply(false), 4);
+    EXPECT_EQ(ftpConnection.replyCode, 421);
+    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.connected);
+    const Strings logged = Logged();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back(), GetString(*c.why));
+    // Lines up to the bound are read and logged, none past it.
+    EXPECT_LE(logged.size(), kReplyLinesMax + 1);
+    if (c.why == &MSG_REPLY_TOO_MANY_LINES) {
+        EXPECT_EQ(logged.size(), kReplyLinesMax + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GetReply, EndlessReply, ::testing::ValuesIn(kEndlessCases), CaseName());
+
+TEST_F(GetReplyTest, ReplyOfExactlyTheBoundsIsRead) {
+    std::string lines;
+    for (size_t i = 1; i < kReplyLinesMax; ++i) lines += "220-line\r\n";
+    Serve({Say(lines + "220 last\r\n")});
+
+    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_EQ(ftpConnection.replyCode, 220);
+    EXPECT_GE(ftpConnection.controlSocket, 0);
+    EXPECT_EQ(Logged().size(), kReplyLinesMax);
+}
+
+// The time limit holds for the whole reply: a server that trickles a byte
+// now and then does not keep it waiting past the limit.
+TEST_F(GetReplyTest, TrickledReplyEndsAtTheWholeReplyLimit) {
+    constexpr int kLimitMs = 500;
+    constexpr int kTrickleMs = 50;
+    std::vector<ScriptStep> trickle{Say("220-slow\r\n220")};
+    for (int i = 0; i < 100; ++i) {  // five seconds of bytes, ten times the limit
+        trickle.push_back(Pause(kTrickleMs));
+        trickle.push_back(Say("."));
+    }
+    SetReplyTimeoutMs(kLimitMs);
+    Serve(trickle);
+    ftpConnection.connected = true;
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(GetReply(false), 4);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(kLimitMs));
+    EXPECT_LT(waited, std::chrono::milliseconds(kLimitMs + 1500)) << "the limit restarted with the bytes";
+    EXPECT_EQ(ftpConnection.replyCode, 421);
+    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_EQ(Logged(), (Strings{"220-slow", GetString(MSG_REPLY_TIMED_OUT)}));
 }
 
 TEST_F(GetReplyTest, BreakDWhileWaitingEndsTheWait) {

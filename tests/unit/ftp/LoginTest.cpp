@@ -1,16 +1,22 @@
 // Logging in and opening a session: the exact dialogue with scripted
 // servers and what the log shows.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "CaseName.h"
 #include "ControlConnectionTest.h"
 #include "LoopbackAddresses.h"
+#include "ftp/GetReply.h"
 #include "ftp/Login.h"
 #include "ftp/OpenSession.h"
 #include "ftp/SocketReader.h"
 #include "ftp/UserAbort.h"
 #include "platform/BreakSignals.h"
+#include "platform/CatalogTexts.h"
 #include "settings/Credentials.h"
 #include "settings/Settings.h"
 #include "settings/SiteNode.h"
@@ -40,6 +46,9 @@ TEST_P(LoginTable, Dialogue) {
     Serve(c.script);
 
     EXPECT_EQ(Login("joe", c.password, c.account), c.result);
+    if (c.result == 0) {
+        EXPECT_EQ(ftpConnection.controlSocket, -1) << "a refused login keeps its socket";
+    }
     EXPECT_EQ(ClientSent(), c.dialogue);
     EXPECT_EQ(Logged(), c.log);
 }
@@ -99,10 +108,36 @@ INSTANTIATE_TEST_SUITE_P(
                   {Hear(), Say("331 Password\r\n"), Hear(), Say("332 Account\r\n"), Hear(), Say("230 In\r\n")},
                   "pw", "acc", false, 1, "USER joe\r\nPASS pw\r\nACCT acc\r\n",
                   {"Sending login...", "331 Password", "Sending password...", "332 Account", "230 In"}},
-        LoginCase{"AccountRefusedLeavesTheConnection",
-                  {Hear(), Say("331 Password\r\n"), Hear(), Say("332 Account\r\n"), Hear(), Say("530 No\r\n")},
-                  "pw", std::nullopt, false, 0, "USER joe\r\nPASS pw\r\nACCT anonymous\r\n",
-                  {"Sending login...", "331 Password", "Sending password...", "332 Account", "530 No"}},
+        // Every refusal ends the session, whatever its code.
+        LoginCase{"AccountRefusedEndsTheSession",
+                  {Hear(), Say("331 Password\r\n"), Hear(), Say("332 Account\r\n"), Hear(), Say("530 No\r\n"),
+                   Hear(), Say("221 Bye\r\n")},
+                  "pw", std::nullopt, false, 0, "USER joe\r\nPASS pw\r\nACCT anonymous\r\n" + kQuit,
+                  {"Sending login...", "331 Password", "Sending password...", "332 Account", "530 No", "No",
+                   "221 Bye"}},
+        LoginCase{"PasswordAnswered430",
+                  {Hear(), Say("331 Password\r\n"), Hear(), Say("430 Invalid user or password\r\n"), Hear(),
+                   Say("221 Bye\r\n")},
+                  "pw", std::nullopt, false, 0, "USER joe\r\nPASS pw\r\n" + kQuit,
+                  {"Sending login...", "331 Password", "Sending password...", "430 Invalid user or password",
+                   "Invalid user or password", "221 Bye"}},
+        LoginCase{"PasswordAnswered450",
+                  {Hear(), Say("331 Password\r\n"), Hear(), Say("450 Try later\r\n"), Hear(), Say("221 Bye\r\n")},
+                  "pw", std::nullopt, false, 0, "USER joe\r\nPASS pw\r\n" + kQuit,
+                  {"Sending login...", "331 Password", "Sending password...", "450 Try later", "Try later",
+                   "221 Bye"}},
+        LoginCase{"UserAnswered431",
+                  {Hear(), Say("431 Need secure mechanism\r\n"), Hear(), Say("221 Bye\r\n")},
+                  "pw", std::nullopt, false, 0, "USER joe\r\n" + kQuit,
+                  {"Sending login...", "431 Need secure mechanism", "Need secure mechanism", "221 Bye"}},
+        LoginCase{"UserAnswered501",
+                  {Hear(), Say("501 Syntax\r\n"), Hear(), Say("221 Bye\r\n")},
+                  "pw", std::nullopt, false, 0, "USER joe\r\n" + kQuit,
+                  {"Sending login...", "501 Syntax", "Syntax", "221 Bye"}},
+        LoginCase{"UserAnswered550",
+                  {Hear(), Say("550\r\n"), Hear(), Say("221 Bye\r\n")},
+                  "pw", std::nullopt, false, 0, "USER joe\r\n" + kQuit,
+                  {"Sending login...", "550", "Connect failed.", "221 Bye"}},
         LoginCase{"PasswordAskedFor",
                   {Hear(), Say("331 Password\r\n"), Hear(), Say("230 In\r\n")},
                   std::nullopt, std::nullopt, true, 1, "USER joe\r\nPASS typed-for-joe\r\n",
@@ -116,6 +151,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "pw\r\nDELE x", std::nullopt, false, 0, "USER joe\r\n" + kQuit,
                   {"Sending login...", "331 Password", "Sending password...", "Connect failed.", "221 Bye"}}),
     CaseName());
+
+// Lines without a code after USER count as one reply however many calls
+// read them: past the line bound the connection is cut, and no QUIT is
+// sent to a server that will not stop talking.
+using LoginTest = ControlConnectionTest;
+
+TEST_F(LoginTest, EndlessLinesWithoutCodeAfterUserAreCut) {
+    std::string flood;
+    for (size_t i = 0; i < kReplyLinesMax + 50; ++i) flood += "hello\r\n";
+    Serve({Hear(), Say(flood)});
+
+    EXPECT_EQ(Login("joe", std::string("pw"), std::nullopt), 0);
+    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    const std::vector<std::string> logged = Logged();
+    ASSERT_GE(logged.size(), 2u);
+    EXPECT_EQ(logged[logged.size() - 2], GetString(MSG_REPLY_TOO_MANY_LINES));
+    EXPECT_EQ(logged.back(), GetString(MSG_SERVICE_NOT_AVAILABLE));
+    // "Sending login...", the first line (USER's own reply), the bound's
+    // worth of lines that follow it, then the two above.
+    EXPECT_EQ(logged.size(), kReplyLinesMax + 4);
+    EXPECT_EQ(ClientSent(), "USER joe\r\n");
+}
 
 class KeyringLoginTest : public ControlConnectionTest {
 protected:
@@ -280,6 +337,68 @@ TEST_F(SessionTest, RefusedLoginThenRetry) {
     site.SiteAddress = "127.0.0.1 " + std::to_string(port);
     EXPECT_EQ(ConnectSite(site), CONNECT_OK);
     EXPECT_EQ(ClientSent(), "USER joe\r\nPASS right\r\nNOOP\r\nPWD\r\n");
+}
+
+size_t OpenDescriptors() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                             std::filesystem::directory_iterator()));
+}
+
+// Refused logins, whatever the code, leave no socket behind: after twenty
+// of them in a row as many descriptors are open as before.
+TEST_F(SessionTest, RefusedLoginsLeaveNoSocketOpen) {
+    struct Refusal {
+        const char* what;
+        std::vector<ScriptStep> answers;  // after the greeting
+    };
+    const Refusal refusals[] = {
+        {"USER 431", {Hear(), Say("431 Need a secure mechanism\r\n")}},
+        {"USER 501", {Hear(), Say("501 Bad name\r\n")}},
+        {"USER 550", {Hear(), Say("550 No such user\r\n")}},
+        {"USER 530", {Hear(), Say("530 Not welcome\r\n")}},
+        {"PASS 430", {Hear(), Say("331 Password\r\n"), Hear(), Say("430 Invalid\r\n")}},
+        {"PASS 450", {Hear(), Say("331 Password\r\n"), Hear(), Say("450 Later\r\n")}},
+        {"PASS 530", {Hear(), Say("331 Password\r\n"), Hear(), Say("530 Login incorrect.\r\n")}},
+        {"ACCT 530",
+         {Hear(), Say("331 Password\r\n"), Hear(), Say("332 Account\r\n"), Hear(), Say("530 No account\r\n")}},
+    };
+    SiteNode site;
+    site.LoginName = "joe";
+    site.Password = "pw";
+    site.passwordKnown = true;
+    const size_t before = OpenDescriptors();
+    for (int round = 0; round < 20; ++round) {
+        const Refusal& r = refusals[static_cast<size_t>(round) % std::size(refusals)];
+        SCOPED_TRACE(r.what);
+        // The server hangs up after its refusal, so that it ends by itself
+        // whatever the client does, and its own descriptors are gone when
+        // the round is over.
+        std::vector<ScriptStep> script{Say("220 Hi\r\n")};
+        script.insert(script.end(), r.answers.begin(), r.answers.end());
+        script.push_back(Hangup());
+        ScriptedServer server(script);
+        site.SiteAddress = "127.0.0.1 " + std::to_string(server.Port());
+        EXPECT_EQ(ConnectSite(site), CONNECT_FAILED);
+        EXPECT_EQ(ftpConnection.controlSocket, -1);
+        EXPECT_FALSE(ftpConnection.connected);
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// A connect never writes over a control socket that is still open.
+TEST_F(SessionTest, NewConnectClosesAnOpenControlSocket) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    ftpConnection.controlSocket = pair[0];
+    const int port = Listen(AnonymousSession("257 \"/\"\r\n"));
+
+    EXPECT_EQ(OpenSession("127.0.0.1", "anonymous", std::string("me@home"), std::nullopt, port, false), CONNECT_OK);
+    EXPECT_NE(ftpConnection.controlSocket, -1);
+    // The far end sees the end of data once the stale end is closed.
+    char byte;
+    EXPECT_EQ(recv(pair[1], &byte, 1, MSG_DONTWAIT), 0) << "the old control socket is still open";
+    close(pair[1]);
+    ClientSent();
 }
 
 TEST_F(SessionTest, SiteWithoutAddressFails) {

@@ -109,7 +109,12 @@ void ScriptedServer::Run() {
             case ScriptStep::Say:
                 for (size_t sent = 0; sent < step.bytes.size();) {
                     const ssize_t n = send(fd, step.bytes.data() + sent, step.bytes.size() - sent, MSG_NOSIGNAL);
-                    if (n <= 0) break;
+                    if (n <= 0) {
+                        // The client is gone: the rest of the script (its
+                        // pauses above all) would only hold up the test.
+                        close(fd);
+                        return;
+                    }
                     sent += static_cast<size_t>(n);
                 }
                 break;

@@ -16,7 +16,7 @@ struct ScriptStep {
     int ms = 0;         // Pause: how long
 };
 
-// Sends the bytes in one write.
+// Sends the bytes in one write; a client that has gone ends the script.
 ScriptStep Say(std::string bytes);
 // Waits until the client has sent one more line (up to a line feed).
 ScriptStep Hear();
