@@ -8,6 +8,7 @@ import tempfile
 import unittest
 
 import vsftpd_server
+from harness import VorlixCase
 
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ftp_script_server.py")
 
@@ -65,3 +66,15 @@ class ScriptedCase(unittest.TestCase):
     def read(self, path):
         with open(path, "rb") as f:
             return f.read()
+
+
+class ProgramAndServerCase(VorlixCase, ScriptedCase):
+    """The real program (harness.VorlixCase) beside the scripted server."""
+
+    def setUp(self):
+        VorlixCase.setUp(self)
+        ScriptedCase.setUp(self)
+
+    def tearDown(self):
+        ScriptedCase.tearDown(self)
+        VorlixCase.tearDown(self)

@@ -6,8 +6,8 @@ import signal
 import subprocess
 import unittest
 
-from harness import VORLIX, VORLIXCTL, VorlixCase
-from scripted_case import ScriptedCase
+from harness import VORLIX, VORLIXCTL
+from scripted_case import ProgramAndServerCase
 
 README = os.path.join(os.environ["VORLIX_SOURCE_DIR"], "README.md")
 
@@ -21,15 +21,7 @@ def example_script():
     return "".join(line[4:] + "\n" for line in block.rstrip().split("\n"))
 
 
-class ReadmeScript(VorlixCase, ScriptedCase):
-    def setUp(self):
-        VorlixCase.setUp(self)
-        ScriptedCase.setUp(self)
-
-    def tearDown(self):
-        ScriptedCase.tearDown(self)
-        VorlixCase.tearDown(self)
-
+class ReadmeScript(ProgramAndServerCase):
     def test_connects_lists_downloads_and_quits(self):
         os.mkdir(os.path.join(self.root, "pub"))
         self.put_remote("pub/README", b"read me first\n")

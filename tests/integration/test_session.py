@@ -7,21 +7,13 @@ import os
 import unittest
 from xml.etree import ElementTree
 
-from harness import VorlixCase, settings_document
-from scripted_case import ScriptedCase
+from harness import settings_document
+from scripted_case import ProgramAndServerCase
 
 PORT = "S"
 
 
-class SessionCase(VorlixCase, ScriptedCase):
-    def setUp(self):
-        VorlixCase.setUp(self)
-        ScriptedCase.setUp(self)
-
-    def tearDown(self):
-        ScriptedCase.tearDown(self)
-        VorlixCase.tearDown(self)
-
+class SessionCase(ProgramAndServerCase):
     def commands(self):
         if not os.path.exists(self.log):
             return []

@@ -7,7 +7,7 @@ import stat
 import unittest
 
 from harness import VorlixCase, settings_document
-from scripted_case import ScriptedCase
+from scripted_case import ProgramAndServerCase
 
 
 def unused_x_display():
@@ -166,15 +166,7 @@ class SettingsAtStartup(VorlixCase):
 
 
 
-class SaveAtExit(VorlixCase, ScriptedCase):
-    def setUp(self):
-        VorlixCase.setUp(self)
-        ScriptedCase.setUp(self)
-
-    def tearDown(self):
-        ScriptedCase.tearDown(self)
-        VorlixCase.tearDown(self)
-
+class SaveAtExit(ProgramAndServerCase):
     def test_a_save_that_fails_at_exit_is_shown_in_an_error_requester(self):
         # A site that remembers its last directory changes the settings
         # when the session ends; by then a file stands where the settings'

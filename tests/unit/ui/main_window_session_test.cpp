@@ -76,9 +76,8 @@ protected:
         server_.reset(RecordingServer(Root(), temp_ / "commands", {"--cwd-names-file"}));
         ASSERT_NE(server_->Port(), 0);
     }
-    // Connects as "u" and lists the server's root.
-    void Connect() {
-        Serve();
+    // The served site, logging in as "u".
+    SiteNode RecordingSite() const {
         SiteNode site;
         site.SiteName = "recording";
         site.SiteAddress = "127.0.0.1";
@@ -86,7 +85,12 @@ protected:
         site.LoginName = "u";
         site.Password = "p";
         site.passwordKnown = true;
-        ASSERT_EQ(ConnectAndList(site, false), SESSION_CONNECTED);
+        return site;
+    }
+    // Connects as "u" and lists the server's root.
+    void Connect() {
+        Serve();
+        ASSERT_EQ(ConnectAndList(RecordingSite(), false), SESSION_CONNECTED);
     }
 
     static int RowOf(const std::string& name) {
@@ -258,13 +262,7 @@ TEST_F(MainWindowSessionTest, ReloadsReadTheWholeOfALongRemotePath) {
     temp_.Write("root/" + deep + "/first.txt", "1");
     const std::string dropped = temp_.Write("local/dropped.txt", "dropped");
     Serve();
-    SiteNode site;
-    site.SiteName = "recording";
-    site.SiteAddress = "127.0.0.1";
-    site.Port = server_->Port();
-    site.LoginName = "u";
-    site.Password = "p";
-    site.passwordKnown = true;
+    SiteNode site = RecordingSite();
     site.RemoteDir = "/" + deep;
     ASSERT_EQ(ConnectAndList(site, false), SESSION_CONNECTED);
     ASSERT_EQ(remoteSession.remoteDir, "/" + deep);
