@@ -3,6 +3,7 @@
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
+#include "platform/SaturatingSum.h"
 #include "platform/SizeDisplay.h"
 
 namespace vorlix {
@@ -13,7 +14,7 @@ FilesLeft CountFilesLeft(const RowList& rows, size_t from, RowSize sizeOf) {
         if (!rows[i].tagged) continue;
         ++left.count;
         const int64_t size = sizeOf(rows[i]);
-        if (size > 0) left.bytes += size;
+        if (size > 0) left.bytes = SaturatingAdd(left.bytes, size);
     }
     return left;
 }

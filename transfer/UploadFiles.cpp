@@ -13,6 +13,7 @@
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
+#include "platform/SaturatingSum.h"
 #include "settings/Settings.h"
 #include "transfer/BatchWindow.h"
 #include "transfer/Downloads.h"
@@ -73,7 +74,7 @@ FilesLeft UploadsLeft(const DirList& list, int64_t current) {
     for (size_t i = 0; i < list.rows.size(); ++i) {
         if (const DirEntry* entry = list.Entry(i)) {
             ++left.count;
-            if (entry->size > 0) left.bytes += entry->size;
+            if (entry->size > 0) left.bytes = SaturatingAdd(left.bytes, entry->size);
         }
     }
     return left;

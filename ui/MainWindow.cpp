@@ -10,6 +10,7 @@
 #include "platform/Assign.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
+#include "platform/SaturatingSum.h"
 #include "settings/Settings.h"
 #include "ui/FileListGadget.h"
 #include "ui/LogList.h"
@@ -191,7 +192,7 @@ void UpdateMainTitle() {
         const DirEntry* entry = fileList->Entry(i);
         if (!fileList->rows[i].tagged || !entry) continue;
         ++tagged;
-        if (entry->size != -1) taggedBytes += entry->size;
+        if (entry->size != -1) taggedBytes = SaturatingAdd(taggedBytes, entry->size);
     }
     if (mainWindow == tk::kNoWindow) return;
     tk::SetWindowTitle(mainWindow, FormatMainTitle(tagged, taggedBytes, FreeBytesAt(LocalDirPath())));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "transfer/TransferTitle.h"
 
@@ -55,6 +56,18 @@ TEST(TransferTitle, CountsTaggedRowsFromTheGivenRowWithTheirPositiveSizes) {
     EXPECT_EQ(left.bytes, 2 * big);  // beyond 32 bits
     EXPECT_EQ(FormatTransferTitle(left), "Vorlix - 4 file(s) left (6144 MB)");
     EXPECT_EQ(CountFilesLeft(rows, rows.size(), SizeInUserData).count, 0);
+}
+
+TEST(TransferTitle, HugeAnnouncedSizesStopAtTheLargestTotal) {
+    // A listing may announce any size; two halves of INT64_MAX plus one
+    // would wrap negative.
+    int64_t half = std::numeric_limits<int64_t>::max() / 2 + 1;
+    int64_t more = 4096;
+    const RowList rows{Row(&half, true), Row(&half, true), Row(&more, true)};
+    const FilesLeft left = CountFilesLeft(rows, 0, SizeInUserData);
+    EXPECT_EQ(left.count, 3);
+    EXPECT_EQ(left.bytes, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(FormatTransferTitle(left), "Vorlix - 3 file(s) left (8796093022207 MB)");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -311,6 +312,8 @@ TEST_F(MainWindowTest, TitleCountsTaggedEntriesAndTheirBytes) {
         {999999, 1, "Vorlix - 1 files selected (976 kB) "},
         {-1, 2, "Vorlix - 2 files selected (0 kB) "},        // unknown sizes add nothing
         {3000000000, 2, "Vorlix - 2 files selected (5722 MB) "},  // past 32 bits
+        // Announced sizes whose sum passes INT64_MAX: the total stops there.
+        {std::numeric_limits<int64_t>::max() / 2 + 1, 2, "Vorlix - 2 files selected (8796093022207 MB) "},
     };
     ASSERT_EQ(OpenMainWindow(false), 2);
     for (const Case& c : cases) {
