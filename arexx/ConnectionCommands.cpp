@@ -9,6 +9,7 @@
 #include "ftp/EngineHooks.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/RemoteSession.h"
+#include "platform/Secrets.h"
 #include "settings/SettingsFile.h"
 #include "settings/SiteList.h"
 
@@ -20,11 +21,12 @@ void HandleConnectCommand(ScriptContext& context) {
         context.SetRc(5);
         return;
     }
-    const SiteNode site = ScriptConnectSite(ftpServicePort);
+    SiteNode site = ScriptConnectSite(ftpServicePort);
     // The connect forgets the site-list name of a site it does not find in
     // the list; a reconnect should go back to the entry SITE chose.
     const std::string listName = sessionState.lastSiteListName;
     const int result = ConnectAndList(site, context.args.Switch("NOSCAN"));
+    WipeSecret(site.Password);  // the session holds its own copy
     sessionState.lastSiteListName = listName;
     context.SetRc(result == SESSION_CONNECTED ? 0 : 5);
 }

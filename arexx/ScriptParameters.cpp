@@ -3,6 +3,7 @@
 #include "core/SessionState.h"
 #include "ftp/RemoteSession.h"
 #include "platform/AsciiText.h"
+#include "platform/Secrets.h"
 
 namespace vorlix {
 
@@ -30,7 +31,11 @@ void SetScriptSiteListName(std::string_view name) { sessionState.lastSiteListNam
 void SetScriptRemoteDir(std::string_view dir) { remoteSession.remoteDir = CutTo(dir, kRemoteDirMax); }
 void SetScriptLocalDir(std::string_view dir) { sessionState.localDir = CutTo(dir, kLocalDirMax); }
 void SetScriptUserName(std::string_view name) { scriptLogin.userName = CutTo(name, kScriptUserNameMax); }
-void SetScriptPassword(std::string_view password) { scriptLogin.password = CutTo(password, kScriptPasswordMax); }
+void SetScriptPassword(std::string_view password) {
+    // The old value is overwritten where it lies, not left in a freed buffer.
+    WipeSecret(scriptLogin.password);
+    scriptLogin.password = CutTo(password, kScriptPasswordMax);
+}
 
 std::optional<int> ScriptPortValue(std::string_view text) {
     if (text.empty() || !IsDigit(text[0])) return std::nullopt;

@@ -16,6 +16,7 @@
 #include "ftp/FtpConnection.h"
 #include "platform/BreakSignals.h"
 #include "platform/Catalog.h"
+#include "platform/Secrets.h"
 #include "settings/Settings.h"
 #include "ui/MenuTemplate.h"
 #include "ui/Toolbar.h"
@@ -50,6 +51,11 @@ bool OpenResources(int& argc, char** argv) {
 }  // namespace
 
 int RunVorlix(int argc, char** argv) {
+    // Before anything can hold a password (an ftp:// address, the keyring,
+    // a script's SETATTR): a crash must not write one into a core file, nor
+    // may another process of the user read it from our memory. Should the
+    // kernel refuse, the program still runs.
+    DisableCoreDumps();
     // First of all: a break that arrives during start-up is a break, not
     // death by the default action.
     InstallBreakHandlers();

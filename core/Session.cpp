@@ -21,6 +21,7 @@
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"
+#include "platform/Secrets.h"
 #include "settings/Settings.h"
 #include "settings/SiteList.h"
 
@@ -124,6 +125,7 @@ const SiteNode* SiteListEntryOf(const SiteNode& site, const SiteNode* listEntry)
 // connect never gets here, so Reconnect and the remembered directory stay
 // with the last session that logged in.
 void TakeLoggedInSite(std::shared_ptr<SiteNode> site, const SiteNode* listEntry) {
+    if (sessionState.currentSite && sessionState.currentSite != site) WipeSecret(sessionState.currentSite->Password);
     sessionState.currentSite = std::move(site);
     sessionState.siteListEntry = listEntry;
     // Reconnect goes back to the entry this connect came from, or to the
@@ -154,11 +156,15 @@ int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry)
 
     const int connected = ConnectSite(*attempt);
     if (connected == CONNECT_CANCELLED) {
+        WipeSecret(attempt->Password);
         SessionCloseConnectWindow();
         SessionBusyPointer(false);
         return SESSION_FAILED;
     }
-    if (connected == CONNECT_OK) TakeLoggedInSite(std::move(attempt), attemptEntry);
+    if (connected == CONNECT_OK)
+        TakeLoggedInSite(std::move(attempt), attemptEntry);
+    else
+        WipeSecret(attempt->Password);
     const bool succeeded = connected == CONNECT_OK && EnterSite(*sessionState.currentSite, noScan);
     FinishConnect(succeeded);
 
@@ -173,6 +179,9 @@ void Disconnect() {
     // must not upload into "new/" or look for a message of the day.
     sessionState.aminetMode = false;
     EndConnection();
+    // The password is no longer needed: a reconnect takes it from the site
+    // list or asks again.
+    if (sessionState.currentSite) WipeSecret(sessionState.currentSite->Password);
     ClearDirCache(true);
     RefreshSessionWindow();
     remoteSession.currentPort = 0;

@@ -7,6 +7,7 @@
 #include "ftp/ReplyTextAfter.h"
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"
+#include "platform/Secrets.h"
 #include "settings/SettingsFile.h"
 #include "settings/SiteNode.h"
 
@@ -75,6 +76,8 @@ bool UserRefused() {
 int Login(std::string_view user, std::optional<std::string> password, const std::optional<std::string>& account,
           SiteNode* keyringSite) {
     FtpConnection& c = ftpConnection;
+    // This copy of the password goes with the login, however it ends.
+    const WipeOnExit wipePassword(password);
     int replyClass = SendUser(user);
     if (UserRefused()) {
         EndSession();

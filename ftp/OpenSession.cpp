@@ -12,6 +12,7 @@
 #include "ftp/RemoteSession.h"
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"
+#include "platform/Secrets.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SiteNode.h"
@@ -89,10 +90,11 @@ int ConnectSite(SiteNode& site) {
     const bool anonymous = !HasText(site.LoginName) || site.Anonymous;
     const bool anonymousByName = !anonymous && AnonymousByName(site);
     const std::string user = anonymous ? std::string("anonymous") : *site.LoginName;
-    const OptText password = anonymous || anonymousByName
+    OptText password = anonymous || anonymousByName
                                  ? (settings.AnonymousPW ? settings.AnonymousPW : anonymousDefault)
                                  : site.Password;
 
+    const WipeOnExit wipePassword(password);  // the site keeps its own copy
     if (ftpConnection.connected) EndSession();
     int port = site.Port;
     const std::optional<std::string> host = ParseHostPort(*site.SiteAddress, port);

@@ -72,6 +72,28 @@ TEST_F(SessionTest, ConnectChangesToTheStartDirectoryListsItAndDisconnectEndsItA
     EXPECT_EQ(ClientSent(), kLoginDialogue + "NOOP\r\nCWD pub\r\nPWD\r\n" + kListDialogue + "QUIT\r\n");
 }
 
+TEST_F(SessionTest, DisconnectWipesTheSessionsPassword) {
+    std::vector<ScriptStep> script = LoginScript();
+    Append(script, CwdScript("/pub"));
+    Append(script, Answers({"221 Bye"}));
+    SiteNode site = SiteAt(Listen(script), "pub");
+    site.Anonymous = false;
+    site.LoginName = "alice";
+    site.Password = "a password longer than a short string";
+    site.passwordKnown = true;
+
+    ASSERT_EQ(ConnectAndList(site, true), SESSION_CONNECTED);
+    ASSERT_TRUE(sessionState.currentSite);
+    EXPECT_EQ(sessionState.currentSite->Password, site.Password);  // held while connected
+    Disconnect();
+    EXPECT_FALSE(sessionState.currentSite->Password.has_value());
+    // What a reconnect needs besides it survives.
+    EXPECT_EQ(sessionState.currentSite->LoginName, "alice");
+    EXPECT_EQ(sessionState.currentSite->SiteAddress, site.SiteAddress);
+    EXPECT_EQ(ClientSent(), "USER alice\r\nPASS a password longer than a short string\r\nNOOP\r\nPWD\r\n"
+                            "NOOP\r\nCWD pub\r\nPWD\r\nQUIT\r\n");
+}
+
 TEST_F(SessionTest, NoScanLogsInAndChangesDirectoryWithoutListing) {
     std::vector<ScriptStep> script = LoginScript();
     Append(script, CwdScript("/pub"));
