@@ -20,6 +20,7 @@
 #include "arexx/ScriptCommandTemplates.h"
 #include "arexx/ScriptPortPath.h"
 #include "arexx/ScriptProtocol.h"
+#include "platform/TerminalText.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ constexpr const char* kUsage =
     "line), so that a password in it never shows in the process list:\n"
     "    printf 'SETATTR PASSWORD=%s\\n' \"$pw\" | vorlixctl --stdin\n"
     "Prints each variable the command set as NAME=VALUE (backslash, carriage\n"
-    "return and line feed in values written as \\\\, \\r and \\n), then\n"
+    "return and line feed in values written as \\\\, \\r and \\n, other control\n"
+    "characters but tab as \\xNN), then\n"
     "RC2=VALUE when the command set RC2, and exits with the command's RC.\n"
     "\n"
     "The arguments are joined as they are: to pass an argument that holds\n"
@@ -290,9 +292,10 @@ Outcome ReadAnswer(const Invocation& inv, int fd, ScriptAnswerReader& reader) {
     }
 }
 
-// Values may hold NUL bytes, so they are written by length.
+// Values come from servers (names, directories, replies): no control byte
+// reaches the terminal raw.
 void PrintLine(std::string_view name, std::string_view value) {
-    const std::string line = std::string(name) + "=" + EscapeScriptValue(value) + "\n";
+    const std::string line = EscapeControlBytes(name) + "=" + EscapeControlBytes(value) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
@@ -301,7 +304,7 @@ void PrintAnswer(const ScriptAnswer& answer) {
     if (answer.rc2) PrintLine("RC2", *answer.rc2);
     std::fflush(stdout);
     if (answer.error) {
-        const std::string line = "vorlixctl: " + *answer.error + "\n";
+        const std::string line = "vorlixctl: " + EscapeControlBytes(*answer.error) + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
 }

@@ -287,6 +287,20 @@ TEST_F(VorlixctlTest, ErrorMessageGoesToStandardError) {
     EXPECT_EQ(r.err, "vorlixctl: Required argument missing\n");
 }
 
+TEST_F(VorlixctlTest, ControlBytesFromTheServerAreWrittenOut) {
+    // A hostile server's directory name and error text carry terminal
+    // escapes; they reach the terminal written out, never raw.
+    FakeProgram fake(dir_,
+                     "VAR S.REMOTEDIR=/pub\x1b]0;owned\x07\tx\x7f\\r\n"
+                     "RC2 \x1b[2J\n"
+                     "ERR bad\x1b[31m red\nRC 10\n");
+    ASSERT_TRUE(fake.Listening());
+    const RunResult r = Run({"--port", "FAKE", "GETATTR", "STEM=s"}, [&] { fake.Step(); });
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(r.out, "S.REMOTEDIR=/pub\\x1b]0;owned\\x07\tx\\x7f\\r\nRC2=\\x1b[2J\n");
+    EXPECT_EQ(r.err, "vorlixctl: bad\\x1b[31m red\n");
+}
+
 TEST_F(VorlixctlTest, NoOrBrokenAnswerExits20) {
     struct Case {
         const char* answer;

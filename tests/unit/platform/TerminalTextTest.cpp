@@ -1,0 +1,44 @@
+// Control bytes of server text written out for a terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/TerminalText.h"
+
+namespace vorlix {
+namespace {
+
+TEST(EscapeControlBytes, WritesOutEveryControlByteButTab) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"plain text", "plain text"},
+        {"", ""},
+        {"a\\b", "a\\\\b"},
+        {"line\r\n", "line\\r\\n"},
+        {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},   // a window title change
+        {"\x1b[2J\x1b[H", "\\x1b[2J\\x1b[H"},           // clear screen
+        {"tab\tstays", "tab\tstays"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        {"\x01\x1f\x7f", "\\x01\\x1f\\x7f"},
+        {"back\bspace", "back\\x08space"},
+        {" ~", " ~"},                                  // the printable edges stay
+        {"gr\xc3\xbc\xc3\x9f", "gr\xc3\xbc\xc3\x9f"},  // UTF-8 stays
+        {"\\x1b", "\\\\x1b"},                          // a written-out escape stays apart from a real one
+    };
+    for (const Case& c : cases) EXPECT_EQ(EscapeControlBytes(c.in), c.out) << c.out;
+}
+
+TEST(EscapeControlBytes, LeavesNoByteBelowSpaceButTabNorDel) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (const char c : EscapeControlBytes(all)) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE((byte >= 32 && byte != 127) || c == '\t') << int{byte};
+    }
+}
+
+}  // namespace
+}  // namespace vorlix
