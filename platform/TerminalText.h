@@ -12,4 +12,9 @@ namespace vorlix {
 // Anything else, UTF-8 included, stays as it is.
 std::string EscapeControlBytes(std::string_view text);
 
+// For text a person reads on a terminal: the same for control bytes (\r,
+// \xNN), but a backslash stays as it is, and with `keepLineFeeds` so do
+// line feeds, which then break the text into its lines.
+std::string ShowControlBytes(std::string_view text, bool keepLineFeeds);
+
 }  // namespace vorlix

@@ -31,6 +31,22 @@ TEST(EscapeControlBytes, WritesOutEveryControlByteButTab) {
     for (const Case& c : cases) EXPECT_EQ(EscapeControlBytes(c.in), c.out) << c.out;
 }
 
+TEST(ShowControlBytes, WritesOutControlBytesButKeepsBackslashesAndChosenLines) {
+    struct Case {
+        std::string in;
+        bool keepLineFeeds;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"C:\\dir", true, "C:\\dir"},
+        {"550 no\r\nsecond line", true, "550 no\\r\nsecond line"},
+        {"550 no\r\nsecond line", false, "550 no\\r\\nsecond line"},
+        {"name\x1b[2J\x7f\tx", true, "name\\x1b[2J\\x7f\tx"},
+        {std::string("a\0b", 3), false, "a\\x00b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShowControlBytes(c.in, c.keepLineFeeds), c.out) << c.out;
+}
+
 TEST(EscapeControlBytes, LeavesNoByteBelowSpaceButTabNorDel) {
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);

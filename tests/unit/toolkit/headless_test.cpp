@@ -184,6 +184,16 @@ TEST_F(HeadlessTest, RequesterWithoutAnswerTakesTheLastButton) {
     EXPECT_NE(printed.find("Yes|No|Cancel"), std::string::npos);
 }
 
+TEST_F(HeadlessTest, RequesterTextReachesTheTerminalWithoutControlBytes) {
+    // A server's reply quoted in a requester, with a clear-screen sequence.
+    ::testing::internal::CaptureStderr();
+    ShowRequest(kNoWindow, Req("Site\x1b]0;x\x07", "550 \x1b[2Jgone\r\nnext line", "OK\x1b[m", RequestKind::Warning));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find_first_of(std::string("\x1b\x07\r", 3)), std::string::npos) << printed;
+    EXPECT_NE(printed.find(" Site\\x1b]0;x\\x07\n550 \\x1b[2Jgone\\r\nnext line\n[OK\\x1b[m] -> 0\n"), std::string::npos)
+        << printed;
+}
+
 TEST_F(HeadlessTest, QueuedAnswersAreTakenInOrder) {
     headless::QueueRequesterAnswer(2);
     headless::QueueRequesterAnswer(1, "typed text");

@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/TerminalText.h"
 #include "ui/toolkit/headless/HeadlessAnswers.h"
 #include "ui/toolkit/headless/HeadlessState.h"
 
@@ -35,6 +36,8 @@ std::set<std::string>& ThemeIcons() {
 constexpr Geometry kNaturalSize{0, 0, 640, 480};
 
 // Batch runs read this on standard error; the text is data, never a format.
+// It may quote a server (a reply, a file name), so control bytes are written
+// out rather than sent to the terminal; the body keeps its lines.
 void Announce(std::string_view what, std::string_view title, std::string_view body, std::string_view buttons,
               int answer) {
     std::string out = "[";
@@ -42,16 +45,16 @@ void Announce(std::string_view what, std::string_view title, std::string_view bo
     out += "]";
     if (!title.empty()) {
         out += " ";
-        out.append(title);
+        out += ShowControlBytes(title, false);
     }
     out += "\n";
     if (!body.empty()) {
-        out.append(body);
+        out += ShowControlBytes(body, true);
         if (body.back() != '\n') out += "\n";
     }
     if (!buttons.empty()) {
         out += "[";
-        out.append(buttons);
+        out += ShowControlBytes(buttons, false);
         out += "]";
     }
     out += " -> " + std::to_string(answer) + "\n";
