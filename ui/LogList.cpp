@@ -1,6 +1,7 @@
 #include "ui/LogList.h"
 
 #include "platform/LogLine.h"
+#include "platform/TerminalText.h"
 #include "settings/Settings.h"
 #include "ui/toolkit/ListView.h"
 
@@ -19,10 +20,12 @@ bool ViewAttached() {
     return viewWindow != toolkit::kNoWindow && toolkit::AttachedRows(viewWindow, viewGadget) == &logRows;
 }
 
+// A log line often quotes the server (replies, names): its control bytes
+// are shown written out, one line a row.
 toolkit::ListRow MakeRow(std::string_view line) {
     toolkit::ListRow row;
     row.cells.emplace_back();
-    row.cells.back().text = std::string(line);
+    row.cells.back().text = ShowControlBytes(line, false);
     row.readOnly = true;
     return row;
 }

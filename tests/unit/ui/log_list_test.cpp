@@ -76,6 +76,20 @@ TEST_F(LogListTest, ViewShowsTheListScrolledToTheEnd) {
     EXPECT_TRUE(toolkit::AttachedRows(MainWindowId(), GID_LOG)->empty());
 }
 
+TEST_F(LogListTest, RowsShowTheServersControlBytesWrittenOut) {
+    int argc = 0;
+    ASSERT_TRUE(toolkit::InitToolkit(argc, nullptr));
+    settings.LogLines = 50;
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    AppendLogRow("550 \x1b[2Jgone\r\nnext\x7f\tC:\\dir");
+    const toolkit::RowList* rows = toolkit::AttachedRows(MainWindowId(), GID_LOG);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->back().cells.at(0).text, "550 \\x1b[2Jgone\\r\\nnext\\x7f\tC:\\dir");
+    // The list itself keeps what was logged.
+    EXPECT_EQ(logList.back(), "550 \x1b[2Jgone\r\nnext\x7f\tC:\\dir");
+}
+
 struct LogCase {
     const char* name;
     bool logOn;
