@@ -8,6 +8,8 @@ import tempfile
 import time
 import unittest
 
+from scripted_case import ScriptedCase
+
 VORLIX = os.environ["VORLIX_BIN"]
 VORLIXCTL = os.environ["VORLIXCTL_BIN"]
 
@@ -114,3 +116,15 @@ class VorlixCase(unittest.TestCase):
         s.bind(self.port_path(name))
         s.listen(8)
         self.listeners.append(s)
+
+
+class ProgramAndServerCase(VorlixCase, ScriptedCase):
+    """The real program (VorlixCase) beside the scripted server."""
+
+    def setUp(self):
+        VorlixCase.setUp(self)
+        ScriptedCase.setUp(self)
+
+    def tearDown(self):
+        ScriptedCase.tearDown(self)
+        VorlixCase.tearDown(self)

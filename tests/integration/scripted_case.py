@@ -8,7 +8,6 @@ import tempfile
 import unittest
 
 import vsftpd_server
-from harness import VorlixCase
 
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ftp_script_server.py")
 
@@ -67,14 +66,3 @@ class ScriptedCase(unittest.TestCase):
         with open(path, "rb") as f:
             return f.read()
 
-
-class ProgramAndServerCase(VorlixCase, ScriptedCase):
-    """The real program (harness.VorlixCase) beside the scripted server."""
-
-    def setUp(self):
-        VorlixCase.setUp(self)
-        ScriptedCase.setUp(self)
-
-    def tearDown(self):
-        ScriptedCase.tearDown(self)
-        VorlixCase.tearDown(self)

@@ -6,8 +6,8 @@ import signal
 import subprocess
 import unittest
 
-from harness import VORLIX, VORLIXCTL
-from scripted_case import ProgramAndServerCase
+from harness import VORLIX, VORLIXCTL, ProgramAndServerCase
+
 
 README = os.path.join(os.environ["VORLIX_SOURCE_DIR"], "README.md")
 

@@ -7,8 +7,8 @@ import os
 import unittest
 from xml.etree import ElementTree
 
-from harness import settings_document
-from scripted_case import ProgramAndServerCase
+from harness import ProgramAndServerCase, settings_document
+
 
 PORT = "S"
 

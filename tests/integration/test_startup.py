@@ -6,8 +6,7 @@ import socket
 import stat
 import unittest
 
-from harness import VorlixCase, settings_document
-from scripted_case import ProgramAndServerCase
+from harness import ProgramAndServerCase, VorlixCase, settings_document
 
 
 def unused_x_display():
@@ -163,7 +162,6 @@ class SettingsAtStartup(VorlixCase):
         status, _, err = self.finish(p, timeout=10)
         self.assertEqual(status, 0, err)
         self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
-
 
 
 class SaveAtExit(ProgramAndServerCase):
