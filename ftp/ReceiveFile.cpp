@@ -55,10 +55,13 @@ std::vector<char>* ReceiveBuffer() {
     return nullptr;
 }
 
+// Never through a link: the caller has already decided where a link in the
+// drawer may lead and passes the file it leads to, so a link that appears
+// in its place meanwhile is refused rather than followed.
 int OpenLocal(const char* local, bool resume) {
-    if (!resume) return open(local, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (!resume) return open(local, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     // Positioned at the end rather than O_APPEND, which splice refuses.
-    const int fd = open(local, O_WRONLY | O_CLOEXEC);
+    const int fd = open(local, O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd >= 0 && lseek(fd, 0, SEEK_END) < 0) {
         close(fd);
         return -1;

@@ -60,7 +60,9 @@ std::string QuotedDirectory() {
 
 bool RefusedWith500(int replyClass) { return replyClass == 5 && ftpConnection.replyCode == 500; }
 
-std::string CurrentDirectory() {
+}  // namespace
+
+std::string ReportedRemoteDir() {
     // Older servers know only the X form.
     if (RefusedWith500(FtpCommand("PWD")) && RefusedWith500(FtpCommand("XPWD"))) return {};
     const std::string& text = ftpConnection.replyText;
@@ -69,8 +71,6 @@ std::string CurrentDirectory() {
     return {};
 }
 
-}  // namespace
-
 int ChangeRemoteDir(std::string_view dir) {
     if (CheckAlive() != 0) return CHANGE_DIR_FAILED;
     if (dir == "..") {
@@ -78,7 +78,7 @@ int ChangeRemoteDir(std::string_view dir) {
     } else if (dir != ".") {
         if (const int result = ChangeToNamed(dir); result != CHANGE_DIR_DONE) return result;
     }
-    remoteSession.remoteDir = CurrentDirectory().substr(0, kRemoteDirMax);
+    remoteSession.remoteDir = ReportedRemoteDir().substr(0, kRemoteDirMax);
     ShowSession();
     return ftpConnection.timedOut != 0 ? CHANGE_DIR_FAILED : CHANGE_DIR_DONE;
 }

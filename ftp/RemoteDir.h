@@ -1,5 +1,6 @@
 #pragma once
 // Changing and learning the remote directory.
+#include <string>
 #include <string_view>
 
 namespace vorlix {
@@ -15,5 +16,9 @@ enum ChangeDirResult : int {
 // For the parent, CDUP, XCUP and "CWD .." are tried in turn and the one that
 // worked is used first from then on.
 int ChangeRemoteDir(std::string_view dir);
+
+// The server's current directory by PWD (XPWD where PWD is unknown); empty
+// when the server does not tell (a reply that names none is logged).
+std::string ReportedRemoteDir();
 
 }  // namespace vorlix

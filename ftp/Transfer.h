@@ -23,7 +23,8 @@ enum TransferResult : int {
 // file otherwise. `total` is the expected size, for progress only. A
 // transfer type must have been set; without one nothing is sent (result 4).
 // A download that ends without the whole file, the user's abort included,
-// leaves what arrived in `local` and says so in the log.
+// leaves what arrived in `local` and says so in the log. `local` itself is
+// never followed when it is a symbolic link: opening it fails instead.
 int ReceiveFile(const char* command, const char* local, const char* remote, int64_t restart, int64_t total);
 
 // Sends `command` with `remote` and writes `local` to the data connection.

@@ -246,6 +246,12 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_REPLY_TOO_MANY_LINES,
     &MSG_REPLY_TOO_LONG,
     &MSG_REPLY_TIMED_OUT,
+    &MSG_TREE_DIR_LOOPS,
+    &MSG_TREE_DIR_TOO_DEEP,
+    &MSG_TREE_DIR_PATH_TOO_LONG,
+    &MSG_LOCAL_LINK_OUTSIDE,
+    &MSG_LOCAL_LINK_BUTTONS,
+    &MSG_LOCAL_LINK_SKIPPED,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

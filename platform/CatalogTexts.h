@@ -316,7 +316,21 @@ inline constexpr CatalogEntry MSG_REPLY_TOO_MANY_LINES{236, "The server's reply 
 inline constexpr CatalogEntry MSG_REPLY_TOO_LONG{237, "The server's reply did not end within 1 MiB: connection closed."};
 inline constexpr CatalogEntry MSG_REPLY_TIMED_OUT{238, "The server's reply did not end in time: connection closed."};
 
+// A directory of a tree download that is passed over while the rest of the
+// tree comes: it leads back to a directory it lies in, it lies too deep, or
+// its local or remote path would not fit.
+inline constexpr CatalogEntry MSG_TREE_DIR_LOOPS{239, "%s leads back to %s, which is being fetched; the directory is skipped."};
+inline constexpr CatalogEntry MSG_TREE_DIR_TOO_DEEP{240, "%s lies more than 64 directories deep; the directory is skipped."};
+inline constexpr CatalogEntry MSG_TREE_DIR_PATH_TOO_LONG{241, "The path of directory %s is too long; the directory is skipped."};
+
+// A local file or directory of a download that is a symbolic link leading
+// out of the download drawer: the question, its buttons, and the log line
+// when it is skipped.
+inline constexpr CatalogEntry MSG_LOCAL_LINK_OUTSIDE{242, "%s is a link to %s, outside the download drawer.\nWrite through it?"};
+inline constexpr CatalogEntry MSG_LOCAL_LINK_BUTTONS{243, "Write through it|Skip it"};
+inline constexpr CatalogEntry MSG_LOCAL_LINK_SKIPPED{244, "%s is a link to %s, outside the download drawer; it is skipped."};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 239;
+inline constexpr size_t kCatalogEntryCount = 245;
 
 }  // namespace vorlix

@@ -58,9 +58,14 @@ std::optional<int> DownloadDirectory(DownloadBatch& batch, const std::string& na
         return std::nullopt;
     const std::optional<std::string> localName = LocalNameFor(name);
     if (!localName) return kTreeFailed;
-    return DownloadTree(batch, remoteSession.remoteDir, batch.context.localDir, name, *localName) == 0
-               ? TRANSFER_DONE
-               : kTreeFailed;
+    switch (DownloadTree(batch, remoteSession.remoteDir, batch.context.localDir, name, *localName)) {
+        case TREE_DONE:
+            return TRANSFER_DONE;
+        case TREE_INCOMPLETE:
+            return DOWNLOAD_SKIPPED;
+        default:
+            return kTreeFailed;
+    }
 }
 
 // A tagged row by its entry's exact type; none when it was passed over.
@@ -111,14 +116,16 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
     const int type = mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY;
     SetTransferType(type);
     ResetBatchProgress();
-    DownloadBatch batch{.context = context, .type = type};
+    DownloadBatch batch{.context = context, .type = type, .overwriteAll = false, .treeDrawer = {}};
     if (BatchMainWindowOpen() && !OpenBatchWindow()) return BATCH_NO_WINDOW;
     const BatchHooks& hooks = GetBatchHooks();
     const bool shownList = &list == fileList;
 
     const RowList tagged = TaggedRows(list);
     int result = BATCH_FAILED;
-    // A file that arrived incomplete fails the batch, whatever comes after.
+    // A file that arrived incomplete, or one passed over (a local link out
+    // of the drawer, a directory of a tree), fails the batch, whatever
+    // comes after.
     bool fileFailed = false;
     for (size_t i = 0; i < tagged.size(); ++i) {
         const auto& entry = *static_cast<const DirEntry*>(tagged[i].userData);
@@ -130,7 +137,7 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
             result = BATCH_FAILED;
             break;
         }
-        if (result == TRANSFER_FAILED) fileFailed = true;
+        if (result == TRANSFER_FAILED || result == DOWNLOAD_SKIPPED) fileFailed = true;
         if (result == TRANSFER_DONE && !shownList) UntagEntry(list, &entry);
         if (result == TRANSFER_ABORTED) {
             CloseBatchWindow();

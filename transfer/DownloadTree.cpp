@@ -7,14 +7,19 @@
 
 #include "ftp/FtpCommand.h"
 #include "ftp/FtpConnection.h"
+#include "ftp/RemoteDir.h"
 #include "ftp/RemoteSession.h"
 #include "ftp/Transfer.h"
 #include "ftp/TransferType.h"
 #include "listing/ListOrder.h"
 #include "listing/ReadDirectory.h"
+#include "platform/Assign.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
+#include "platform/LogLine.h"
 #include "transfer/Downloads.h"
+#include "transfer/LocalLinks.h"
 #include "transfer/LocalTarget.h"
 #include "transfer/RemotePath.h"
 
@@ -22,24 +27,51 @@ namespace vorlix {
 
 namespace {
 
-// One directory still to fetch.
+// A directory being fetched and the ones it lies in, for telling when a
+// directory leads back to one of them: its remote path with "." and ".."
+// worked out, and the path the server reported for it (empty when none).
+struct Ancestor {
+    std::string path;
+    std::string reported;
+    std::shared_ptr<const Ancestor> parent;
+};
+
+// One directory still to fetch; depth 1 is the tree's own directory.
 struct TreeItem {
     std::string remoteParent;
     std::string dirname;
     std::string localParent;
     std::string localname;
+    int depth = 1;
+    std::shared_ptr<const Ancestor> ancestors;
 };
 
 using TreeQueue = std::deque<TreeItem>;
 
+enum class DirOutcome { Fetched, Skipped, Failed };
+
 bool MakeLocalDrawer(const std::string& path) { return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST; }
 
-// Queues the directory `remoteName` of `remotePath` unless its name cannot
+// The ancestor that `path` (or `reported`, when not empty) names again.
+const Ancestor* LeadsBackTo(const Ancestor* chain, const std::string& path, const std::string& reported) {
+    for (const Ancestor* a = chain; a != nullptr; a = a->parent.get()) {
+        if (a->path == path || a->reported == path) return a;
+        if (!reported.empty() && (a->path == reported || a->reported == reported)) return a;
+    }
+    return nullptr;
+}
+
+DirOutcome Skip(const CatalogEntry& text, const std::string& remotePath, const char* more = nullptr) {
+    LogLine(FormatText(GetString(text), remotePath.c_str(), more));
+    return DirOutcome::Skipped;
+}
+
+// Queues the directory `remoteName` found in `item` unless its name cannot
 // be a local one (that refusal is logged).
-void QueueDirectory(TreeQueue& queue, const std::string& remotePath, const std::string& localPath,
-                    const std::string& remoteName) {
+void QueueDirectory(TreeQueue& queue, const TreeItem& item, const std::shared_ptr<const Ancestor>& self,
+                    const std::string& remotePath, const std::string& localPath, const std::string& remoteName) {
     if (std::optional<std::string> local = LocalNameFor(remoteName))
-        queue.push_back({remotePath, remoteName, localPath, std::move(*local)});
+        queue.push_back({remotePath, remoteName, localPath, std::move(*local), item.depth + 1, self});
 }
 
 // A file of the directory being fetched; a name that cannot be a local one
@@ -52,22 +84,53 @@ int FetchFile(DownloadBatch& batch, const std::string& localDrawer, const std::s
     return DownloadFile(batch, remoteName, *local, size);
 }
 
-// Fetches the files of one directory and queues its directories (and the
-// links that turn out to be directories). False ends the tree.
-bool FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue& queue) {
-    const std::optional<std::string> localPath = LocalPathIn(item.localParent, item.localname);
-    if (!localPath || !MakeLocalDrawer(*localPath)) return false;
-    const std::string remotePath = JoinRemotePath(item.remoteParent, item.dirname);
+// Whether the directory `item` may be entered: neither too deep nor
+// leading back, with paths that fit. On the way the server changes into
+// it. Fills the local path and the directory's ancestry.
+DirOutcome EnterDirectory(DownloadBatch& batch, const TreeItem& item, const std::string& remotePath,
+                          std::string& localPath, std::shared_ptr<const Ancestor>& self) {
+    if (item.depth > kMaxTreeDepth) return Skip(MSG_TREE_DIR_TOO_DEEP, remotePath);
+    const std::string normal = NormalizeRemotePath(remotePath);
+    if (const Ancestor* a = LeadsBackTo(item.ancestors.get(), normal, {}))
+        return Skip(MSG_TREE_DIR_LOOPS, remotePath, a->path.c_str());
+    const std::optional<std::string> local = JoinLocalPath(item.localParent, item.localname);
+    // "CWD ", the path and CR LF make the command.
+    if (!local || remotePath.size() + 6 > kCommandLineMax) return Skip(MSG_TREE_DIR_PATH_TOO_LONG, remotePath);
+    localPath = *local;
+
     FtpCommand("CWD %s", remotePath.c_str());
     if (ftpConnection.replyCode != 250) {
         ShowBatchError(GetString(MSG_REMOTE_CD_FAILED));
-        return false;
+        return DirOutcome::Failed;
     }
+    // A link on the server may lead back where the names do not show it;
+    // a server that resolves links in its PWD tells.
+    const std::string reported = ReportedRemoteDir();
+    if (const Ancestor* a = LeadsBackTo(item.ancestors.get(), normal, reported))
+        return Skip(MSG_TREE_DIR_LOOPS, remotePath, a->path.c_str());
+    self = std::make_shared<const Ancestor>(Ancestor{normal, reported, item.ancestors});
+
+    const LocalWrite write = CheckLocalLink(batch.context, batch.treeDrawer, localPath);
+    if (!write.allowed) return DirOutcome::Skipped;
+    return MakeLocalDrawer(localPath) ? DirOutcome::Fetched : DirOutcome::Failed;
+}
+
+// Fetches the files of one directory and queues its directories (and the
+// links that turn out to be directories). Failed ends the tree; Skipped
+// (this directory, or some of its files) leaves it incomplete.
+DirOutcome FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue& queue) {
+    const std::string remotePath = JoinRemotePath(item.remoteParent, item.dirname);
+    std::string localPath;
+    std::shared_ptr<const Ancestor> self;
+    if (const DirOutcome entered = EnterDirectory(batch, item, remotePath, localPath, self);
+        entered != DirOutcome::Fetched)
+        return entered;
     const std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, batch.context.listingOrder);
-    if (!list) return false;
+    if (!list) return DirOutcome::Failed;
     // The listing came in text mode; the files come in the batch's mode.
     SetTransferType(batch.type);
 
+    bool skipped = false;
     auto entries = [&list](uint32_t type, auto&& visit) {
         for (size_t i = 0; i < list->rows.size(); ++i) {
             const DirEntry* entry = list->Entry(i);
@@ -76,39 +139,48 @@ bool FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue& queue
         return true;
     };
     const bool filesDone = entries(MODE_FILE, [&](const DirEntry& entry) {
-        return FetchFile(batch, *localPath, entry.name, entry.size) == TRANSFER_DONE;
+        const int result = FetchFile(batch, localPath, entry.name, entry.size);
+        skipped |= result == DOWNLOAD_SKIPPED;
+        return result == TRANSFER_DONE || result == DOWNLOAD_SKIPPED;
     });
-    if (!filesDone) return false;
+    if (!filesDone) return DirOutcome::Failed;
     entries(MODE_DIRECTORY, [&](const DirEntry& entry) {
-        QueueDirectory(queue, remotePath, *localPath, entry.name);
+        QueueDirectory(queue, item, self, remotePath, localPath, entry.name);
         return true;
     });
-    return entries(MODE_LINK, [&](const DirEntry& entry) {
+    const bool linksDone = entries(MODE_LINK, [&](const DirEntry& entry) {
         const std::string name = LinkName(entry.name);
-        const int result = FetchFile(batch, *localPath, name, -1);
-        if (result == TRANSFER_NOT_STARTED) QueueDirectory(queue, remotePath, *localPath, name);
+        const int result = FetchFile(batch, localPath, name, -1);
+        if (result == TRANSFER_NOT_STARTED) QueueDirectory(queue, item, self, remotePath, localPath, name);
+        skipped |= result == DOWNLOAD_SKIPPED;
         // An abort ends the whole batch, and so does a file that arrived
         // incomplete, as for any file of the tree; other failures of a link
         // do not.
         return result != TRANSFER_ABORTED && result != TRANSFER_FAILED;
     });
+    if (!linksDone) return DirOutcome::Failed;
+    return skipped ? DirOutcome::Skipped : DirOutcome::Fetched;
 }
 
 }  // namespace
 
 int DownloadTree(DownloadBatch& batch, const std::string& remoteParent, const std::string& localParent,
                  const std::string& remoteName, const std::string& localName) {
+    batch.treeDrawer = ResolvePath(localParent).value_or(localParent);
     TreeQueue queue;
-    queue.push_back({remoteParent, remoteName, localParent, localName});
-    int result = 0;
+    queue.push_back({remoteParent, remoteName, localParent, localName, 1, nullptr});
+    int result = TREE_DONE;
     while (!queue.empty()) {
         const TreeItem item = std::move(queue.front());
         queue.pop_front();
-        if (!FetchDirectory(batch, item, queue)) {
-            result = 1;
+        const DirOutcome outcome = FetchDirectory(batch, item, queue);
+        if (outcome == DirOutcome::Failed) {
+            result = TREE_FAILED;
             break;
         }
+        if (outcome == DirOutcome::Skipped) result = TREE_INCOMPLETE;
     }
+    batch.treeDrawer.clear();
     FtpCommand("CWD %s", remoteParent.c_str());
     return result;
 }

@@ -18,12 +18,22 @@ enum BatchResult : int {
     BATCH_FAILED = 3,     // the last entry failed or a file arrived incomplete (uploads: a file failed)
 };
 
+// A file or directory that was not fetched because the local path is a
+// link leading out of the download drawer (or, for a tree, a directory
+// that was passed over): the batch goes on and fails at its end, as for a
+// file that arrived incomplete.
+inline constexpr int DOWNLOAD_SKIPPED = 6;
+
 // One download batch: its context, its transfer type (an index of
 // transferTypes) and the overwrite-all answer.
 struct DownloadBatch {
     const TransferContext& context;
     int type = 0;
     bool overwriteAll = false;
+    // While a tree is fetched, the Linux path of the drawer that receives
+    // it: links in the tree may lead anywhere inside it. Empty otherwise,
+    // when a file's own directory is its download drawer.
+    std::string treeDrawer;
 };
 
 // Downloads the tagged rows of `list` to `target` (null: the local drawer;
@@ -41,14 +51,24 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
 bool CheckExisting(DownloadBatch& batch, const std::string& localPath, int64_t newSize, int64_t& offset);
 
 // One file: shown in the transfer window, checked, received. A transfer
-// result; 0 also when the user skipped it.
+// result; 0 also when the user skipped it; DOWNLOAD_SKIPPED when the local
+// path is a link out of the download drawer that is not written through.
 int DownloadFile(DownloadBatch& batch, const std::string& remoteName, const std::string& localPath, int64_t size);
 
 // Copies the remote directory `remoteName` under `remoteParent` into
 // `localName` under `localParent`, breadth-first: every file of a directory
 // before the directories found in it, each directory read in the file
 // list's order (batch.context.listingOrder). The server's directory is put
-// back to `remoteParent` at the end. 0 done, 1 failed.
+// back to `remoteParent` at the end.
+//
+// A directory is passed over, with a log line, while the rest of the tree
+// comes when it leads back to a directory it lies in (the same remote path
+// once ".." and "." are worked out, or the same directory by the server's
+// PWD), lies deeper than kMaxTreeDepth (the tree's own directory is depth
+// 1), its local or remote path would not fit, or it is a local link out of
+// the drawer that is not written through.
+enum TreeResult : int { TREE_DONE = 0, TREE_FAILED = 1, TREE_INCOMPLETE = 2 };
+inline constexpr int kMaxTreeDepth = 64;
 int DownloadTree(DownloadBatch& batch, const std::string& remoteParent, const std::string& localParent,
                  const std::string& remoteName, const std::string& localName);
 

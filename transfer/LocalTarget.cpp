@@ -13,9 +13,13 @@ namespace vorlix {
 
 namespace {
 
-std::optional<std::string> FittingPath(std::string path, std::string_view shownName, size_t size) {
+std::optional<std::string> FittingPath(const std::string& path, size_t size) {
     std::optional<std::string> resolved = ResolvePath(path);
     if (resolved && resolved->size() < size) return resolved;
+    return std::nullopt;
+}
+
+std::optional<std::string> LoggedRefusal(std::string_view shownName) {
     const std::string name(shownName);
     LogLine(FormatText(GetString(MSG_LOCAL_PATH_REFUSED), name.c_str()));
     return std::nullopt;
@@ -37,14 +41,15 @@ std::optional<std::string> LocalNameFor(std::string_view remoteName) {
     return name;
 }
 
-std::optional<std::string> LocalPathIn(std::string_view drawer, std::string_view name, size_t size) {
+std::optional<std::string> JoinLocalPath(std::string_view drawer, std::string_view name, size_t size) {
     std::string path(drawer);
-    if (!AddPart(path, name, size)) {
-        const std::string shown(name);
-        LogLine(FormatText(GetString(MSG_LOCAL_PATH_REFUSED), shown.c_str()));
-        return std::nullopt;
-    }
-    return FittingPath(std::move(path), name, size);
+    if (!AddPart(path, name, size)) return std::nullopt;
+    return FittingPath(path, size);
+}
+
+std::optional<std::string> LocalPathIn(std::string_view drawer, std::string_view name, size_t size) {
+    std::optional<std::string> path = JoinLocalPath(drawer, name, size);
+    return path ? path : LoggedRefusal(name);
 }
 
 std::optional<std::string> DownloadTargetPath(std::string_view remoteName, const char* target,
@@ -59,7 +64,10 @@ std::optional<std::string> DownloadTargetPath(std::string_view remoteName, const
     if (t.ends_with('/') || t.ends_with(':')) return inDrawer(t);
     if (const std::optional<std::string> resolved = ResolvePath(t); resolved && IsDirectory(*resolved))
         return inDrawer(t);
-    if (t.find_first_of("/:") != std::string_view::npos) return FittingPath(std::string(t), t, kLocalPathSize);
+    if (t.find_first_of("/:") != std::string_view::npos) {
+        std::optional<std::string> path = FittingPath(std::string(t), kLocalPathSize);
+        return path ? path : LoggedRefusal(t);
+    }
     return LocalPathIn(localDir, t);
 }
 

@@ -21,6 +21,10 @@ std::optional<std::string> LocalNameFor(std::string_view remoteName);
 std::optional<std::string> LocalPathIn(std::string_view drawer, std::string_view name,
                                        size_t size = kLocalPathSize);
 
+// LocalPathIn without the log line, for a caller that says more.
+std::optional<std::string> JoinLocalPath(std::string_view drawer, std::string_view name,
+                                         size_t size = kLocalPathSize);
+
 // The local file for `remoteName` downloaded to `target`:
 //   no target:                      the local drawer joined with the local name;
 //   a target ending in '/' or ':',

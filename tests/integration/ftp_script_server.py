@@ -5,7 +5,7 @@ Run with /usr/bin/python3: ftp_script_server.py ROOT LOG [--host H]
 [--early-abort-replies] [--drop-after BYTES] [--port-delay SECONDS]
 [--listing FILE] [--stall-list] [--ignore-port] [--cwd-names-file]
 [--log-segments] [--cut-after BYTES] [--store-reply CODE] [--throttle BYTES]
-[--anonymous].
+[--anonymous] [--loop-dir PATH [--logical-pwd]].
 Prints the port on the first line, then serves until killed. User "u",
 password "p", ROOT writable. --refuse answers CMD with 500 (the first N
 times, all times without N); --pasv-host names another host in 227 replies;
@@ -27,7 +27,11 @@ whole, with 226); --store-reply takes the
 whole data of a STOR, keeps the file and answers CODE instead of 226.
 --throttle sends data at most BYTES a second, and writes "SENT name" to the
 log once a file went out whole. --anonymous also lets "anonymous" in, with
-the same rights as "u".
+the same rights as "u". --loop-dir makes every directory below PATH (a
+path as the client names it, such as /t) PATH itself: a CWD to /t/a/a/a
+lands in /t, as through a link on the server leading back; PWD then
+answers /t, as a server that resolves links does, or with --logical-pwd
+the path the client asked for, so that nothing shows the loop.
 """
 import argparse
 import os
@@ -60,6 +64,8 @@ ap.add_argument("--cut-after", type=int)
 ap.add_argument("--store-reply")
 ap.add_argument("--throttle", type=int)
 ap.add_argument("--anonymous", action="store_true")
+ap.add_argument("--loop-dir")
+ap.add_argument("--logical-pwd", action="store_true")
 args = ap.parse_args()
 
 refusals = {}
@@ -126,11 +132,25 @@ class Recording(FTPHandler):
         if args.throttle:
             log.write("SENT %s\n" % os.path.basename(file))
 
+    logical = None
+
     def ftp_CWD(self, path):
         if args.cwd_names_file and os.path.isfile(path):
             self.respond("550 %s: Not a directory." % os.path.basename(path))
             return
+        self.logical = None
+        if args.loop_dir:
+            asked = self.fs.fs2ftp(path)
+            if asked.startswith(args.loop_dir.rstrip("/") + "/"):
+                self.logical = asked
+                path = self.fs.ftp2fs(args.loop_dir)
         return super().ftp_CWD(path)
+
+    def ftp_PWD(self, line):
+        if args.logical_pwd and self.logical is not None:
+            self.respond('257 "%s" is the current directory.' % self.logical)
+            return
+        return super().ftp_PWD(line)
 
     def ftp_LIST(self, path):
         if args.listing is None:

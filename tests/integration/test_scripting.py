@@ -407,6 +407,42 @@ class Transfers(ScriptingCase):
         self.assertEqual(self.read(os.path.join(self.other, "small.txt")), b"small\n")
         self.quit()
 
+    def test_a_local_link_out_of_the_drawer_is_written_through_only_when_the_user_says_so(self):
+        # down/f is a link to a file outside the drawer that is not there
+        # yet; down/g a link to another file of the drawer.
+        outside = os.path.join(self.home, "outside")
+        os.makedirs(outside)
+        os.makedirs(self.down, exist_ok=True)
+        target = os.path.join(outside, "f")
+        os.symlink(target, os.path.join(self.down, "f"))
+        os.symlink("kept", os.path.join(self.down, "g"))
+        self.put_remote("f", b"new f")
+        self.put_remote("g", b"new g")
+        self.serve()
+        # The link questions: write through, then skip.
+        self.launch(env=dict(self.env, VORLIX_HEADLESS_ANSWERS="1,0"))
+        self.log_in("NOSCAN")
+        self.ok("SETATTR", "QUIET=TRUE", f"LOCALDIR={self.down}")
+        self.assertEqual(self.run_ctl("GET", "f").returncode, 5)
+        self.assertFalse(os.path.lexists(target), "quiet mode never writes through it")
+        self.ok("GET", "g")
+        self.assertEqual(self.read(os.path.join(self.down, "kept")), b"new g")
+
+        self.ok("SETATTR", "QUIET=FALSE")
+        self.ok("GET", "f")
+        self.assertEqual(self.read(target), b"new f")
+        os.remove(target)
+        self.assertEqual(self.run_ctl("GET", "f").returncode, 5)
+        self.assertFalse(os.path.lexists(target))
+        self.ok("QUIT")
+        status, _, err = self.finish(self.program)
+        self.assertEqual(status, 0, err)
+        question = (f"{self.down}/f is a link to {target}, outside the download drawer.\n"
+                    "Write through it?\n[Write through it|Skip it]")
+        self.assertIn(question + " -> 1", err)
+        self.assertIn(question + " -> 0", err)
+        self.assertEqual(err.count("outside the download drawer.\nWrite"), 2, "no question in quiet mode")
+
     def test_view_fetches_into_the_private_folder_and_starts_the_viewer(self):
         self.put_remote("readme.txt", b"read me\n")
         self.serve()

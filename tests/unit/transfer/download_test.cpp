@@ -109,21 +109,22 @@ TEST_F(DownloadTest, AFileCutShortFailsTheBatchAndKeepsWhatArrived) {
     }
 }
 
-// The local file is a link to /dev/full: every write fails for want of
-// room, as on a full disk.
+// The local file is a link to /dev/full, written through on the user's
+// word: every write fails for want of room, as on a full disk.
 TEST_F(DownloadTest, AFileThatCannotBeWrittenFailsWithTheReasonInTheLog) {
     RemoteFile("f", test::RandomBytes(300000, 6));
     RemoteFile("g", "g");
     Serve();
     std::filesystem::create_symlink("/dev/full", Drawer() + "/f");
-    context.quiet = true;  // the existing "file" is overwritten without a question
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode == 0 ? "binary" : "ASCII");
         log.Clear();
+        std::filesystem::remove(Drawer() + "/g");
+        answers = {1, 1};  // write through the link; overwrite the existing "file"
         auto list = TaggedList({{"f", MODE_FILE, 300000}, {"g", MODE_FILE, 1}});
         EXPECT_EQ(DownloadEntries(*list, nullptr, mode, context), BATCH_FAILED);
         EXPECT_EQ(ReadFile(Drawer() + "/g"), "g") << "the batch goes on after the failed file";
-        EXPECT_TRUE(Logged(log.Lines(), "Error writing " + Drawer() + "/f: No space left on device."))
+        EXPECT_TRUE(Logged(log.Lines(), "Error writing /dev/full: No space left on device."))
             << testing::PrintToString(log.Lines());
         EXPECT_EQ(FtpCommand("NOOP"), 2) << "the server's transfer was aborted and its replies read";
     }

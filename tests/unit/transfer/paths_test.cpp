@@ -25,6 +25,20 @@ TEST(RemotePathTest, JoinRemotePath) {
     }
 }
 
+// What tells a tree download that a directory leads back to one it lies in.
+TEST(RemotePathTest, NormalizeRemotePath) {
+    struct Case {
+        const char* path;
+        const char* normal;
+    };
+    for (const Case& c : {Case{"/pub/dir", "/pub/dir"}, Case{"/pub/./dir/", "/pub/dir"}, Case{"//pub///dir", "/pub/dir"},
+                          Case{"/pub/a/../dir", "/pub/dir"}, Case{"/pub/x/../../pub", "/pub"},
+                          Case{"/../../etc", "/etc"}, Case{"/", "/"}, Case{"/..", "/"}, Case{"/a/..", "/"},
+                          Case{"/a/...", "/a/..."}, Case{"DH0:dir/../x", "DH0:dir/../x"}, Case{"", ""}}) {
+        EXPECT_EQ(NormalizeRemotePath(c.path), c.normal) << c.path;
+    }
+}
+
 TEST(RemotePathTest, ReadmeName) {
     struct Case {
         const char* name;
