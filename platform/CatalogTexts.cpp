@@ -246,6 +246,12 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_REPLY_TOO_MANY_LINES,
     &MSG_REPLY_TOO_LONG,
     &MSG_REPLY_TIMED_OUT,
+    &MSG_SERVER_SAID,
+    &MSG_FAILED_ON,
+    &MSG_CONNECT_FAILED_TO,
+    &MSG_CONNECT_FAILED_BUTTONS,
+    &MSG_GAUGE_PROGRESS,
+    &MSG_RATE_PER_SECOND,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

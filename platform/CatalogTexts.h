@@ -316,7 +316,17 @@ inline constexpr CatalogEntry MSG_REPLY_TOO_MANY_LINES{236, "The server's reply 
 inline constexpr CatalogEntry MSG_REPLY_TOO_LONG{237, "The server's reply did not end within 1 MiB: connection closed."};
 inline constexpr CatalogEntry MSG_REPLY_TIMED_OUT{238, "The server's reply did not end in time: connection closed."};
 
+// Failures give the server's own reply and what they were about.
+inline constexpr CatalogEntry MSG_SERVER_SAID{239, "The server said: %s"};
+inline constexpr CatalogEntry MSG_FAILED_ON{240, "%s: %s"};
+inline constexpr CatalogEntry MSG_CONNECT_FAILED_TO{241, "Could not connect to %s."};
+inline constexpr CatalogEntry MSG_CONNECT_FAILED_BUTTONS{242, "Site configuration...|OK"};
+
+// The transfer window's figures in units people read.
+inline constexpr CatalogEntry MSG_GAUGE_PROGRESS{243, "%ld%% (%s of %s)"};
+inline constexpr CatalogEntry MSG_RATE_PER_SECOND{244, "%s/s"};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 239;
+inline constexpr size_t kCatalogEntryCount = 245;
 
 }  // namespace vorlix

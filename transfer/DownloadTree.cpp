@@ -7,6 +7,7 @@
 
 #include "ftp/FtpCommand.h"
 #include "ftp/FtpConnection.h"
+#include "ftp/ReplyTextAfter.h"
 #include "ftp/RemoteSession.h"
 #include "ftp/Transfer.h"
 #include "ftp/TransferType.h"
@@ -60,7 +61,7 @@ bool FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue& queue
     const std::string remotePath = JoinRemotePath(item.remoteParent, item.dirname);
     FtpCommand("CWD %s", remotePath.c_str());
     if (ftpConnection.replyCode != 250) {
-        ShowBatchError(GetString(MSG_REMOTE_CD_FAILED));
+        ShowBatchError(FailureWithReply(GetString(MSG_REMOTE_CD_FAILED), remotePath));
         return false;
     }
     const std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, batch.context.listingOrder);
