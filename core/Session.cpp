@@ -9,6 +9,7 @@
 #include "core/ServicePort.h"
 #include "core/SessionState.h"
 #include "core/SessionWindowHooks.h"
+#include "ftp/ConnectFailure.h"
 #include "ftp/EndConnection.h"
 #include "ftp/EngineHooks.h"
 #include "ftp/FtpConnection.h"
@@ -107,6 +108,10 @@ bool EnterSite(const SiteNode& site, bool noScan) {
     return true;
 }
 
+std::string ShownSiteName(const SiteNode& site) {
+    return HasText(site.SiteName) ? *site.SiteName : site.SiteAddress.value_or(std::string());
+}
+
 // Closes the connect window (after disabling "Abort") and shows the
 // window for what the connect left.
 void FinishConnect(bool succeeded) {
@@ -137,7 +142,7 @@ void TakeLoggedInSite(std::shared_ptr<SiteNode> site, const SiteNode* listEntry)
 
 }  // namespace
 
-int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry) {
+int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry, bool tellUser) {
     // The running session ends first, so that it stores its own directory
     // rather than the new site's.
     if (ftpConnection.connected) Disconnect();
@@ -147,8 +152,7 @@ int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry)
     auto attempt = std::make_shared<SiteNode>(site);
     const SiteNode* attemptEntry = SiteListEntryOf(site, listEntry);
 
-    if (SessionMainWindowOpen() &&
-        !SessionOpenConnectWindow(HasText(site.SiteName) ? *site.SiteName : site.SiteAddress.value_or(std::string())))
+    if (SessionMainWindowOpen() && !SessionOpenConnectWindow(ShownSiteName(site)))
         return SESSION_NO_WINDOW;
     LogLine(GetString(MSG_CONNECTING));
     SessionBusyPointer(true);
@@ -167,6 +171,8 @@ int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry)
         WipeSecret(attempt->Password);
     const bool succeeded = connected == CONNECT_OK && EnterSite(*sessionState.currentSite, noScan);
     FinishConnect(succeeded);
+    if (const std::string why = ConnectFailureReason(); connected == CONNECT_FAILED && tellUser && !why.empty())
+        SessionConnectFailed(ShownSiteName(site), why, attemptEntry);
 
     if (succeeded && sessionState.aminetMode && InstalledAminetHooks().showMotd) InstalledAminetHooks().showMotd();
     SessionBusyPointer(false);

@@ -17,8 +17,10 @@ enum ConnectAndListResult : int {
 // disconnect); a site that is itself in the site list needs none. A running
 // session is ended first. Only a login that succeeds makes the site the
 // session's (for Reconnect and the remembered directory); a failed connect
-// changes neither the site's settings nor settingsChanged.
-int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry = nullptr);
+// changes neither the site's settings nor settingsChanged. A refused
+// connect or login is told to the user (the connectFailed hook) when
+// `tellUser`; a script learns it from its result instead.
+int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry = nullptr, bool tellUser = true);
 
 // Ends the session: remembers the directory for a site that asks for it,
 // QUIT unless the connection timed out, closes the connections, empties

@@ -16,6 +16,7 @@
 #include "platform/Wait.h"
 #include "transfer/BatchHooks.h"
 #include "ui/AppMessages.h"
+#include "ui/ConnectFailureRequester.h"
 #include "ui/ConnectWindow.h"
 #include "ui/DisplayBeep.h"
 #include "ui/LogList.h"
@@ -109,7 +110,8 @@ void InstallSessionHooks() {
                            .openConnectWindow = &OpenConnectWindowOverMain,
                            .closeConnectWindow = &CloseConnectWindow,
                            .setConnectStatus = &SetConnectStatus,
-                           .disableConnectAbort = &DisableConnectAbort});
+                           .disableConnectAbort = &DisableConnectAbort,
+                           .connectFailed = &ShowConnectFailure});
     SetAminetHooks({.readIndex = &ReadAminetIndex, .showMotd = [] { ShowMotd(SessionTransferContext()); }});
     InstallTransferWindowHooks();
 }

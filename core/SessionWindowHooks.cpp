@@ -46,4 +46,8 @@ void SessionDisableConnectAbort() {
     if (hooks.disableConnectAbort) hooks.disableConnectAbort();
 }
 
+void SessionConnectFailed(std::string_view site, std::string_view reason, const SiteNode* listEntry) {
+    if (hooks.connectFailed) hooks.connectFailed(site, reason, listEntry);
+}
+
 }  // namespace vorlix

@@ -7,6 +7,8 @@
 
 namespace vorlix {
 
+struct SiteNode;
+
 struct SessionWindowHooks {
     // True while the main window is open (not iconified). Without it: false.
     bool (*mainWindowOpen)() = nullptr;
@@ -27,6 +29,9 @@ struct SessionWindowHooks {
     void (*closeConnectWindow)() = nullptr;
     void (*setConnectStatus)(std::string_view status) = nullptr;
     void (*disableConnectAbort)() = nullptr;
+    // A connect or login was refused: tells the user why, naming `site`;
+    // `listEntry` is its site-list entry, if it has one.
+    void (*connectFailed)(std::string_view site, std::string_view reason, const SiteNode* listEntry) = nullptr;
 };
 
 void SetSessionWindowHooks(const SessionWindowHooks& hooks);
@@ -43,5 +48,6 @@ bool SessionOpenConnectWindow(std::string_view site);
 void SessionCloseConnectWindow();
 void SessionConnectStatus(std::string_view status);
 void SessionDisableConnectAbort();
+void SessionConnectFailed(std::string_view site, std::string_view reason, const SiteNode* listEntry);
 
 }  // namespace vorlix

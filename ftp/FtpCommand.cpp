@@ -42,6 +42,8 @@ int SendCommand(std::string_view text, bool expectEOF) {
 int FtpCommand(const char* format, ...) {
     if (ftpConnection.controlSocket < 0) {
         ftpConnection.replyCode = 421;
+        // No server answered this command: an old reply must not pass for it.
+        ftpConnection.replyText.clear();
         return 0;
     }
     // One byte more than a command line may hold, so an over-long command
@@ -58,6 +60,8 @@ int FtpCommand(const char* format, ...) {
 int FtpCommandLine(std::string_view line) {
     if (ftpConnection.controlSocket < 0) {
         ftpConnection.replyCode = 421;
+        // No server answered this command: an old reply must not pass for it.
+        ftpConnection.replyText.clear();
         return 0;
     }
     return SendCommand(line, false);

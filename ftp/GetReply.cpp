@@ -1,5 +1,6 @@
 #include "ftp/GetReply.h"
 
+#include "ftp/ConnectFailure.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/LostPeer.h"
 #include "ftp/SocketReader.h"
@@ -60,7 +61,8 @@ int EndOfData(bool expectEOF) {
 // longer, whether or not the login has completed, and nothing more (not
 // even QUIT) is sent to it.
 int Overrun(const CatalogEntry& why) {
-    LogLine(GetString(why));
+    // During a connect this is why it failed.
+    ConnectFailed(GetString(why));
     CutConnection();
     ftpConnection.replyCode = 421;
     return 4;

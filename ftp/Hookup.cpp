@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "ftp/ConnectFailure.h"
 #include "ftp/EngineHooks.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/GetReply.h"
@@ -114,9 +115,10 @@ int ReadGreeting(int fd) {
     CloseControl();
     c.controlSocket = fd;
     if (GetReply(false) > 2) {
+        const std::string refusal = LastReplyLine();
         CloseControl();
         c.replyCode = -1;
-        LogLine(ReplyTextAfter(' ', GetString(MSG_SERVICE_NOT_AVAILABLE)));
+        ConnectFailed(ReplyTextAfter(' ', GetString(MSG_SERVICE_NOT_AVAILABLE)), refusal);
         return CONNECT_FAILED;
     }
     const int on = 1;
@@ -143,9 +145,10 @@ std::vector<SocketAddress> LookupHost(std::string_view host, uint16_t port) {
 
 int Hookup(std::string_view host, uint16_t port) {
     ftpConnection.replyCode = 0;
+    ClearConnectFailure();
     const std::vector<SocketAddress> addresses = LookupHost(host, port);
     if (addresses.empty()) {
-        LogLine(GetString(MSG_UNKNOWN_HOST));
+        ConnectFailed(GetString(MSG_UNKNOWN_HOST));
         ftpConnection.replyCode = -1;
         return CONNECT_FAILED;
     }
@@ -166,6 +169,7 @@ int HookupAddresses(const std::vector<SocketAddress>& addresses) {
             case Attempt::Connected:
                 return ReadGreeting(fd);
             case Attempt::Broken:
+                ConnectBrokenOff();
                 CloseSocket(fd);
                 return CONNECT_OK;
             case Attempt::Cancelled:
@@ -178,8 +182,15 @@ int HookupAddresses(const std::vector<SocketAddress>& addresses) {
         }
     }
     ftpConnection.replyCode = -1;
-    if (last.outcome == Attempt::TimedOut) return CONNECT_OK;
-    if (last.error != ENETUNREACH && last.error != EHOSTUNREACH) LogLine(GetString(MSG_CONNECTION_REFUSED));
+    if (last.outcome == Attempt::TimedOut) {
+        // The login that follows finds no connection and says so.
+        ConnectFailed({}, GetString(MSG_CONNECTION_TIMED_OUT));
+        return CONNECT_OK;
+    }
+    if (last.error != ENETUNREACH && last.error != EHOSTUNREACH)
+        ConnectFailed(GetString(MSG_CONNECTION_REFUSED));
+    else
+        ConnectFailed({}, std::strerror(last.error));
     return CONNECT_FAILED;
 }
 

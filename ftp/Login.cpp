@@ -1,5 +1,6 @@
 #include "ftp/Login.h"
 
+#include "ftp/ConnectFailure.h"
 #include "ftp/EngineHooks.h"
 #include "ftp/FtpCommand.h"
 #include "ftp/FtpConnection.h"
@@ -58,13 +59,13 @@ int SendUser(std::string_view user) {
 bool UserRefused() {
     switch (ftpConnection.replyCode) {
         case 500:
-            LogLine(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)));
+            ConnectFailed(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)), LastReplyLine());
             return true;
         case 530:
-            LogLine(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED_LOGIN_UNKNOWN)));
+            ConnectFailed(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED_LOGIN_UNKNOWN)), LastReplyLine());
             return true;
         case 421:
-            LogLine(GetString(MSG_SERVICE_NOT_AVAILABLE));
+            ConnectFailed(GetString(MSG_SERVICE_NOT_AVAILABLE), LastReplyLine());
             return true;
         default:
             return false;
@@ -84,7 +85,7 @@ int Login(std::string_view user, std::optional<std::string> password, const std:
         return 0;
     }
     if (ProxyRefused()) {
-        LogLine(GetString(MSG_PROXY_REFUSED));
+        ConnectFailed(GetString(MSG_PROXY_REFUSED), LastReplyLine());
         EndSession();
         return 0;
     }
@@ -96,7 +97,8 @@ int Login(std::string_view user, std::optional<std::string> password, const std:
         LogLine(GetString(MSG_SENDING_PASSWORD));
         replyClass = FtpCommand("PASS %s", password.value_or("").c_str());
         if (replyClass == 5 || c.replyCode == 421) {
-            LogLine(c.replyCode == 421 ? TextAfterCode() : ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)));
+            ConnectFailed(c.replyCode == 421 ? TextAfterCode() : ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)),
+                          LastReplyLine());
             EndSession();
             return 0;
         }
@@ -108,7 +110,7 @@ int Login(std::string_view user, std::optional<std::string> password, const std:
     if (replyClass != 2) {
         // Whatever the refusal, the connection goes with it: a failed login
         // that kept its socket would be left open by the next connect.
-        if (c.controlSocket >= 0) LogLine(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)));
+        if (c.controlSocket >= 0) ConnectFailed(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)), LastReplyLine());
         EndSession();
         return 0;
     }

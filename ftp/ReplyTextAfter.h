@@ -9,4 +9,12 @@ namespace vorlix {
 // follows; `fallback` when replyText holds no `c`.
 std::string ReplyTextAfter(char c, std::string_view fallback);
 
+// The last line of the last reply as a person reads it: code and text,
+// without its line end; empty when there was none.
+std::string LastReplyLine();
+
+// `failure`, what it was about, and the server's last reply when there is
+// one: "Delete failed!\nold.txt: The server said: 550 Permission denied".
+std::string FailureWithReply(std::string_view failure, std::string_view subject);
+
 }  // namespace vorlix

@@ -252,6 +252,12 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_LOCAL_LINK_OUTSIDE,
     &MSG_LOCAL_LINK_BUTTONS,
     &MSG_LOCAL_LINK_SKIPPED,
+    &MSG_SERVER_SAID,
+    &MSG_FAILED_ON,
+    &MSG_CONNECT_FAILED_TO,
+    &MSG_CONNECT_FAILED_BUTTONS,
+    &MSG_GAUGE_PROGRESS,
+    &MSG_RATE_PER_SECOND,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

@@ -330,7 +330,17 @@ inline constexpr CatalogEntry MSG_LOCAL_LINK_OUTSIDE{242, "%s is a link to %s, o
 inline constexpr CatalogEntry MSG_LOCAL_LINK_BUTTONS{243, "Write through it|Skip it"};
 inline constexpr CatalogEntry MSG_LOCAL_LINK_SKIPPED{244, "%s is a link to %s, outside the download drawer; it is skipped."};
 
+// Failures give the server's own reply and what they were about.
+inline constexpr CatalogEntry MSG_SERVER_SAID{245, "The server said: %s"};
+inline constexpr CatalogEntry MSG_FAILED_ON{246, "%s: %s"};
+inline constexpr CatalogEntry MSG_CONNECT_FAILED_TO{247, "Could not connect to %s."};
+inline constexpr CatalogEntry MSG_CONNECT_FAILED_BUTTONS{248, "Site configuration...|OK"};
+
+// The transfer window's figures in units people read.
+inline constexpr CatalogEntry MSG_GAUGE_PROGRESS{249, "%ld%% (%s of %s)"};
+inline constexpr CatalogEntry MSG_RATE_PER_SECOND{250, "%s/s"};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 245;
+inline constexpr size_t kCatalogEntryCount = 251;
 
 }  // namespace vorlix

@@ -8,6 +8,7 @@
 #include "ftp/FtpCommand.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/RemoteDir.h"
+#include "ftp/ReplyTextAfter.h"
 #include "ftp/RemoteSession.h"
 #include "ftp/Transfer.h"
 #include "ftp/TransferType.h"
@@ -100,7 +101,7 @@ DirOutcome EnterDirectory(DownloadBatch& batch, const TreeItem& item, const std:
 
     FtpCommand("CWD %s", remotePath.c_str());
     if (ftpConnection.replyCode != 250) {
-        ShowBatchError(GetString(MSG_REMOTE_CD_FAILED));
+        ShowBatchError(FailureWithReply(GetString(MSG_REMOTE_CD_FAILED), remotePath));
         return DirOutcome::Failed;
     }
     // A link on the server may lead back where the names do not show it;

@@ -4,6 +4,11 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
+#include "platform/HumanSize.h"
+
 namespace vorlix {
 
 namespace {
@@ -36,9 +41,15 @@ std::string FormatTimeLeft(int64_t seconds) {
 }
 
 std::string FormatGaugeText(int64_t done, int64_t total) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%" PRId64 " / %" PRId64, done, total);
-    return text;
+    const std::string doneText = HumanSize(done);
+    if (total <= 0) return doneText;
+    const std::string totalText = HumanSize(total);
+    return FormatText(GetString(MSG_GAUGE_PROGRESS), static_cast<long>(GaugeLevel(done, total)), doneText.c_str(),
+                      totalText.c_str());
+}
+
+std::string FormatRate(int64_t bytesPerSecond) {
+    return FormatText(GetString(MSG_RATE_PER_SECOND), HumanSize(bytesPerSecond).c_str());
 }
 
 }  // namespace vorlix

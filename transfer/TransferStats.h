@@ -20,7 +20,11 @@ TransferStats ComputeTransferStats(int64_t done, int64_t restart, int64_t total,
 // "HH:MM:SS"; hours grow past two digits rather than wrap.
 std::string FormatTimeLeft(int64_t seconds);
 
-// The gauge's text: bytes done and total.
+// The gauge's text: the level in percent with the bytes done and the total
+// in human units; only the bytes done while the total is unknown.
 std::string FormatGaugeText(int64_t done, int64_t total);
+
+// The rate in human units per second.
+std::string FormatRate(int64_t bytesPerSecond);
 
 }  // namespace vorlix

@@ -28,7 +28,7 @@ bool ReadAndShow(const std::string& dir) {
     if (ChangeRemoteDir(dir) != CHANGE_DIR_DONE) {
         ShowRemoteDir(remoteSession.remoteDir);
         BusyPointerOff();
-        ReportCdFailure();
+        ReportCdFailure(dir);
         return true;
     }
     if (std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, ListingOrder())) {

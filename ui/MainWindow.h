@@ -55,7 +55,7 @@ void SetLocalDrawer();
 void DoSiteField();
 // Tells the user a change of remote directory failed; after a time-out the
 // session ends.
-void ReportCdFailure();
+void ReportCdFailure(std::string_view dir);
 // Keys and the wheel, seen before the toolkit: the cursor and paging keys
 // scroll the file list, Help shows the window's help, the wheel scrolls
 // three lines in the file list and one in the log. True when handled.

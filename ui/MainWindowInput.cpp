@@ -51,7 +51,7 @@ void CachedDirPicked(int choice) {
     const std::vector<std::string> labels = dirCache.Labels();
     if (choice < 0 || static_cast<size_t>(choice) >= labels.size()) return;
     if (ChangeRemoteDir(labels[static_cast<size_t>(choice)]) != CHANGE_DIR_DONE) {
-        ReportCdFailure();
+        ReportCdFailure(labels[static_cast<size_t>(choice)]);
         return;
     }
     DirList* cached = dirCache.Lookup(remoteSession.remoteDir);

@@ -7,6 +7,7 @@
 #include "core/SessionTransferContext.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/RemoteDir.h"
+#include "ftp/ReplyTextAfter.h"
 #include "listing/DirEntry.h"
 #include "listing/FileListView.h"
 #include "platform/Catalog.h"
@@ -33,7 +34,7 @@ void ShowEnteredDir() {
 
 void EnterDirectory(const std::string& name) {
     if (ChangeRemoteDir(name) != CHANGE_DIR_DONE) {
-        ReportCdFailure();
+        ReportCdFailure(name);
         return;
     }
     ShowEnteredDir();
@@ -74,10 +75,11 @@ void OpenListEntry(size_t index) {
     BusyPointerOff();
 }
 
-void ReportCdFailure() {
+void ReportCdFailure(std::string_view dir) {
     const bool timedOut = ftpConnection.timedOut != 0;
     if (MainWindowOpen())
-        ErrorRequestText(GetString(timedOut ? MSG_REMOTE_CD_TIMEOUT : MSG_REMOTE_CD_FAILED));
+        ErrorRequestText(timedOut ? GetString(MSG_REMOTE_CD_TIMEOUT)
+                                  : FailureWithReply(GetString(MSG_REMOTE_CD_FAILED), dir));
     if (timedOut) Disconnect();
 }
 

@@ -278,6 +278,16 @@ const SiteNode* PickSiteFromList() { return OpenSiteList(SiteListMode::Pick); }
 
 void EditSiteList() { OpenSiteList(SiteListMode::Edit); }
 
+bool EditListedSite(const SiteNode* entry) {
+    if (run != nullptr || entry == nullptr) return false;
+    for (size_t i = 0; i < siteList.rows.size(); ++i) {
+        if (siteList.rows[i].node.get() != entry) continue;
+        siteList.selected = static_cast<int>(i);
+        return EditSite(*siteList.rows[i].node, MainWindowId()).confirmed && ApplySiteEdit(siteList);
+    }
+    return false;
+}
+
 tk::WindowId SiteListWindowId() { return run != nullptr ? run->window : tk::kNoWindow; }
 
 }  // namespace vorlix

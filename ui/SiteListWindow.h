@@ -36,6 +36,9 @@ const SiteNode* OpenSiteList(SiteListMode mode);
 const SiteNode* PickSiteFromList();
 // Edit mode: the user works on the site list until the window closes.
 void EditSiteList();
+// The site configuration window for `entry`, if it is still in the site
+// list and no site list window is open; true when the user confirmed.
+bool EditListedSite(const SiteNode* entry);
 
 // The open window; kNoWindow when none.
 toolkit::WindowId SiteListWindowId();

@@ -30,6 +30,30 @@ tk::WindowId transferWindow = tk::kNoWindow;
 int64_t bytesDone = 0;
 int64_t bytesTotal = 0;
 
+// A long path would widen the window past the screen: its middle goes, so
+// the drawer it starts in and the file's name stay readable.
+constexpr size_t kShownPathChars = 60;
+
+bool Continues(char byte) { return (static_cast<unsigned char>(byte) & 0xc0) == 0x80; }
+
+std::string CutInTheMiddle(std::string_view text, size_t maxChars) {
+    size_t chars = 0;
+    for (const char byte : text) chars += Continues(byte) ? 0 : 1;
+    if (chars <= maxChars) return std::string(text);
+    const size_t keepFront = (maxChars - 1) / 2;
+    const size_t keepBack = maxChars - 1 - keepFront;
+    // Byte offsets of the kept characters' ends, never inside a character.
+    size_t front = 0;
+    for (size_t seen = 0; front < text.size(); ++front)
+        if (!Continues(text[front]) && seen++ == keepFront) break;
+    size_t back = text.size();
+    for (size_t seen = 0; back > 0;) {
+        --back;
+        if (!Continues(text[back]) && ++seen == keepBack) break;
+    }
+    return std::string(text.substr(0, front)) + "\u2026" + std::string(text.substr(back));
+}
+
 tk::GadgetSpec TextDisplay(tk::GadgetId id, std::string text, int minWidthDigits) {
     tk::GadgetSpec spec = tk::Label(std::move(text));
     spec.id = id;
@@ -122,8 +146,8 @@ void SetTransferTitle(const FilesLeft& left) {
 void SetTransferFile(std::string_view remoteName, std::string_view localName, int64_t total) {
     if (transferWindow == tk::kNoWindow) return;
     tk::SetGadgetText(transferWindow, GID_TRANSFER_REMOTE, remoteName);
-    tk::SetGadgetText(transferWindow, GID_TRANSFER_LOCAL, localName);
-    tk::SetGadgetText(transferWindow, GID_TRANSFER_CPS, "0");
+    tk::SetGadgetText(transferWindow, GID_TRANSFER_LOCAL, CutInTheMiddle(localName, kShownPathChars));
+    tk::SetGadgetText(transferWindow, GID_TRANSFER_CPS, FormatRate(0));
     bytesDone = 0;
     bytesTotal = total;
     ShowGauge(0);
@@ -144,7 +168,7 @@ void ResetTransferProgress() {
 void UpdateTransferStats(int64_t done, int64_t restart, int64_t total, int64_t elapsed) {
     if (transferWindow == tk::kNoWindow) return;
     const TransferStats stats = ComputeTransferStats(done, restart, total, elapsed);
-    tk::SetGadgetText(transferWindow, GID_TRANSFER_CPS, std::to_string(stats.rate));
+    tk::SetGadgetText(transferWindow, GID_TRANSFER_CPS, FormatRate(stats.rate));
     tk::SetGadgetText(transferWindow, GID_TRANSFER_TIMELEFT, FormatTimeLeft(stats.secondsLeft));
     bytesDone = done;
     bytesTotal = total;

@@ -60,7 +60,7 @@ TEST_F(RemoteEntryActionsTest, DeleteRemovesTaggedRowsTheServerDeleted) {
     EXPECT_EQ(shown[0].title, "Vorlix Request");
     EXPECT_EQ(shown[0].body, "Are you sure you want to\ndelete these files?");
     EXPECT_EQ(shown[0].buttons, "Delete|Cancel");
-    EXPECT_EQ(shown[1].body, "Delete failed!");
+    EXPECT_EQ(shown[1].body, "Delete failed!\n50%s%n.txt: The server said: 550 Permission denied");
     EXPECT_EQ(MainWindowState(), 2);  // the refused row is still tagged
     EXPECT_EQ(ClientSent(), "DELE a.txt\r\nRMD docs\r\nDELE 50%s%n.txt\r\nDELE link\r\n");
 }
@@ -88,7 +88,8 @@ TEST_F(RemoteEntryActionsTest, RenameAsksForEachTaggedRowAndStopsAtARefusedRnfr)
     const auto shown = headless::TakeShownRequesters();
     EXPECT_EQ(Bodies(shown), (std::vector<std::string>{"Old name old%s.txt:\nEnter new name:",
                                                        "Old name skipped:\nEnter new name:",
-                                                       "Old name gone:\nEnter new name:", "Couldn't rename file."}));
+                                                       "Old name gone:\nEnter new name:",
+                                                       "Couldn't rename file.\ngone: The server said: 550 No such file"}));
     EXPECT_EQ(shown[0].initial, "old%s.txt");
     EXPECT_EQ(ShownNames().size(), 4u);  // the caller reads the directory again
     EXPECT_EQ(ClientSent(), "RNFR old%s.txt\r\nRNTO new%n.txt\r\nRNFR gone\r\n");
@@ -104,7 +105,8 @@ TEST_F(RemoteEntryActionsTest, MakeDirSendsTheNameAndReportsARefusal) {
     EXPECT_EQ(MakeRemoteDir(), 0);  // refused
     EXPECT_EQ(MakeRemoteDir(), 0);  // cancelled: nothing sent
     EXPECT_EQ(Bodies(headless::TakeShownRequesters()),
-              (std::vector<std::string>{"Enter name of directory", "Enter name of directory", "Couldn't create directory!",
+              (std::vector<std::string>{"Enter name of directory", "Enter name of directory",
+                                        "Couldn't create directory!\nagain: The server said: 550 Exists",
                                         "Enter name of directory"}));
     EXPECT_EQ(ClientSent(), "MKD 50%d new\r\nMKD again\r\n");
 }

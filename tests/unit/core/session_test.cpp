@@ -13,6 +13,7 @@
 #include "SessionFixture.h"
 #include "core/SessionWindowHooks.h"
 #include "ftp/RemoteDir.h"
+#include "ui/SiteConfigWindow.h"
 #include "listing/DirEntry.h"
 #include "platform/BreakSignals.h"
 #include "ui/toolkit/Window.h"
@@ -255,6 +256,9 @@ struct FailedConnectCase {
     bool breakC = false;
     int replyTimeoutMs = 0;  // 0: the usual limit
     int connectTimeoutMs = 0;
+    // The reason the requester gives after "Could not connect to Failing.";
+    // none: no requester, as after a break.
+    const char* reason = nullptr;
 };
 void PrintTo(const FailedConnectCase& c, std::ostream* os) { *os << c.name; }
 
@@ -315,8 +319,19 @@ TEST_P(FailedConnectTable, LeavesTheSitesSettingsAndTheLastSessionAlone) {
     }
     settingsChanged = false;
 
+    headless::TakeShownRequesters();
     EXPECT_EQ(ConnectAndList(*failing, false), SESSION_FAILED);
     EXPECT_FALSE(ftpConnection.connected);
+    // The user is told why, in the server's words where it gave any, and
+    // may go to the site's configuration ("OK" is the default answer here).
+    const auto shown = headless::TakeShownRequesters();
+    if (c.reason == nullptr) {
+        EXPECT_TRUE(shown.empty());
+    } else {
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].body, std::string("Could not connect to Failing.\n") + c.reason);
+        EXPECT_EQ(shown[0].buttons, "Site configuration...|OK");
+    }
     EXPECT_EQ(failing->RemoteDir, "/kept");
     EXPECT_FALSE(settingsChanged);
     EXPECT_FALSE(sessionState.saveDirOnDisconnect);
@@ -337,27 +352,78 @@ TEST_P(FailedConnectTable, LeavesTheSitesSettingsAndTheLastSessionAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Session, FailedConnectTable,
     ::testing::Values(
-        FailedConnectCase{"UserRefused",
-                          {Say("220 Ready\r\n"), Hear(), Say("530 Not welcome\r\n"), Hear(), Say("221 Bye\r\n")}},
-        FailedConnectCase{"PasswordRefused",
-                          {Say("220 Ready\r\n"), Hear(), Say("331 Password\r\n"), Hear(),
-                           Say("530 Login incorrect.\r\n"), Hear(), Say("221 Bye\r\n")}},
-        FailedConnectCase{"ServiceClosing",
-                          {Say("220 Ready\r\n"), Hear(), Say("421 Too many users\r\n"), Hear(), Hangup()}},
+        FailedConnectCase{.name = "UserRefused",
+                          .script = {Say("220 Ready\r\n"), Hear(), Say("530 Not welcome\r\n"), Hear(),
+                                     Say("221 Bye\r\n")},
+                          .reason = "530 Not welcome"},
+        FailedConnectCase{.name = "PasswordRefused",
+                          .script = {Say("220 Ready\r\n"), Hear(), Say("331 Password\r\n"), Hear(),
+                                     Say("530 Login incorrect.\r\n"), Hear(), Say("221 Bye\r\n")},
+                          .reason = "530 Login incorrect."},
+        FailedConnectCase{.name = "ServiceClosing",
+                          .script = {Say("220 Ready\r\n"), Hear(), Say("421 Too many users\r\n"), Hear(), Hangup()},
+                          .reason = "421 Too many users"},
         FailedConnectCase{.name = "ReplyTimedOut",
                           .script = {Say("220 Ready\r\n"), Hear()},
-                          .replyTimeoutMs = 300},
+                          .replyTimeoutMs = 300,
+                          .reason = "The server's reply did not end in time: connection closed."},
         FailedConnectCase{.name = "ProxyRefused",
                           .script = {Say("220 Proxy ready\r\n"), Hear(), Say("Sorry, not through here\r\n"), Hear(),
                                      Hangup()},
-                          .throughProxy = true},
-        FailedConnectCase{.name = "ConnectRefused", .script = {}, .server = FailedConnectCase::Server::Closed},
+                          .throughProxy = true,
+                          .reason = "Connect failed. This host is directly reachable."},
+        FailedConnectCase{.name = "ConnectRefused",
+                          .script = {},
+                          .server = FailedConnectCase::Server::Closed,
+                          .reason = "Connection refused"},
         FailedConnectCase{.name = "ConnectTimedOut",
                           .script = {},
                           .server = FailedConnectCase::Server::Silent,
-                          .connectTimeoutMs = 200},
+                          .connectTimeoutMs = 200,
+                          .reason = "Connection timed out"},
         FailedConnectCase{.name = "BreakC", .script = {}, .server = FailedConnectCase::Server::Silent, .breakC = true}),
     CaseName());
+
+// "Site configuration..." opens the refused site's configuration, where
+// the user mends the login; a site by address only has "OK", and a script
+// learns of the refusal from its result alone.
+TEST_F(SessionTest, ARefusedLoginOffersTheSitesConfigurationOnlyWhereThereIsOne) {
+    const std::vector<ScriptStep> refusing = {Say("220 Ready\r\n"), Hear(), Say("530 Not welcome\r\n"), Hear(),
+                                              Say("221 Bye\r\n")};
+    auto node = NewSiteNode();
+    *node = SiteAt(Listen(refusing));
+    node->SiteName = "Failing";
+    SiteNode* entry = AddSiteNode(siteList, std::move(node))->node.get();
+    settingsChanged = false;
+    headless::TakeShownRequesters();
+    headless::QueueRequesterAnswer(1);
+    bool edited = false;
+    headless::SetUserStandIn([&] {
+        const tk::WindowId window = SiteConfigWindowId();
+        if (window == tk::kNoWindow || edited) return;
+        edited = true;
+        headless::TypeText(window, GID_SC_LOGIN, "alice");
+        headless::ClickGadget(window, GID_SC_OK);
+    });
+    EXPECT_EQ(ConnectAndList(*entry, false), SESSION_FAILED);
+    headless::SetUserStandIn({});
+    EXPECT_TRUE(edited) << "the site configuration window opened";
+    EXPECT_EQ(entry->LoginName, "alice");
+    EXPECT_TRUE(settingsChanged);
+    EXPECT_EQ(headless::TakeShownRequesters().size(), 1u);
+    EXPECT_EQ(ClientSent(), "USER anonymous\r\nQUIT\r\n");
+
+    EXPECT_EQ(ConnectAndList(SiteAt(Listen(refusing)), false), SESSION_FAILED);
+    auto shown = headless::TakeShownRequesters();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].body, "Could not connect to Test site.\n530 Not welcome");
+    EXPECT_EQ(shown[0].buttons, "OK");
+    ClientSent();
+
+    EXPECT_EQ(ConnectAndList(SiteAt(Listen(refusing)), false, nullptr, false), SESSION_FAILED);
+    EXPECT_TRUE(headless::TakeShownRequesters().empty());
+    EXPECT_EQ(ClientSent(), "USER anonymous\r\nQUIT\r\n");
+}
 
 // How the failed connect came, and how the session before it did.
 struct ReconnectAfterFailureCase {

@@ -118,7 +118,7 @@ TEST_F(RemoteCommandsTest, DeleteSendsTheNameAsData) {
     EXPECT_EQ(RemoteDelete("100% off %s.lha", DeleteCommandFor(false)), 1);
     EXPECT_EQ(RemoteDelete("locked", "DELE"), 0);
     EXPECT_EQ(RemoteDelete("old dir", DeleteCommandFor(true)), 1);
-    EXPECT_EQ(reported, std::vector<std::string>{"Delete failed!"});
+    EXPECT_EQ(reported, std::vector<std::string>{"Delete failed!\nlocked: The server said: 550 busy"});
     EXPECT_EQ(ClientSent(), "DELE 100% off %s.lha\r\nDELE locked\r\nRMD old dir\r\n");
 }
 
@@ -127,7 +127,7 @@ TEST_F(RemoteCommandsTest, RenameStopsAtARefusedRnfr) {
 
     EXPECT_TRUE(RenameRemoteEntry("a%d", "b%n"));
     EXPECT_FALSE(RenameRemoteEntry("missing", "x"));
-    EXPECT_EQ(reported, std::vector<std::string>{"Couldn't rename file."});
+    EXPECT_EQ(reported, std::vector<std::string>{"Couldn't rename file.\nmissing: The server said: 550 no such file"});
     EXPECT_EQ(ClientSent(), "RNFR a%d\r\nRNTO b%n\r\nRNFR missing\r\n");
 }
 
@@ -135,7 +135,7 @@ TEST_F(RemoteCommandsTest, RefusedRntoIsReported) {
     Serve(Answering({"350 ready", "553 not allowed"}));
 
     EXPECT_FALSE(RenameRemoteEntry("a", "b"));
-    EXPECT_EQ(reported, std::vector<std::string>{"Couldn't rename file."});
+    EXPECT_EQ(reported, std::vector<std::string>{"Couldn't rename file.\nb: The server said: 553 not allowed"});
 }
 
 TEST_F(RemoteCommandsTest, MakeDirectory) {
@@ -143,7 +143,7 @@ TEST_F(RemoteCommandsTest, MakeDirectory) {
 
     EXPECT_TRUE(MakeRemoteDirNamed("new%s"));
     EXPECT_FALSE(MakeRemoteDirNamed("new%s"));
-    EXPECT_EQ(reported, std::vector<std::string>{"Couldn't create directory!"});
+    EXPECT_EQ(reported, std::vector<std::string>{"Couldn't create directory!\nnew%s: The server said: 550 exists"});
     EXPECT_EQ(ClientSent(), "MKD new%s\r\nMKD new%s\r\n");
 }
 

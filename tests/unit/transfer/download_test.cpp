@@ -350,7 +350,8 @@ TEST_F(DownloadTest, ADeclinedTreeIsSkippedAndAFailedTreeEndsTheBatch) {
     std::filesystem::remove(Drawer() + "/f");
     auto failing = TaggedList({{"gone", MODE_DIRECTORY}, {"f"}});
     EXPECT_EQ(DownloadEntries(*failing, nullptr, 0, context), BATCH_FAILED);
-    EXPECT_EQ(errors, std::vector<std::string>{"Remote CD failed."});
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"Remote CD failed.\n/gone: The server said: 550 No such file or directory."});
     EXPECT_FALSE(std::filesystem::exists(Drawer() + "/f")) << "the walk ends with the failed tree";
     EXPECT_EQ(Commands().back(), "CWD /") << "back in the starting directory";
 }

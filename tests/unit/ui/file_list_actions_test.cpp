@@ -343,7 +343,8 @@ TEST_F(FileListActionsTest, ATypedDirectoryThatCannotBeEnteredRestoresTheFieldAn
         std::string dialogue;
     };
     const std::vector<Case> cases = {
-        {"refused", {"200 NOOP ok", "550 No such directory"}, "Remote CD failed.", true, "NOOP\r\nCWD nowhere\r\n"},
+        {"refused", {"200 NOOP ok", "550 No such directory"},
+         "Remote CD failed.\nnowhere: The server said: 550 No such directory", true, "NOOP\r\nCWD nowhere\r\n"},
         {"timed out", {"421 Timeout"}, "Remote CD failed:\nConnection timed out", false, "NOOP\r\n"},
     };
     for (const Case& c : cases) {
@@ -392,7 +393,7 @@ TEST_F(FileListActionsTest, CreateDirectoryReloadsUnlessTheServerRefused) {
             c.reloads ? std::vector<std::string>{"incoming", "readme.txt"} : std::vector<std::string>{"before"};
         EXPECT_EQ(EntryNames(), names);
         std::vector<std::string> bodies{"Enter name of directory"};
-        if (!c.reloads) bodies.push_back("Couldn't create directory!");
+        if (!c.reloads) bodies.push_back("Couldn't create directory!\nnew: The server said: 550 Exists");
         EXPECT_EQ(Bodies(), bodies);
         EXPECT_EQ(ClientSent(), "MKD new\r\n" + (c.reloads ? "NOOP\r\nCWD /pub\r\nPWD\r\n" + kListDialogue : ""));
     }

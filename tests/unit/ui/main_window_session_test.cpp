@@ -250,7 +250,7 @@ TEST_F(MainWindowSessionTest, AFailedChangeOfDirectoryIsReportedAndTheListStays)
     HandleMainWindowInput(true);
     const auto shown = headless::TakeShownRequesters();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].body, "Remote CD failed.");
+    EXPECT_EQ(shown[0].body, "Remote CD failed.\ngone: The server said: 550 No such file or directory.");
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"gone", "kept.txt"}));
     EXPECT_TRUE(ftpConnection.connected);
 }

@@ -55,11 +55,11 @@ TEST_F(QtTransferWindowTest, ShowsAFileInProgressOverTheMainWindow) {
     EXPECT_EQ(Gadget(GID_TRANSFER_REMOTE)->label->text(), QStringLiteral("pub/demo/a_b&c.lha"));
     EXPECT_EQ(Gadget(GID_TRANSFER_REMOTE)->label->textFormat(), Qt::PlainText);
     EXPECT_EQ(Gadget(GID_TRANSFER_LOCAL)->label->text(), QStringLiteral("/home/user/Downloads/a_b&c.lha"));
-    EXPECT_EQ(Gadget(GID_TRANSFER_CPS)->label->text(), QStringLiteral("50000"));
+    EXPECT_EQ(Gadget(GID_TRANSFER_CPS)->label->text(), QStringLiteral("48 kB/s"));
     EXPECT_EQ(Gadget(GID_TRANSFER_TIMELEFT)->label->text(), QStringLiteral("00:00:10"));
     QProgressBar* gauge = Gadget(GID_TRANSFER_GAUGE)->gauge;
     ASSERT_NE(gauge, nullptr);
-    EXPECT_EQ(gauge->text(), QStringLiteral("1500000 / 2000000"));
+    EXPECT_EQ(gauge->text(), QStringLiteral("75% (1.4 MB of 1.9 MB)"));
     EXPECT_EQ(gauge->accessibleName(), QStringLiteral("Data transferred"));
     EXPECT_DOUBLE_EQ(static_cast<double>(gauge->value() - gauge->minimum()) / (gauge->maximum() - gauge->minimum()),
                      0.75);

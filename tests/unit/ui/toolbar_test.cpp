@@ -173,7 +173,8 @@ TEST_F(ToolbarTest, MakedirDeleteAndRenameAskTheirQuestions) {
     ShowOneFile(true);
     ShowRemoteDir("/pub");
     for (const int n : {6, 7, 8}) EXPECT_TRUE(HandleToolbarButton(n));
-    EXPECT_EQ(ShownBodies(), (std::vector<std::string>{"Enter name of directory", "Remote CD failed.",
+    EXPECT_EQ(ShownBodies(), (std::vector<std::string>{"Enter name of directory",
+                                                       "Remote CD failed.\n/pub: The server said: 550 No such directory",
                                                        "Are you sure you want to\ndelete these files?",
                                                        "Old name notes.txt:\nEnter new name:"}));
     EXPECT_EQ(ClientSent(), "NOOP\r\nCWD /pub\r\n");  // the reload; the rest cancelled

@@ -80,7 +80,7 @@ TEST_F(TransferWindowTest, OpensCentredOverTheMainWindowWithItsInitialTexts) {
     EXPECT_EQ(Text(GID_TRANSFER_LOCAL), " ");
     EXPECT_EQ(Text(GID_TRANSFER_TIMELEFT), "00:00:00");
     EXPECT_EQ(Text(GID_TRANSFER_CPS), " ");
-    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "0 / 0");
+    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "0 B");
     EXPECT_EQ(tk::GadgetValue(window_, GID_TRANSFER_GAUGE), 0);
     EXPECT_EQ(Text(GID_TRANSFER_ABORT), "Abort transfer");
     EXPECT_FALSE(tk::GadgetDisabled(window_, GID_TRANSFER_ABORT));
@@ -100,36 +100,56 @@ TEST_F(TransferWindowTest, FilesAndSecondsFillTheRows) {
     SetTransferFile("pub/a_b&c.lha", "/home/u/a_b&c.lha", 2000000);
     EXPECT_EQ(Text(GID_TRANSFER_REMOTE), "pub/a_b&c.lha");
     EXPECT_EQ(Text(GID_TRANSFER_LOCAL), "/home/u/a_b&c.lha");
-    EXPECT_EQ(Text(GID_TRANSFER_CPS), "0");
-    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "0 / 2000000");
+    EXPECT_EQ(Text(GID_TRANSFER_CPS), "0 B/s");
+    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "0% (0 B of 1.9 MB)");
 
     // A resume at 1000000 that reached 1500000 after ten seconds.
     UpdateTransferStats(1500000, 1000000, 2000000, 10);
-    EXPECT_EQ(Text(GID_TRANSFER_CPS), "50000");
+    EXPECT_EQ(Text(GID_TRANSFER_CPS), "48 kB/s");
     EXPECT_EQ(Text(GID_TRANSFER_TIMELEFT), "00:00:10");
     EXPECT_EQ(tk::GadgetValue(window_, GID_TRANSFER_GAUGE), 75);
-    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "1500000 / 2000000");
+    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "75% (1.4 MB of 1.9 MB)");
 
     // The next file starts at rate 0 with an empty gauge; the time left
     // keeps the previous file's last value until its first update.
     SetTransferFile("b", "/tmp/b", 6 * (int64_t{1} << 30));
-    EXPECT_EQ(Text(GID_TRANSFER_CPS), "0");
+    EXPECT_EQ(Text(GID_TRANSFER_CPS), "0 B/s");
     EXPECT_EQ(Text(GID_TRANSFER_TIMELEFT), "00:00:10");
     EXPECT_EQ(tk::GadgetValue(window_, GID_TRANSFER_GAUGE), 0);
-    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "0 / 6442450944");
+    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "0% (0 B of 6.0 GB)");
 
     // An update within the first second.
     UpdateTransferStats(4096, 0, 6 * (int64_t{1} << 30), 0);
-    EXPECT_EQ(Text(GID_TRANSFER_CPS), "0");
+    EXPECT_EQ(Text(GID_TRANSFER_CPS), "0 B/s");
     EXPECT_EQ(Text(GID_TRANSFER_TIMELEFT), "00:00:00");
+}
+
+// A long local path loses its middle, never half a character, so the
+// window keeps its width and the drawer and the name stay readable.
+TEST_F(TransferWindowTest, ALongLocalPathIsCutInTheMiddle) {
+    const std::string drawer = "/home/user/" + std::string(40, 'd') + "/\xc3\xa4\xc3\xb6\xc3\xbc" + std::string(30, 'e');
+    SetTransferFile("a", drawer + "/file.lha", 10);
+    const std::string shown = Text(GID_TRANSFER_LOCAL);
+    EXPECT_EQ(shown, "/home/user/dddddddddddddddddd\u2026eeeeeeeeeeeeeeeeeeeee/file.lha");
+
+    auto umlauts = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "\xc3\xa4";
+        return text;
+    };
+    SetTransferFile("a", "/" + umlauts(100), 10);
+    EXPECT_EQ(Text(GID_TRANSFER_LOCAL), "/" + umlauts(28) + "\u2026" + umlauts(30));
+
+    SetTransferFile("a", "/tmp/short", 10);
+    EXPECT_EQ(Text(GID_TRANSFER_LOCAL), "/tmp/short");
 }
 
 TEST_F(TransferWindowTest, AnnouncedTotalRefreshesTheGaugeText) {
     SetTransferFile("a", "/tmp/a", -1);
     UpdateTransferStats(3000, 0, -1, 1);
-    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "3000 / -1");
+    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "2.9 kB");
     SetTransferTotal(123456789012);
-    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "0 / 123456789012");
+    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "0% (0 B of 114 GB)");
 }
 
 TEST_F(TransferWindowTest, NothingIsSetWhileTheWindowIsClosed) {
@@ -144,7 +164,7 @@ TEST_F(TransferWindowTest, NothingIsSetWhileTheWindowIsClosed) {
 
     // A new window starts from zero again.
     window_ = OpenTransferWindow();
-    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "0 / 0");
+    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "0 B");
 }
 
 TEST_F(TransferWindowTest, CloseGadgetAndAbortButtonAskToAbort) {

@@ -88,6 +88,10 @@ void HeadlessBackend::Sleep(std::span<pollfd> fds, int timeoutMs) {
     // itself.)
     if (const std::function<void()> user = UserStandIn(); user && !HasPendingInput()) {
         user();
+        // The descriptors are still looked at, without sleeping: a stand-in
+        // that waits for a window to appear must not hold up the sockets
+        // that lead to it.
+        poll(fds.data(), fds.size(), 0);
         return;
     }
     // Otherwise input only arrives from the test interface, never during a
