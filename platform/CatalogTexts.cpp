@@ -246,6 +246,7 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_REPLY_TOO_MANY_LINES,
     &MSG_REPLY_TOO_LONG,
     &MSG_REPLY_TIMED_OUT,
+    &MSG_PREFS_NOT_SAVED_ON_TERM,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

@@ -316,7 +316,11 @@ inline constexpr CatalogEntry MSG_REPLY_TOO_MANY_LINES{236, "The server's reply 
 inline constexpr CatalogEntry MSG_REPLY_TOO_LONG{237, "The server's reply did not end within 1 MiB: connection closed."};
 inline constexpr CatalogEntry MSG_REPLY_TIMED_OUT{238, "The server's reply did not end in time: connection closed."};
 
+// Written to standard error when the program is told to end (SIGTERM)
+// with changed settings that it may not save unasked.
+inline constexpr CatalogEntry MSG_PREFS_NOT_SAVED_ON_TERM{239, "Vorlix was told to end: the changed prefs were not saved."};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 239;
+inline constexpr size_t kCatalogEntryCount = 240;
 
 }  // namespace vorlix
