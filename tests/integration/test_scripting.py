@@ -564,8 +564,12 @@ class Signals(ScriptingCase):
         """GET big.bin in the background, returned once its data flows."""
         get = subprocess.Popen([VORLIXCTL, "--port", PORT, "GET", "big.bin"], env=self.env,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.addCleanup(get.wait)
-        self.addCleanup(get.kill)
+
+        def stop():
+            if get.poll() is None:
+                get.kill()
+            get.communicate()
+        self.addCleanup(stop)
         local = os.path.join(self.down, "big.bin")
         deadline = time.monotonic() + 20
         while not (os.path.exists(local) and os.path.getsize(local) > 0):

@@ -209,7 +209,9 @@ TEST_F(TransferWindowTest, FailedBatchInQuietModeClosesAtOnce) {
 TEST_F(TransferWindowTest, BreakEndsTheWaitAndStaysPendingForTheMainLoop) {
     for (const uint32_t raised : {uint32_t{BREAK_C}, uint32_t{BREAK_TERM}}) {
         SCOPED_TRACE(raised);
-        if (!TransferWindowOpen()) ASSERT_NE(OpenTransferWindow(), tk::kNoWindow);
+        if (!TransferWindowOpen()) {
+            ASSERT_NE(OpenTransferWindow(), tk::kNoWindow);
+        }
         RaiseBreaks(raised);
         WaitAfterFailedBatch(false);
         EXPECT_FALSE(TransferWindowOpen());
