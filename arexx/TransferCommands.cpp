@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "ftp/TransferType.h"
 #include "listing/DirEntry.h"
 #include "listing/DirList.h"
+#include "listing/FileListView.h"
 #include "platform/AmigaPath.h"
 #include "transfer/Downloads.h"
 #include "transfer/Uploads.h"
@@ -20,12 +22,26 @@ namespace {
 // BIN is accepted and changes nothing: binary is the default.
 int TransferMode(const ScriptContext& context) { return context.args.Switch("ASCII") ? TRANSFER_ASCII : TRANSFER_BINARY; }
 
-// One tagged row per name, each a regular file of size 0 (remote files in
-// the current directory, or local paths for an upload).
-std::unique_ptr<DirList> TaggedFiles(const std::vector<std::string>& names) {
+// The size of `name` as the shown listing of the current directory gives
+// it: a regular file's entry of exactly that name (Aminet rows name files
+// elsewhere). 0 when it is not listed.
+int64_t ListedSize(const std::string& name) {
+    if (fileList == nullptr) return 0;
+    for (const ListRow& row : fileList->rows) {
+        const auto* entry = static_cast<const DirEntry*>(row.userData);
+        if (entry != nullptr && entry->name == name && (entry->mode & MODE_TYPE_MASK) == MODE_FILE &&
+            !IsAminetEntry(entry->adtFlags))
+            return entry->size;
+    }
+    return 0;
+}
+
+// One tagged row per name, each a regular file (remote files in the current
+// directory, or local paths for an upload), of the size `sizeOf` gives.
+std::unique_ptr<DirList> TaggedFiles(const std::vector<std::string>& names, int64_t (*sizeOf)(const std::string&)) {
     auto list = std::make_unique<DirList>();
     for (const std::string& name : names) {
-        std::unique_ptr<DirEntry> entry = NewDirEntry(name, {}, {}, {}, MODE_FILE, 0);
+        std::unique_ptr<DirEntry> entry = NewDirEntry(name, {}, {}, {}, MODE_FILE, sizeOf(name));
         if (!entry) return nullptr;
         ListRow row = NewEntryRow(entry.release());
         row.tagged = true;
@@ -35,14 +51,26 @@ std::unique_ptr<DirList> TaggedFiles(const std::vector<std::string>& names) {
     return list;
 }
 
-// Downloads `files` to `target` (null: the local drawer); true when done.
-bool Download(const std::vector<std::string>& files, const char* target, int mode) {
-    std::unique_ptr<DirList> list = TaggedFiles(files);
-    return list && DownloadEntries(*list, target, mode, SessionTransferContext()) == BATCH_DONE;
+int64_t NoSize(const std::string&) { return 0; }
+
+struct Fetched {
+    bool done = false;  // the batch was done
+    int kept = 0;       // files the user kept instead of fetching them
+};
+
+// Downloads `files` to `target` (null: the local drawer), each of the size
+// the listing shows, so that the existing-file question can offer to
+// resume.
+Fetched Download(const std::vector<std::string>& files, const char* target, int mode) {
+    std::unique_ptr<DirList> list = TaggedFiles(files, &ListedSize);
+    Fetched fetched;
+    if (list)
+        fetched.done = DownloadEntries(*list, target, mode, SessionTransferContext(), &fetched.kept) == BATCH_DONE;
+    return fetched;
 }
 
 bool Upload(const std::vector<std::string>& files, const char* remoteName, int mode) {
-    std::unique_ptr<DirList> list = TaggedFiles(files);
+    std::unique_ptr<DirList> list = TaggedFiles(files, &NoSize);
     return list && UploadFiles(*list, remoteName, mode, SessionTransferContext()) == BATCH_DONE;
 }
 
@@ -52,13 +80,15 @@ void HandleGetCommand(ScriptContext& context) {
     const std::string file = context.args.Text("FILE").value_or(std::string());
     const std::optional<std::string> local = context.args.Text("LOCAL");
     if (RefusedBeforeSending(context, {file, local.value_or(std::string())})) return;
-    context.SetRc(Download({file}, local ? local->c_str() : nullptr, TransferMode(context)) ? 0 : 5);
+    // The file kept at the existing-file question was not fetched.
+    const Fetched fetched = Download({file}, local ? local->c_str() : nullptr, TransferMode(context));
+    context.SetRc(fetched.done && fetched.kept == 0 ? 0 : 5);
 }
 
 void HandleMGetCommand(ScriptContext& context) {
     const std::vector<std::string> files = context.args.Multi("FILE");
     if (RefusedBeforeSending(context, files)) return;
-    context.SetRc(files.empty() || Download(files, nullptr, TransferMode(context)) ? 0 : 5);
+    context.SetRc(files.empty() || Download(files, nullptr, TransferMode(context)).done ? 0 : 5);
 }
 
 void HandlePutCommand(ScriptContext& context) {
@@ -77,7 +107,7 @@ void HandleMPutCommand(ScriptContext& context) {
 void HandleViewCommand(ScriptContext& context) {
     const std::string file = context.args.Text("FILE").value_or(std::string());
     if (RefusedBeforeSending(context, {file})) return;
-    if (!Download({file}, "T:", TransferMode(context))) {
+    if (!Download({file}, "T:", TransferMode(context)).done) {
         context.SetRc(5);
         return;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/TempFiles.h"
+#include "platform/BreakSignals.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "settings/Settings.h"
@@ -18,6 +19,14 @@ namespace {
 
 bool UserWantsSave() {
     if (settings.SavePrefsSilently) return true;
+    // Told to end (SIGTERM): the exit may not wait for an answer, and an
+    // unanswered question saves nothing, as headless. The file stays as it
+    // was; a save nobody agreed to could drop what it holds (the passwords
+    // of a run without keyring).
+    if (PeekBreaks(BREAK_TERM)) {
+        std::fprintf(stderr, "%s\n", GetString(MSG_PREFS_NOT_SAVED_ON_TERM));
+        return false;
+    }
     std::string prompt = GetString(MSG_SAVE_PREFS_PROMPT);
     // The user decides knowing that a save cannot keep the passwords.
     if (SitePasswordsForThisRunOnly()) prompt.append("\n\n").append(GetString(MSG_SAVE_PREFS_PASSWORDS_LOST));
@@ -30,8 +39,9 @@ void ShutDown() {
     std::string why;
     if (settingsChanged && UserWantsSave() && !SaveSettings(settingsPath, &why)) {
         // The main window is closed by now: the requester stands alone. A
-        // quiet run shows none, and standard error is the place left.
-        if (!ErrorRequestAlone(why)) std::fprintf(stderr, "%s\n", why.c_str());
+        // quiet run shows none, nor does one told to end, and standard error
+        // is the place left.
+        if (PeekBreaks(BREAK_TERM) || !ErrorRequestAlone(why)) std::fprintf(stderr, "%s\n", why.c_str());
     }
     ReleaseTempFiles(settings.DeleteFiles);
     ClearLog();

@@ -32,17 +32,26 @@ constexpr int kDrainMs = 2000;
 
 // Discards what arrives on the data connection until its end; closes it
 // when the server goes on sending past the drain limit, which makes the
-// server's transfer fail and gets its answer out.
+// server's transfer fail and gets its answer out. A break (the user who
+// asks again, or the program told to end) stops the draining at once.
 void DrainDataConnection(int& dataSocket) {
     char discard[16384];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs);
     for (;;) {
+        // Checked before every read: a server that sends as fast as we read
+        // would otherwise never let the limit come round.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
         const ssize_t n = recv(dataSocket, discard, sizeof discard, MSG_DONTWAIT);
         if (n > 0 || (n < 0 && errno == EINTR)) continue;
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return;
         WaitFd data{.fd = dataSocket, .wantRead = true};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !Wait(0, std::span<WaitFd>(&data, 1), static_cast<int>(left.count())).fdReady) break;
+        const WaitResult woke = Wait(SIG_BREAK_C, std::span<WaitFd>(&data, 1), static_cast<int>(left.count()));
+        if (woke.signals & SIG_BREAK_C) {
+            RequestUserAbort();
+            break;
+        }
+        if (!woke.fdReady) break;
     }
     CloseSocket(dataSocket);
 }

@@ -21,9 +21,16 @@ void Notify() {
 
 void OnSignal(int sig) {
     const int savedErrno = errno;
-    pendingBreaks.fetch_or(sig == SIGQUIT ? BREAK_D : BREAK_C);
+    pendingBreaks.fetch_or(sig == SIGQUIT ? BREAK_D : sig == SIGTERM ? BREAK_TERM : BREAK_C);
     Notify();
     errno = savedErrno;
+}
+
+// The bits among `mask` that `pending` answers for.
+uint32_t Answered(uint32_t pending, uint32_t mask) {
+    uint32_t got = pending & mask;
+    if ((pending & BREAK_TERM) && (mask & BREAK_C)) got |= BREAK_C;
+    return got;
 }
 
 void DrainPipe() {
@@ -55,10 +62,10 @@ uint32_t TakeBreaks(uint32_t mask) {
     DrainPipe();
     // Bits outside the mask stay pending in the word; every wait checks the
     // word before it sleeps, so the drained pipe loses nothing.
-    return pendingBreaks.fetch_and(~mask) & mask;
+    return Answered(pendingBreaks.fetch_and(~mask), mask);
 }
 
-uint32_t PeekBreaks(uint32_t mask) { return pendingBreaks.load() & mask; }
+uint32_t PeekBreaks(uint32_t mask) { return Answered(pendingBreaks.load(), mask); }
 
 void RaiseBreaks(uint32_t bits) {
     pendingBreaks.fetch_or(bits);

@@ -1,6 +1,6 @@
 #pragma once
-// Break C (SIGINT, SIGTERM) and break D (SIGQUIT), delivered the way the
-// original design expects: as pending bits that the one wait notices.
+// Break C (SIGINT), break D (SIGQUIT) and termination (SIGTERM), delivered
+// as pending bits that the one wait notices.
 #include <cstdint>
 
 namespace vorlix {
@@ -8,13 +8,20 @@ namespace vorlix {
 enum BreakBits : uint32_t {
     BREAK_C = 1u << 0,
     BREAK_D = 1u << 1,
+    // SIGTERM: the program is to end. It stays pending until taken by name
+    // and meanwhile counts as break C wherever break C is asked for, so that
+    // every wait, however many follow, ends the operation at once and the
+    // main loop ends.
+    BREAK_TERM = 1u << 2,
 };
 
 // Installs the handlers; idempotent.
 void InstallBreakHandlers();
 // Descriptor that becomes readable when a break arrives (for the wait).
 int BreakNotifyFd();
-// Returns the pending bits among `mask` and clears them (SetSignal-like).
+// Returns the pending bits among `mask` and clears them (SetSignal-like);
+// a pending BREAK_TERM also answers for BREAK_C and is cleared only when
+// `mask` names it.
 uint32_t TakeBreaks(uint32_t mask);
 // Returns the pending bits among `mask` without clearing them.
 uint32_t PeekBreaks(uint32_t mask);

@@ -258,6 +258,7 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_CONNECT_FAILED_BUTTONS,
     &MSG_GAUGE_PROGRESS,
     &MSG_RATE_PER_SECOND,
+    &MSG_PREFS_NOT_SAVED_ON_TERM,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

@@ -340,7 +340,11 @@ inline constexpr CatalogEntry MSG_CONNECT_FAILED_BUTTONS{248, "Site configuratio
 inline constexpr CatalogEntry MSG_GAUGE_PROGRESS{249, "%ld%% (%s of %s)"};
 inline constexpr CatalogEntry MSG_RATE_PER_SECOND{250, "%s/s"};
 
+// Written to standard error when the program is told to end (SIGTERM)
+// with changed settings that it may not save unasked.
+inline constexpr CatalogEntry MSG_PREFS_NOT_SAVED_ON_TERM{251, "Vorlix was told to end: the changed prefs were not saved."};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 251;
+inline constexpr size_t kCatalogEntryCount = 252;
 
 }  // namespace vorlix

@@ -43,6 +43,7 @@ uint32_t TakePendingBreaks(uint32_t mask) {
     uint32_t sig = 0;
     if (got & BREAK_C) sig |= SIG_BREAK_C;
     if (got & BREAK_D) sig |= SIG_BREAK_D;
+    if ((mask & SIG_TERM) && PeekBreaks(BREAK_TERM)) sig |= SIG_TERM;
     return sig;
 }
 

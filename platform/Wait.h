@@ -11,12 +11,16 @@ namespace vorlix {
 
 enum WaitSignal : uint32_t {
     SIG_WINDOW = 1u << 0,   // toolkit input events are queued
-    SIG_BREAK_C = 1u << 1,  // SIGINT / SIGTERM
+    SIG_BREAK_C = 1u << 1,  // SIGINT, and SIGTERM while it is pending
     SIG_BREAK_D = 1u << 2,  // SIGQUIT
     SIG_TIMER = 1u << 3,    // the one-second timer ticked
     SIG_SCRIPT = 1u << 4,   // a scripting-port descriptor is ready, or its alarm rang
     SIG_APP = 1u << 5,      // application messages (the desktop over D-Bus)
     SIG_HELP = 1u << 6,     // help viewer messages (later)
+    // SIGTERM is pending: the program is to end. Never taken, so every wait
+    // that watches it ends, until the program does; for the windows that
+    // wait outside an operation and do not watch break C.
+    SIG_TERM = 1u << 7,
 };
 
 // What an operation's wait serves besides its sockets: the windows, help

@@ -52,6 +52,7 @@ bool CheckExisting(DownloadBatch& batch, const std::string& localPath, int64_t n
         case ANSWER_CANCEL:
             break;
     }
+    ++batch.keptFiles;
     return false;
 }
 

@@ -25,7 +25,8 @@ enum BatchResult : int {
 inline constexpr int DOWNLOAD_SKIPPED = 6;
 
 // One download batch: its context, its transfer type (an index of
-// transferTypes) and the overwrite-all answer.
+// transferTypes), the overwrite-all answer and how many existing local files
+// the user kept instead of fetching them again.
 struct DownloadBatch {
     const TransferContext& context;
     int type = 0;
@@ -34,20 +35,23 @@ struct DownloadBatch {
     // it: links in the tree may lead anywhere inside it. Empty otherwise,
     // when a file's own directory is its download drawer.
     std::string treeDrawer;
+    int keptFiles = 0;
 };
 
 // Downloads the tagged rows of `list` to `target` (null: the local drawer;
 // see DownloadTargetPath) in transfer mode `mode` (0 binary, 1 ASCII): the
 // rows tagged when it starts, in their order then, even if the list is
 // sorted again meanwhile. Rows done lose their tags, except in the shown
-// file list.
-int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context);
+// file list. `keptFiles`, when given, is set to the number of files the
+// user kept at the existing-file question (which the batch counts as done).
+int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context,
+                    int* keptFiles = nullptr);
 
 // Whether to fetch into `localPath` (a Linux path), and from which offset:
 // an existing file brings up the question unless in quiet mode or after
 // "Overwrite all"; "Resume transfer" is offered when `newSize` is greater
 // than the local size, both taken as unsigned (an unknown size, -1, always
-// is). False to skip the file.
+// is). False to skip the file (counted in batch.keptFiles).
 bool CheckExisting(DownloadBatch& batch, const std::string& localPath, int64_t newSize, int64_t& offset);
 
 // One file: shown in the transfer window, checked, received. A transfer

@@ -273,7 +273,9 @@ Outcome HandleEvent(const tk::InputEvent& event) {
 
 Outcome RunInputLoop() {
     for (;;) {
-        const WaitResult woke = Wait(SIG_WINDOW);
+        const WaitResult woke = Wait(SIG_WINDOW | SIG_TERM);
+        // Told to end: nothing entered here is kept.
+        if (woke.signals & SIG_TERM) return Outcome::Cancelled;
         if (!(woke.signals & SIG_WINDOW)) continue;
         HandleMainWindowInput(false);
         tk::InputEvent event;

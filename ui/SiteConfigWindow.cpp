@@ -187,7 +187,9 @@ Outcome HandleEvent(const tk::InputEvent& event) {
 
 Outcome RunInputLoop(tk::WindowId parent) {
     for (;;) {
-        const WaitResult woke = Wait(SIG_WINDOW);
+        const WaitResult woke = Wait(SIG_WINDOW | SIG_TERM);
+        // Told to end: nothing entered here is kept.
+        if (woke.signals & SIG_TERM) return Outcome::Cancelled;
         if (!(woke.signals & SIG_WINDOW)) continue;
         HandleMainWindowInput(false);
         // The window below waits for this one, as its busy pointer says.

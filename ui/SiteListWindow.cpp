@@ -236,7 +236,12 @@ tk::Layout BuildLayout(SiteListMode mode) {
 
 void RunInputLoop() {
     while (!run->done) {
-        const WaitResult woke = Wait(SIG_WINDOW);
+        const WaitResult woke = Wait(SIG_WINDOW | SIG_TERM);
+        // Told to end: closed with nothing chosen, as by "Cancel".
+        if (woke.signals & SIG_TERM) {
+            Choose(nullptr);
+            return;
+        }
         if (!(woke.signals & SIG_WINDOW)) continue;
         HandleMainWindowInput(false);
         tk::InputEvent event;

@@ -2,11 +2,13 @@
 vorlixctl against servers on loopback. The scripted server records every
 command it receives, so each test compares what the server was sent."""
 import os
+import signal
 import socket
+import subprocess
 import time
 import unittest
 
-from harness import VorlixCase, settings_document
+from harness import VORLIXCTL, VorlixCase, settings_document
 from scripted_case import ScriptedCase
 
 PORT = "S"
@@ -467,6 +469,35 @@ class Transfers(ScriptingCase):
         self.assertFalse(os.path.exists(os.path.join(private, "readme.txt")))
 
 
+    def test_get_of_a_listed_file_offers_to_resume_and_a_kept_file_fails(self):
+        data = bytes(range(256)) * 40
+        self.put_remote("data.bin", data)
+        self.serve()
+        # The existing-file question twice: "Resume transfer" (3 of four
+        # buttons), then, the file whole, "Cancel transfer" (the last, 0).
+        self.launch(env=dict(self.env, VORLIX_HEADLESS_ANSWERS="3,0"))
+        self.log_in()  # lists the directory: data.bin is shown with its size
+        self.ok("SETATTR", f"LOCALDIR={self.down}")
+        local = self.local_file(self.down, "data.bin", data[:1000])
+
+        mark = len(self.sent())
+        self.ok("GET", "data.bin")
+        self.assertIn("REST 1000", self.sent()[mark:])
+        self.assertEqual(self.read(local), data)
+
+        mark = len(self.sent())
+        self.assertEqual(self.run_ctl("GET", "data.bin").returncode, 5, "the kept file was not fetched")
+        self.assertEqual([c for c in self.sent()[mark:] if c.startswith("RETR")], [])
+        self.assertEqual(self.read(local), data)
+
+        self.ok("QUIT")
+        status, _, err = self.finish(self.program)
+        self.assertEqual(status, 0, err)
+        self.assertIn("Old filesize is: 1000 bytes (new 10240 bytes).", err)
+        self.assertIn("[Overwrite|Overwrite all|Resume transfer|Cancel transfer] -> 3", err)
+        self.assertIn("Old filesize is: 10240 bytes (new 10240 bytes).", err)
+
+
 class Serving(ScriptingCase):
     def send_raw(self, line):
         """A client of the port's own that sends `line` and leaves the answer
@@ -547,6 +578,73 @@ class Serving(ScriptingCase):
         self.assertLess(received.count(b"RC 0\n"), requests)
         self.ok("GETATTR", "s")
         self.quit()
+
+
+class Signals(ScriptingCase):
+    """SIGTERM ends the program whatever runs; SIGINT (break C) aborts what
+    runs and ends the program only when nothing does."""
+
+    BIG = bytes(range(256)) * 8192  # 2 MiB: half a minute at the throttled rate
+
+    def setUp(self):
+        super().setUp()
+        self.down = os.path.join(self.home, "down")
+        os.mkdir(self.down)
+        self.put_remote("big.bin", self.BIG)
+        self.serve("--throttle", str(64 * 1024))
+        self.launch()
+        self.log_in("NOSCAN")
+        self.ok("SETATTR", f"LOCALDIR={self.down}")
+
+    def start_download(self):
+        """GET big.bin in the background, returned once its data flows."""
+        get = subprocess.Popen([VORLIXCTL, "--port", PORT, "GET", "big.bin"], env=self.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+        def stop():
+            if get.poll() is None:
+                get.kill()
+            get.communicate()
+        self.addCleanup(stop)
+        local = os.path.join(self.down, "big.bin")
+        deadline = time.monotonic() + 20
+        while not (os.path.exists(local) and os.path.getsize(local) > 0):
+            self.assertLess(time.monotonic(), deadline, "the download never started")
+            self.assertIsNone(get.poll(), get.stderr.read() if get.poll() is not None else "")
+            time.sleep(0.02)
+        return get
+
+    def ended_within(self, seconds):
+        try:
+            self.program.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            self.fail(f"still running {seconds} s after the signal")
+        return self.finish(self.program)
+
+    def test_sigterm_during_a_download_ends_the_program_within_two_seconds(self):
+        get = self.start_download()
+        self.program.send_signal(signal.SIGTERM)
+        status, _, err = self.ended_within(2)
+        self.assertIn(status, (0, -signal.SIGTERM), err)
+        # Its answer, or the port gone: either way not done.
+        self.assertNotEqual(get.wait(timeout=10), 0, "the download was not aborted")
+        self.assertNotIn("SENT big.bin", self.sent())
+        self.assertFalse(os.path.exists(self.port_path(PORT)))
+
+    def test_sigint_during_a_download_aborts_it_and_ends_the_idle_program(self):
+        get = self.start_download()
+        self.program.send_signal(signal.SIGINT)
+        self.assertEqual(get.wait(timeout=10), 5, "the download was not aborted")
+        self.assertIn("ABOR", self.sent())
+        self.assertNotIn("SENT big.bin", self.sent())
+        # Still running, and serving the port.
+        self.assertIsNone(self.program.poll())
+        self.assertEqual(self.attrs()["S.CONNECTED"], "1")
+
+        self.program.send_signal(signal.SIGINT)
+        status, _, err = self.ended_within(10)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.sent()[-1], "QUIT")
 
 
 if __name__ == "__main__":

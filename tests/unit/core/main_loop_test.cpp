@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         setenv("VORLIX_UI", "headless", 1);
         InstallBreakHandlers();
-        TakeBreaks(BREAK_C | BREAK_D);
+        TakeBreaks(BREAK_C | BREAK_D | BREAK_TERM);
         int argc = 1;
         static char name[] = "core_tests";
         static char* argv[] = {name, nullptr};
@@ -85,4 +85,11 @@ TEST_F(MainLoopTest, BreakCWhileIdleEndsTheLoop) {
     RaiseBreaks(BREAK_C);
     MainLoop();  // returns: the test would hang otherwise
     EXPECT_EQ(PeekBreaks(BREAK_C), 0u);
+}
+
+// The termination ends the loop too, and stays for the shutdown to see.
+TEST_F(MainLoopTest, TerminationEndsTheLoopAndStaysPending) {
+    RaiseBreaks(BREAK_TERM);
+    MainLoop();
+    EXPECT_EQ(TakeBreaks(BREAK_TERM), BREAK_TERM);
 }

@@ -11,6 +11,7 @@
 #include "core/QuietMode.h"
 #include "core/Shutdown.h"
 #include "core/TempFiles.h"
+#include "platform/BreakSignals.h"
 #include "settings/Credentials.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -85,6 +86,31 @@ TEST_F(ShutdownTest, SilentSaveAsksNothing) {
     ShutDown();
     EXPECT_TRUE(headless::TakeShownRequesters().empty());
     EXPECT_TRUE(fs::exists(settingsPath));
+}
+
+// Told to end (SIGTERM) nobody is asked, even with a "Yes" queued: only a
+// silent save saves, and otherwise standard error says nothing was saved.
+TEST_F(ShutdownTest, TerminationAsksNothingAndSavesOnlySilently) {
+    struct Case {
+        bool silently;
+        bool saved;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.silently);
+        fs::remove(settingsPath);
+        settings.SavePrefsSilently = c.silently;
+        settingsChanged = true;
+        headless::QueueRequesterAnswer(1);
+        RaiseBreaks(BREAK_TERM);
+        testing::internal::CaptureStderr();
+        ShutDown();
+        const std::string err = testing::internal::GetCapturedStderr();
+        TakeBreaks(BREAK_C | BREAK_TERM);
+        headless::ClearQueuedAnswers();
+        EXPECT_TRUE(headless::TakeShownRequesters().empty());
+        EXPECT_EQ(fs::exists(settingsPath), c.saved);
+        EXPECT_EQ(err.find("the changed prefs were not saved") != std::string::npos, !c.saved) << err;
+    }
 }
 
 TEST_F(ShutdownTest, ViewedFilesAreDeletedOnlyWhenAsked) {

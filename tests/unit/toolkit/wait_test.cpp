@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -27,7 +29,7 @@ class WaitTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         InstallBreakHandlers();
-        TakeBreaks(BREAK_C | BREAK_D);
+        TakeBreaks(BREAK_C | BREAK_D | BREAK_TERM);
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair_), 0);
         if (GetParam()) {
             int argc = 0;
@@ -38,7 +40,7 @@ protected:
     void TearDown() override {
         SetTimerRunning(false);
         ShutdownToolkit();
-        TakeBreaks(BREAK_C | BREAK_D);
+        TakeBreaks(BREAK_C | BREAK_D | BREAK_TERM);
         close(pair_[0]);
         close(pair_[1]);
     }
@@ -94,12 +96,44 @@ TEST_P(WaitTest, SignalsOutsideTheMaskStayPending) {
     EXPECT_EQ(Wait(SIG_BREAK_C, {}, 0).signals, SIG_BREAK_C);
 }
 
-TEST_P(WaitTest, RealSignalIsBreakC) {
-    const auto start = Clock::now();
+// Each real signal and the bit it leaves pending.
+TEST_P(WaitTest, RealSignalsRaiseTheirBreaks) {
+    struct Case {
+        int sig;
+        uint32_t pending;
+        uint32_t waitedFor;
+    };
+    // SIGTERM also answers for break C.
+    for (const Case c : {Case{SIGINT, BREAK_C, SIG_BREAK_C}, Case{SIGQUIT, BREAK_D, SIG_BREAK_D},
+                         Case{SIGTERM, BREAK_TERM | BREAK_C, SIG_TERM}}) {
+        SCOPED_TRACE(c.sig);
+        const auto start = Clock::now();
+        ASSERT_EQ(raise(c.sig), 0);
+        EXPECT_EQ(PeekBreaks(BREAK_C | BREAK_D | BREAK_TERM), c.pending);
+        const WaitResult r = Wait(c.waitedFor, {}, 5000);
+        EXPECT_EQ(r.signals, c.waitedFor);
+        EXPECT_LT(MillisSince(start), 1000);
+        TakeBreaks(BREAK_C | BREAK_D | BREAK_TERM);
+    }
+}
+
+// SIGTERM answers every wait for break C, however many follow, so that no
+// wait after the first can hold the end up; windows that do not watch
+// break C watch SIG_TERM. Only taking it by name clears it.
+TEST_P(WaitTest, TerminationStaysPendingAndCountsAsBreakC) {
     ASSERT_EQ(raise(SIGTERM), 0);
-    const WaitResult r = Wait(SIG_BREAK_C, {}, 5000);
-    EXPECT_EQ(r.signals, SIG_BREAK_C);
-    EXPECT_LT(MillisSince(start), 1000);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Wait(SIG_BREAK_C | SIG_WINDOW, {}, 5000).signals, SIG_BREAK_C);
+        EXPECT_EQ(Wait(SIG_TERM | SIG_WINDOW, {}, 5000).signals, SIG_TERM);
+    }
+    EXPECT_EQ(PeekBreaks(BREAK_C), BREAK_C);
+    EXPECT_TRUE(Wait(SIG_WINDOW | SIG_BREAK_D, {}, 50).timedOut) << "neither break C nor SIG_TERM asked for";
+    EXPECT_EQ(TakeBreaks(BREAK_C), BREAK_C);
+    EXPECT_EQ(PeekBreaks(BREAK_TERM), BREAK_TERM) << "taking break C leaves the termination";
+    EXPECT_EQ(TakeBreaks(BREAK_TERM), BREAK_TERM);
+    EXPECT_TRUE(Wait(SIG_BREAK_C | SIG_TERM, {}, 0).timedOut);
+    EXPECT_EQ(PeekBreaks(BREAK_C), 0u);
 }
 
 TEST_P(WaitTest, TimerTicksOnceASecond) {

@@ -215,6 +215,7 @@ TEST_F(DownloadTest, ATreeIsReadInTheOrderTheFileListGivesAListing) {
 }
 
 // Each answer to the exists question, with the local copy 4 bytes long.
+// The batch is done either way; only a kept file is counted as kept.
 TEST_F(DownloadTest, AnExistingLocalFileIsOverwrittenResumedOrKept) {
     const std::string remote = "0123456789";
     RemoteFile("f", remote);
@@ -224,11 +225,12 @@ TEST_F(DownloadTest, AnExistingLocalFileIsOverwrittenResumedOrKept) {
         int answer;
         std::string expected;
         bool rest;
+        int kept;
     };
     const Case cases[] = {
-        {"overwrite", 1, remote, false},
-        {"resume from the local size", 3, "0123456789", true},
-        {"cancel", 0, "0123", false},
+        {"overwrite", 1, remote, false, 0},
+        {"resume from the local size", 3, "0123456789", true, 0},
+        {"cancel", 0, "0123", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +239,9 @@ TEST_F(DownloadTest, AnExistingLocalFileIsOverwrittenResumedOrKept) {
         answers = {c.answer};
         const size_t before = Commands().size();
         auto list = TaggedList({{"f", MODE_FILE, 10}});
-        EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE);
+        int kept = -1;
+        EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context, &kept), BATCH_DONE);
+        EXPECT_EQ(kept, c.kept);
         EXPECT_EQ(ReadFile(Drawer() + "/f"), c.expected);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].body, "File '" + Drawer() + "/f' already exists.\nOld filesize is: 4 bytes (new 10 bytes).\n");

@@ -14,6 +14,7 @@
 #include "TempDirectory.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/RemoteSession.h"
+#include "platform/BreakSignals.h"
 #include "settings/Settings.h"
 #include "ui/GlobalPrefsWindow.h"
 #include "ui/LogList.h"
@@ -163,11 +164,14 @@ TEST_F(GlobalPrefsWindowTest, OkTakesEveryEditCancelEscapeAndCloseKeepTheSetting
         {"Cancel", [] { Click(GID_GP_CANCEL); }},
         {"Escape", [] { EXPECT_TRUE(headless::InjectRawInput(Win(), {.key = tk::RawKey::Escape})); }},
         {"close gadget", [] { headless::PressCloseGadget(Win()); }},
+        // The program told to end (SIGTERM) does not wait for the user.
+        {"termination", [] { RaiseBreaks(BREAK_TERM); }},
     };
     const Settings before = settings;
     for (const auto& [name, cancel] : cancels) {
         SCOPED_TRACE(name);
         Run(EditEveryPage(cancel));
+        TakeBreaks(BREAK_C | BREAK_TERM);
         test::ExpectSameSettings(settings, before);
         EXPECT_FALSE(settingsChanged);
         EXPECT_FALSE(reopenMainWindow);

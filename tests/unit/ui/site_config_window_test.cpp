@@ -10,6 +10,7 @@
 #include "SiteWindowScript.h"
 #include "settings_file_fixture.h"
 #include "settings/Credentials.h"
+#include "platform/BreakSignals.h"
 #include "settings/SiteList.h"
 #include "ui/SiteConfigWindow.h"
 #include "ui/toolkit/Events.h"
@@ -93,12 +94,15 @@ TEST_F(SiteConfigWindowTest, OkStoresEveryFieldCancelEscapeAndCloseKeepTheNode) 
         {"Cancel", [] { Click(GID_SC_CANCEL); }},
         {"Escape", [] { EXPECT_TRUE(headless::InjectRawInput(Win(), {.key = tk::RawKey::Escape})); }},
         {"close gadget", [] { headless::PressCloseGadget(Win()); }},
+        // The program told to end (SIGTERM) does not wait for the user.
+        {"termination", [] { RaiseBreaks(BREAK_TERM); }},
     };
     for (const auto& [name, cancel] : cancels) {
         SCOPED_TRACE(name);
         SiteNode node = FilledSite();
         Script(ChangeEverything(cancel));
         const SiteEditResult result = EditSite(node, tk::kNoWindow);
+        TakeBreaks(BREAK_C | BREAK_TERM);
         ExpectScriptDone();
         EXPECT_FALSE(result.confirmed);
         ExpectSameFields(node, FilledSite());

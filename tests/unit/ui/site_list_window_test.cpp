@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SiteWindowScript.h"
+#include "platform/BreakSignals.h"
 #include "settings/Settings.h"
 #include "settings/SiteList.h"
 #include "ui/SiteConfigWindow.h"
@@ -167,6 +168,19 @@ TEST_F(SiteListWindowTest, EscapeAndTheCloseGadgetKeepTheChoiceTheClosingButtonD
     }});
     EXPECT_EQ(PickSiteFromList(), nullptr);
     ExpectScriptDone();
+}
+
+// Told to end (SIGTERM), the window closes with nothing chosen.
+TEST_F(SiteListWindowTest, TerminationClosesTheWindowWithoutAChoice) {
+    BuildSiteList(siteList, "A B");
+    Script({[] {
+        Click("A");
+        RaiseBreaks(BREAK_TERM);
+    }});
+    EXPECT_EQ(PickSiteFromList(), nullptr);
+    TakeBreaks(BREAK_C | BREAK_TERM);
+    ExpectScriptDone();
+    EXPECT_EQ(Win(), tk::kNoWindow);
 }
 
 TEST_F(SiteListWindowTest, ReturnInEditModeClosesTheWindowOnASite) {

@@ -65,7 +65,7 @@ protected:
         CloseTransferWindow();
         SetTransferWindowHooks({});
         tk::ShutdownToolkit();
-        TakeBreaks(BREAK_C);
+        TakeBreaks(BREAK_C | BREAK_TERM);
     }
     std::string Text(tk::GadgetId gadget) const { return tk::GadgetText(window_, gadget); }
     void Press(tk::GadgetId gadget) const { headless::ClickGadget(window_, gadget); }
@@ -224,11 +224,20 @@ TEST_F(TransferWindowTest, FailedBatchInQuietModeClosesAtOnce) {
     EXPECT_EQ(mainWindowServed, 0);
 }
 
+// Break C and the termination (SIGTERM) each end the wait, and stay
+// pending for the main loop, which ends on them.
 TEST_F(TransferWindowTest, BreakEndsTheWaitAndStaysPendingForTheMainLoop) {
-    RaiseBreaks(BREAK_C);
-    WaitAfterFailedBatch(false);
-    EXPECT_FALSE(TransferWindowOpen());
-    EXPECT_EQ(PeekBreaks(BREAK_C), BREAK_C);
+    for (const uint32_t raised : {uint32_t{BREAK_C}, uint32_t{BREAK_TERM}}) {
+        SCOPED_TRACE(raised);
+        if (!TransferWindowOpen()) {
+            ASSERT_NE(OpenTransferWindow(), tk::kNoWindow);
+        }
+        RaiseBreaks(raised);
+        WaitAfterFailedBatch(false);
+        EXPECT_FALSE(TransferWindowOpen());
+        EXPECT_EQ(PeekBreaks(BREAK_C | BREAK_TERM), BREAK_C | (raised & BREAK_TERM));
+        TakeBreaks(BREAK_C | BREAK_TERM);
+    }
 }
 
 }  // namespace
