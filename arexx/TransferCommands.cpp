@@ -36,9 +36,10 @@ std::unique_ptr<DirList> TaggedFiles(const std::vector<std::string>& names) {
 }
 
 // Downloads `files` to `target` (null: the local drawer); true when done.
-bool Download(const std::vector<std::string>& files, const char* target, int mode) {
+// `replaceExisting` for the private copies fetched for viewing.
+bool Download(const std::vector<std::string>& files, const char* target, int mode, bool replaceExisting = false) {
     std::unique_ptr<DirList> list = TaggedFiles(files);
-    return list && DownloadEntries(*list, target, mode, SessionTransferContext()) == BATCH_DONE;
+    return list && DownloadEntries(*list, target, mode, SessionTransferContext(), replaceExisting) == BATCH_DONE;
 }
 
 bool Upload(const std::vector<std::string>& files, const char* remoteName, int mode) {
@@ -77,7 +78,7 @@ void HandleMPutCommand(ScriptContext& context) {
 void HandleViewCommand(ScriptContext& context) {
     const std::string file = context.args.Text("FILE").value_or(std::string());
     if (RefusedBeforeSending(context, {file})) return;
-    if (!Download({file}, "T:", TransferMode(context))) {
+    if (!Download({file}, "T:", TransferMode(context), true)) {
         context.SetRc(5);
         return;
     }

@@ -246,6 +246,11 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_REPLY_TOO_MANY_LINES,
     &MSG_REPLY_TOO_LONG,
     &MSG_REPLY_TIMED_OUT,
+    &MSG_PASSIVE_REFUSED_USING_PORT,
+    &MSG_VIEW_COMMAND_REPLACED,
+    &MSG_VIEW_COMMAND_NOT_STARTED,
+    &MSG_VIEW_COMMAND_EXIT_STATUS,
+    &MSG_VIEW_COMMAND_SIGNAL,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

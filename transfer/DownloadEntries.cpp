@@ -107,11 +107,12 @@ void UntagEntry(DirList& list, const void* entry) {
 
 }  // namespace
 
-int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context) {
+int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context,
+                    bool replaceExisting) {
     const int type = mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY;
     SetTransferType(type);
     ResetBatchProgress();
-    DownloadBatch batch{.context = context, .type = type};
+    DownloadBatch batch{.context = context, .type = type, .overwriteAll = replaceExisting};
     if (BatchMainWindowOpen() && !OpenBatchWindow()) return BATCH_NO_WINDOW;
     const BatchHooks& hooks = GetBatchHooks();
     const bool shownList = &list == fileList;

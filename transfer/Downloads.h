@@ -30,8 +30,10 @@ struct DownloadBatch {
 // see DownloadTargetPath) in transfer mode `mode` (0 binary, 1 ASCII): the
 // rows tagged when it starts, in their order then, even if the list is
 // sorted again meanwhile. Rows done lose their tags, except in the shown
-// file list.
-int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context);
+// file list. With `replaceExisting` a file already there is replaced
+// without the question (a file fetched again for viewing).
+int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context,
+                    bool replaceExisting = false);
 
 // Whether to fetch into `localPath` (a Linux path), and from which offset:
 // an existing file brings up the question unless in quiet mode or after
