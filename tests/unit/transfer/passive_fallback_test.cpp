@@ -9,6 +9,7 @@
 #include "BatchFixture.h"
 #include "ftp/FtpConnection.h"
 #include "listing/ReadDirectory.h"
+#include "transfer/Downloads.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 
