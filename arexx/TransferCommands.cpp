@@ -60,12 +60,13 @@ struct Fetched {
 
 // Downloads `files` to `target` (null: the local drawer), each of the size
 // the listing shows, so that the existing-file question can offer to
-// resume.
-Fetched Download(const std::vector<std::string>& files, const char* target, int mode) {
+// resume. `replaceExisting` for the private copies fetched for viewing.
+Fetched Download(const std::vector<std::string>& files, const char* target, int mode, bool replaceExisting = false) {
     std::unique_ptr<DirList> list = TaggedFiles(files, &ListedSize);
     Fetched fetched;
     if (list)
-        fetched.done = DownloadEntries(*list, target, mode, SessionTransferContext(), &fetched.kept) == BATCH_DONE;
+        fetched.done = DownloadEntries(*list, target, mode, SessionTransferContext(), replaceExisting,
+                                       &fetched.kept) == BATCH_DONE;
     return fetched;
 }
 
@@ -107,7 +108,7 @@ void HandleMPutCommand(ScriptContext& context) {
 void HandleViewCommand(ScriptContext& context) {
     const std::string file = context.args.Text("FILE").value_or(std::string());
     if (RefusedBeforeSending(context, {file})) return;
-    if (!Download({file}, "T:", TransferMode(context)).done) {
+    if (!Download({file}, "T:", TransferMode(context), true).done) {
         context.SetRc(5);
         return;
     }

@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SiteList.h"
+#include "transfer/Viewing.h"
 #include "ui/LogList.h"
 #include "ui/Requesters.h"
 
@@ -44,6 +45,8 @@ void ShutDown() {
         if (PeekBreaks(BREAK_TERM) || !ErrorRequestAlone(why)) std::fprintf(stderr, "%s\n", why.c_str());
     }
     ReleaseTempFiles(settings.DeleteFiles);
+    // Viewers still running outlive the program; ended ones are reaped.
+    ReapViewers();
     ClearLog();
     FreeSiteList(siteList);
 }

@@ -88,7 +88,10 @@ void LoadStartupSettings(const std::optional<std::string>& namedPath, bool toolb
         settingsPath = existing ? *existing : candidates[1];
     }
     std::string why;
-    if (!existing || !LoadSettings(*existing, &why)) SetDefaultSettings(toolbarImagesPresent);
+    if (!existing || !LoadSettings(*existing, &why)) {
+        SetDefaultSettings(toolbarImagesPresent);
+        RememberSettingsAsFiled();
+    }
     if (existing && !why.empty()) {
         settingsLoadProblem = FormatText(GetString(MSG_SETTINGS_LOAD_PROBLEM), why.c_str());
     }

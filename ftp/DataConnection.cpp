@@ -18,6 +18,9 @@
 #include "ftp/GetReply.h"
 #include "ftp/SocketReader.h"
 #include "ftp/UserAbort.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/LogLine.h"
 #include "platform/Wait.h"
 
 namespace vorlix {
@@ -144,22 +147,34 @@ int InitActive(DataFlow flow) {
 }
 
 // The port for a passive connection: EPSV, or PASV once EPSV was refused.
-std::optional<uint16_t> PassiveDataPort() {
+// `refused` is set when the server refused both.
+std::optional<uint16_t> PassiveDataPort(bool& refused) {
     FtpConnection& c = ftpConnection;
+    refused = false;
     if (!c.epsvRefused) {
         const int cls = FtpCommand("EPSV");
         if (cls == 2) return ExtendedPassivePort(c.replyText);
         if (cls != 5) return std::nullopt;
         c.epsvRefused = true;
     }
-    if (FtpCommand("PASV") != 2) return std::nullopt;
-    return PassivePort(c.replyText);
+    const int cls = FtpCommand("PASV");
+    if (cls == 2) return PassivePort(c.replyText);
+    refused = cls == 5;
+    return std::nullopt;
 }
 
 int InitPassive(DataFlow flow) {
     FtpConnection& c = ftpConnection;
     CloseSocket(c.dataSocket);
-    const std::optional<uint16_t> port = PassiveDataPort();
+    bool refused = false;
+    const std::optional<uint16_t> port = PassiveDataPort(refused);
+    if (refused) {
+        // A server without passive mode may still connect back; the rest
+        // of the session goes straight to PORT.
+        c.passive = false;
+        LogLine(GetString(MSG_PASSIVE_REFUSED_USING_PORT));
+        return InitActive(flow);
+    }
     sockaddr_storage server{};
     if (!port || !PeerAddress(c.controlSocket, server)) return 1;
     SetPort(server, *port);

@@ -3,7 +3,9 @@
 // (the default, as designed): we listen and announce the address with PORT
 // (EPRT over IPv6) and the server connects to us. Passive mode
 // (ftpConnection.passive): EPSV, or PASV once EPSV has been refused, and we
-// connect to the control connection's peer on the port the reply names.
+// connect to the control connection's peer on the port the reply names. A
+// server that refuses both gets PORT instead, for the rest of the session
+// (passive is cleared), and the log says so.
 
 namespace vorlix {
 

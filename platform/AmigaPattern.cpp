@@ -60,6 +60,15 @@ private:
                 node.characters.set();
                 return Add(std::move(node));
             case '%': return Add(std::move(node));
+            case '*': {
+                // Any text, as "#?": the way most users type it.
+                Node any;
+                any.kind = Node::Class;
+                any.characters.set();
+                node.kind = Node::Repeat;
+                node.item = Add(std::move(any));
+                return Add(std::move(node));
+            }
             case '#':
             case '~': {
                 node.kind = c == '#' ? Node::Repeat : Node::Not;

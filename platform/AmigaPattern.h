@@ -1,13 +1,14 @@
 #pragma once
 // AmigaDOS wildcard patterns, as the user types them to select files:
 //   ?      any one character          #p     zero or more of p
-//   #?     any text                   (a|b)  either alternative
+//   #? *   any text                   (a|b)  either alternative
 //   ~p     any text that p does not match (p is the one item that follows)
 //   [abc]  one of the characters      [a-z]  one of a range
 //   [~a]   any character but these    %      the empty text
 //   'x     the character x itself (also inside [...])
-// An item (p above) is a character, ?, %, a [...] class, a (...) group, or
-// another # or ~ item. A pattern matches a name as a whole.
+// An item (p above) is a character, ?, *, %, a [...] class, a (...) group,
+// or another # or ~ item. A pattern matches a name as a whole. A star
+// itself is written '* or [*].
 #include <bitset>
 #include <optional>
 #include <string_view>

@@ -259,6 +259,11 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_GAUGE_PROGRESS,
     &MSG_RATE_PER_SECOND,
     &MSG_PREFS_NOT_SAVED_ON_TERM,
+    &MSG_PASSIVE_REFUSED_USING_PORT,
+    &MSG_VIEW_COMMAND_REPLACED,
+    &MSG_VIEW_COMMAND_NOT_STARTED,
+    &MSG_VIEW_COMMAND_EXIT_STATUS,
+    &MSG_VIEW_COMMAND_SIGNAL,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

@@ -186,7 +186,7 @@ inline constexpr CatalogEntry MSG_MAIN_DRAWER{143, "Drawer"};
 inline constexpr CatalogEntry MSG_MAIN_LOCAL_DRAWER{144, "L_ocal drawer"};
 inline constexpr CatalogEntry MSG_MAIN_TITLE{145, "Vorlix - %ld files selected (%lld %s) %lld %s free on disk"};
 inline constexpr CatalogEntry MSG_ERROR_READING_DRAWER{146, "Error reading drawer!\n"};
-inline constexpr CatalogEntry MSG_PATTERN_PROMPT{147, "Enter AmigaDOS pattern:"};
+inline constexpr CatalogEntry MSG_PATTERN_PROMPT{147, "Enter AmigaDOS pattern (* or #? for any text):"};
 
 // Menus. An item text "Label\tK" carries the shortcut key K.
 inline constexpr CatalogEntry MSG_MENU_PROJECT{148, "Project"};
@@ -344,7 +344,21 @@ inline constexpr CatalogEntry MSG_RATE_PER_SECOND{250, "%s/s"};
 // with changed settings that it may not save unasked.
 inline constexpr CatalogEntry MSG_PREFS_NOT_SAVED_ON_TERM{251, "Vorlix was told to end: the changed prefs were not saved."};
 
+// A server that refuses passive mode: its data connections use PORT.
+inline constexpr CatalogEntry MSG_PASSIVE_REFUSED_USING_PORT{
+    239, "The server refuses passive data connections (EPSV and PASV): using PORT for this session."};
+
+// An Amiga view command from a loaded or imported file: the old command and
+// the one used instead.
+inline constexpr CatalogEntry MSG_VIEW_COMMAND_REPLACED{253, "The view command %s is an Amiga program; %s is used instead."};
+
+// A view command that did not work: the command, and the system's reason,
+// the exit status or the signal.
+inline constexpr CatalogEntry MSG_VIEW_COMMAND_NOT_STARTED{254, "The view command %s could not be started: %s."};
+inline constexpr CatalogEntry MSG_VIEW_COMMAND_EXIT_STATUS{255, "The view command %s ended with exit status %ld."};
+inline constexpr CatalogEntry MSG_VIEW_COMMAND_SIGNAL{256, "The view command %s was ended by signal %ld."};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 252;
+inline constexpr size_t kCatalogEntryCount = 256;
 
 }  // namespace vorlix

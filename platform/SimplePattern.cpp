@@ -11,9 +11,12 @@ std::optional<SimplePattern> SimplePattern::Parse(std::string_view pattern, bool
     for (size_t i = 0; i < pattern.size(); ++i) {
         char c = pattern[i];
         switch (c) {
+            case '*':
             case '#':
-                if (i + 1 >= pattern.size() || pattern[i + 1] != '?') return std::nullopt;
-                ++i;
+                if (c == '#') {
+                    if (i + 1 >= pattern.size() || pattern[i + 1] != '?') return std::nullopt;
+                    ++i;
+                }
                 simple.anyText_ = true;
                 simple.parts_.emplace_back();
                 continue;

@@ -1,6 +1,6 @@
 #pragma once
 // The patterns users type most ("#?.lha", "mods#?", "readme", "#?mod#?"):
-// literal text with "#?" (any text) between or around it. Matching them
+// literal text with "#?" or "*" (any text) between or around it. Matching them
 // needs no position sets, only comparisons, which keeps tagging a listing of
 // 100,000 names by such a pattern quick. AmigaPattern takes this form when a
 // pattern fits it; the results are the same as its general matcher's.
@@ -14,7 +14,7 @@ namespace vorlix {
 class SimplePattern {
 public:
     // None when the pattern holds anything beyond literal characters
-    // (' quoting included), "%" and "#?". The pattern must compile.
+    // (' quoting included), "%", "#?" and "*". The pattern must compile.
     static std::optional<SimplePattern> Parse(std::string_view pattern, bool ignoreCase);
 
     bool Matches(std::string_view name) const;

@@ -278,7 +278,10 @@ bool ImportOldSettings(const std::string& path, std::string* why) {
     const bool recognised = stream != nullptr && ImportOldSettingsFromStream(stream);
     if (stream != nullptr) std::fclose(stream);
     const bool fits = recognised && SettingsDocument().size() <= kSettingsFileLimit;
-    if (fits) return true;
+    if (fits) {
+        NoteAmigaViewCommandReplaced(ReplaceAmigaViewCommand(settings));
+        return true;
+    }
 
     settings = std::move(settingsBefore);
     sortMode = sortModeBefore;

@@ -1,5 +1,10 @@
 #include "settings/Settings.h"
 
+#include <string_view>
+#include <utility>
+
+#include "platform/AsciiText.h"
+
 namespace vorlix {
 
 Settings settings;
@@ -10,7 +15,8 @@ OptText anonymousDefault;
 
 namespace {
 constexpr const char* kDefaultFont = "DejaVu Sans.font";
-constexpr const char* kDefaultViewCommand = "SYS:Utilities/MultiView %F";
+// The desktop's opener: it picks the program the user chose for the type.
+constexpr const char* kDefaultViewCommand = "xdg-open %F";
 constexpr uint32_t kMinBufferSize = 8192;
 }  // namespace
 
@@ -42,6 +48,8 @@ void SetDefaultSettings(bool toolbarImagesPresent) {
     s.ListFontName = kDefaultFont;
     s.ListFontSize = 16;
     s.PubScreen = "Workbench";
+    // Behind a home router or NAT the server cannot connect back.
+    s.PassiveMode = true;
     settings = std::move(s);
 }
 
@@ -66,12 +74,27 @@ Settings MissingKeySettings() {
     s.ListFontName = kDefaultFont;
     s.ListFontSize = 14;
     s.PubScreen = "Workbench";
+    // Every file this program writes names PassiveMode; one without it is
+    // written by hand and gets what works behind NAT.
+    s.PassiveMode = true;
     return s;
 }
 
 void NormaliseSettings(Settings& s) {
     if (s.CacheSize == 0) s.CacheSize = 5;
     if (s.BufferSize < kMinBufferSize) s.BufferSize = kMinBufferSize;
+}
+
+OptText ReplaceAmigaViewCommand(Settings& s) {
+    constexpr std::string_view kAmigaViewer = "SYS:Utilities/MultiView";
+    if (!s.ViewCommand) return std::nullopt;
+    const std::string_view command = *s.ViewCommand;
+    if (command.size() < kAmigaViewer.size() ||
+        !EqualsIgnoringAsciiCase(command.substr(0, kAmigaViewer.size()), kAmigaViewer))
+        return std::nullopt;
+    const std::string_view rest = command.substr(kAmigaViewer.size());
+    if (!rest.empty() && rest.front() != ' ' && rest.front() != '\t') return std::nullopt;
+    return std::exchange(s.ViewCommand, std::string(kDefaultViewCommand));
 }
 
 void ReleaseSettingsStrings(Settings& s) {

@@ -69,6 +69,10 @@ void SetDefaultSettings(bool toolbarImagesPresent);
 Settings MissingKeySettings();
 // Invariants after any read: CacheSize never 0, BufferSize at least 8192.
 void NormaliseSettings(Settings& s);
+// An Amiga viewer ("SYS:Utilities/MultiView ...", letter case ignored) as
+// the ViewCommand of a loaded or imported file gives way to the fresh
+// default, which works on a desktop. The old command when it was replaced.
+OptText ReplaceAmigaViewCommand(Settings& s);
 // Frees LocalDir, AnonymousPW, LoginName, DefaultSite, ProxyServer and
 // ViewCommand.
 void ReleaseSettingsStrings(Settings& s);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -44,6 +45,14 @@ std::set<std::string>& RefusedFiles() {
 std::set<std::string>& UnfollowedPaths() {
     static std::set<std::string> paths;
     return paths;
+}
+
+// The preferences as last read from or written to a file (or the fresh
+// defaults): a save of the site list alone writes them, so that it never
+// saves a preference the user has not chosen to save.
+std::optional<Settings>& FiledSettings() {
+    static std::optional<Settings> filed;
+    return filed;
 }
 
 // Temporary files of a save that did not finish (a crash, a full disk)
@@ -320,6 +329,12 @@ void ClearRemovedPasswords(const std::set<CredentialKey>& filed) {
 
 }  // namespace
 
+void NoteAmigaViewCommandReplaced(const OptText& oldCommand) {
+    if (!oldCommand) return;
+    LogLine(FormatText(GetString(MSG_VIEW_COMMAND_REPLACED), oldCommand->c_str(),
+                       settings.ViewCommand.value_or("").c_str()));
+}
+
 bool LoadSettingsFromMemory(std::string_view document) {
     std::unique_ptr<PrefsObject> root = ParsePrefsXml(document);
     if (!root) return false;
@@ -337,6 +352,8 @@ bool LoadSettingsFromMemory(std::string_view document) {
     for (auto& node : nodes) AddSiteNode(siteList, std::move(node));
     UpdateGroupVisibility(siteList);
     NormaliseSettings(settings);
+    NoteAmigaViewCommandReplaced(ReplaceAmigaViewCommand(settings));
+    FiledSettings() = settings;
     return true;
 }
 
@@ -356,10 +373,12 @@ bool LoadSettings(const std::string& path, std::string* why) {
     return false;
 }
 
-std::string SettingsDocument() {
+std::string SettingsDocument() { return SettingsDocumentWith(settings); }
+
+std::string SettingsDocumentWith(const Settings& record) {
     std::unique_ptr<PrefsObject> root = PrefsObject::NewDictionary();
     KeyWriter rootWriter{*root};
-    VisitRootKeys(rootWriter, settings);
+    VisitRootKeys(rootWriter, record);
     std::unique_ptr<PrefsObject> sites = PrefsObject::NewArray();
     for (SiteRow& row : siteList.rows) {
         if (!row.node) continue;
@@ -373,11 +392,14 @@ std::string SettingsDocument() {
     return PrefsToXml(*root);
 }
 
-bool SaveSettings(const std::string& path, std::string* why) {
+namespace {
+
+// Writes `record` and the site list to `path`, the passwords to the store.
+bool SaveRecord(const std::string& path, const Settings& record, std::string* why) {
     std::string reason;
     if (RefusedFiles().contains(path)) {
         reason = FormatText(GetString(MSG_SETTINGS_SAVE_REFUSED), path.c_str());
-    } else if (std::string document = SettingsDocument(); document.size() > kSettingsFileLimit) {
+    } else if (std::string document = SettingsDocumentWith(record); document.size() > kSettingsFileLimit) {
         reason = FormatText(GetString(MSG_SETTINGS_TOO_LARGE), static_cast<int>(kSettingsFileLimit >> 20),
                             path.c_str());
     } else {
@@ -390,6 +412,20 @@ bool SaveSettings(const std::string& path, std::string* why) {
     if (why != nullptr) *why = reason;
     return false;
 }
+
+}  // namespace
+
+bool SaveSettings(const std::string& path, std::string* why) {
+    if (!SaveRecord(path, settings, why)) return false;
+    FiledSettings() = settings;
+    return true;
+}
+
+bool SaveSiteList(const std::string& path, std::string* why) {
+    return SaveRecord(path, FiledSettings() ? *FiledSettings() : settings, why);
+}
+
+void RememberSettingsAsFiled() { FiledSettings() = settings; }
 
 bool SitePasswordsForThisRunOnly() {
     const bool anyPassword = std::ranges::any_of(siteList.rows, [](const SiteRow& row) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/Settings.h"
+
 namespace vorlix {
 
 struct SiteNode;
@@ -34,6 +36,15 @@ bool LoadSettingsFromMemory(std::string_view document);
 // (the user's own, older than an hour) are removed.
 bool SaveSettings(const std::string& path, std::string* why = nullptr);
 
+// Saves the site list at once, as SaveSettings does, but with the other
+// preferences as they were last loaded or saved (RememberSettingsAsFiled;
+// without any, as they are now): a site the user adds is kept even when
+// the other changes are not saved at exit.
+bool SaveSiteList(const std::string& path, std::string* why = nullptr);
+// Takes the present preferences as the filed ones (done by every load and
+// save; start-up without a file does it for the fresh defaults).
+void RememberSettingsAsFiled();
+
 // True when a site holds a password that the credential store cannot keep
 // beyond this run (no Secret Service answers): a save keeps everything but
 // that password, which is forgotten when the program ends.
@@ -51,8 +62,14 @@ enum class PasswordLookupStatus { Known, Found, NotFound, Failed };
 // caller asks for the password instead.
 PasswordLookupStatus LookupSitePassword(SiteNode& node, std::string* why = nullptr);
 
+// Says in the log that `oldCommand`, when set, gave way to the present
+// ViewCommand (see ReplaceAmigaViewCommand). Loading a file does this.
+void NoteAmigaViewCommandReplaced(const OptText& oldCommand);
+
 // The document SaveSettings writes (each group's expanded state is first
 // copied into its node's ShowChildren). No passwords.
 std::string SettingsDocument();
+// The same with the preferences of `record`.
+std::string SettingsDocumentWith(const Settings& record);
 
 }  // namespace vorlix

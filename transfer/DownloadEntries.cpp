@@ -112,12 +112,13 @@ void UntagEntry(DirList& list, const void* entry) {
 
 }  // namespace
 
-int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context, int* keptFiles) {
+int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context,
+                    bool replaceExisting, int* keptFiles) {
     if (keptFiles != nullptr) *keptFiles = 0;
     const int type = mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY;
     SetTransferType(type);
     ResetBatchProgress();
-    DownloadBatch batch{.context = context, .type = type, .overwriteAll = false, .treeDrawer = {}};
+    DownloadBatch batch{.context = context, .type = type, .overwriteAll = replaceExisting, .treeDrawer = {}};
     if (BatchMainWindowOpen() && !OpenBatchWindow()) return BATCH_NO_WINDOW;
     // Told whatever way the batch ends.
     struct KeptReport {

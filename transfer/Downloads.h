@@ -42,10 +42,12 @@ struct DownloadBatch {
 // see DownloadTargetPath) in transfer mode `mode` (0 binary, 1 ASCII): the
 // rows tagged when it starts, in their order then, even if the list is
 // sorted again meanwhile. Rows done lose their tags, except in the shown
-// file list. `keptFiles`, when given, is set to the number of files the
-// user kept at the existing-file question (which the batch counts as done).
+// file list. With `replaceExisting` a file already there is replaced
+// without the question (a file fetched again for viewing). `keptFiles`,
+// when given, is set to the number of files the user kept at the
+// existing-file question (which the batch counts as done).
 int DownloadEntries(DirList& list, const char* target, int mode, const TransferContext& context,
-                    int* keptFiles = nullptr);
+                    bool replaceExisting = false, int* keptFiles = nullptr);
 
 // Whether to fetch into `localPath` (a Linux path), and from which offset:
 // an existing file brings up the question unless in quiet mode or after

@@ -38,12 +38,13 @@ std::optional<std::string> ViewPathFor(std::string_view remoteName) {
 }
 
 // Fetches `entry` (a copy, as the one tagged row of a list of its own) into
-// "T:"; true when it arrived.
+// "T:"; true when it arrived. "T:" is private to the user and holds only
+// copies fetched for viewing, so an earlier copy is replaced without asking.
 bool FetchForViewing(const DirEntry& entry, int mode, const TransferContext& context) {
     DirList single;
     single.rows.push_back(NewEntryRow(new DirEntry(entry)));
     single.rows.back().tagged = true;
-    return DownloadEntries(single, kViewDrawer, mode, context) == BATCH_DONE;
+    return DownloadEntries(single, kViewDrawer, mode, context, true) == BATCH_DONE;
 }
 
 // By its entry: the list may have been sorted again while the file came.

@@ -2,7 +2,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <span>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +20,7 @@
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
 #include "platform/LogLine.h"
+#include "platform/Wait.h"
 #include "settings/Settings.h"
 #include "transfer/Viewing.h"
 
@@ -25,21 +34,30 @@ constexpr std::string_view kMultiView = "SYS:Utilities/MultiView";
 constexpr const char* kDesktopViewer = "xdg-open";
 constexpr const char* kDefaultScreen = "Workbench";
 
-std::vector<std::string> SplitWords(std::string_view command) {
-    std::vector<std::string> words;
-    std::string word;
+// One stretch of a word: inside double quotes or not.
+struct Piece {
+    std::string text;
+    bool quoted = false;
+};
+using Word = std::vector<Piece>;
+
+std::vector<Word> SplitWords(std::string_view command) {
+    std::vector<Word> words;
+    Word word;
     bool inWord = false;
     bool quoted = false;
     for (const char ch : command) {
         if (ch == '"') {
             quoted = !quoted;
             inWord = true;
+            word.push_back({.text = {}, .quoted = quoted});
         } else if (!quoted && (ch == ' ' || ch == '\t')) {
             if (inWord) words.push_back(std::move(word));
             word.clear();
             inWord = false;
         } else {
-            word += ch;
+            if (word.empty() || word.back().quoted != quoted) word.push_back({.text = {}, .quoted = quoted});
+            word.back().text += ch;
             inWord = true;
         }
     }
@@ -47,19 +65,21 @@ std::vector<std::string> SplitWords(std::string_view command) {
     return words;
 }
 
-std::string Expand(std::string_view word, std::string_view file, std::string_view screen) {
+// A quoted stretch that is nothing but one placeholder only groups it;
+// one with more in it is text for a shell ("sh -c \"cat %F\"").
+bool ForAShell(const Piece& piece) { return piece.quoted && piece.text != "%F" && piece.text != "%P"; }
+
+std::string Expand(std::string_view text, std::string_view file, std::string_view screen, bool forShell) {
     std::string out;
-    for (size_t i = 0; i < word.size(); ++i) {
-        if (word[i] != '%' || i + 1 == word.size()) {
-            out += word[i];
-        } else if (word[i + 1] == 'F') {
-            out += file;
-            ++i;
-        } else if (word[i + 1] == 'P') {
-            out += screen;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%' || i + 1 == text.size()) {
+            out += text[i];
+        } else if (text[i + 1] == 'F' || text[i + 1] == 'P') {
+            const std::string_view value = text[i + 1] == 'F' ? file : screen;
+            out += forShell ? ShellQuoted(value) : std::string(value);
             ++i;
         } else {
-            out += word.substr(i, 2);
+            out += text.substr(i, 2);
             ++i;
         }
     }
@@ -74,15 +94,56 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The viewers started so far that have ended are reaped, so none is left
-// as a zombie for longer than until the next view.
+// Viewers started and not yet reaped.
 std::vector<pid_t> viewers;
 
-void ReapViewers() {
-    std::erase_if(viewers, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+// How long a viewer is watched after its start: one that fails ends at
+// once (xdg-open without a handler, a shell's missing program).
+constexpr int kStartCheckMs = 600;
+constexpr int kStartCheckStepMs = 50;
+
+int OpenPidFd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+
+// Whether `pid` ended within the start check; its wait status then in
+// `status` (and it is reaped). Sleeps in the one wait, so the windows are
+// redrawn meanwhile.
+bool EndedAtOnce(pid_t pid, int& status) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kStartCheckMs);
+    // Readable once the process has ended; without it, short naps.
+    const int pidFd = OpenPidFd(pid);
+    bool ended = false;
+    for (;;) {
+        const pid_t reaped = waitpid(pid, &status, WNOHANG);
+        if (reaped == pid || (reaped < 0 && errno != EINTR)) {
+            ended = reaped == pid;
+            break;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        WaitFd end{.fd = pidFd, .wantRead = true};
+        if (pidFd >= 0) {
+            Wait(0, std::span(&end, 1), static_cast<int>(left));
+        } else {
+            Wait(0, {}, static_cast<int>(std::min<long>(left, kStartCheckStepMs)));
+        }
+    }
+    if (pidFd >= 0) close(pidFd);
+    return ended;
 }
 
-void StartDetached(const std::vector<std::string>& args) {
+std::string CommandText(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& arg : args) text.append(text.empty() ? "" : " ").append(arg);
+    return text;
+}
+
+void ReportViewFailure(const std::string& text) {
+    LogLine(text);
+    ShowBatchError(text);
+}
+
+void StartViewer(const std::vector<std::string>& args) {
     ReapViewers();
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -91,18 +152,47 @@ void StartDetached(const std::vector<std::string>& args) {
     if (posix_spawn_file_actions_init(&actions) != 0) return;
     for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) viewers.push_back(pid);
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    const std::string command = CommandText(args);
+    if (error != 0) {
+        ReportViewFailure(FormatText(GetString(MSG_VIEW_COMMAND_NOT_STARTED), command.c_str(), std::strerror(error)));
+        return;
+    }
+    int status = 0;
+    if (!EndedAtOnce(pid, status)) {
+        viewers.push_back(pid);
+        return;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        ReportViewFailure(FormatText(GetString(MSG_VIEW_COMMAND_EXIT_STATUS), command.c_str(),
+                                     static_cast<long>(WEXITSTATUS(status))));
+    } else if (WIFSIGNALED(status)) {
+        ReportViewFailure(
+            FormatText(GetString(MSG_VIEW_COMMAND_SIGNAL), command.c_str(), static_cast<long>(WTERMSIG(status))));
+    }
 }
 
 }  // namespace
+
+std::string ShellQuoted(std::string_view text) {
+    std::string quoted = "'";
+    for (const char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return quoted + "'";
+}
+
+void ReapViewers() {
+    std::erase_if(viewers, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
 
 std::optional<std::vector<std::string>> ViewArguments(std::string_view command, std::string_view file,
                                                       std::string_view screen) {
     std::vector<std::string> args;
     size_t length = 0;  // of the words joined with blanks
-    for (const std::string& word : SplitWords(command)) {
-        args.push_back(Expand(word, file, screen));
+    for (const Word& word : SplitWords(command)) {
+        std::string arg;
+        for (const Piece& piece : word) arg += Expand(piece.text, file, screen, ForAShell(piece));
+        args.push_back(std::move(arg));
         length += (length != 0 ? 1 : 0) + args.back().size();
     }
     if (length >= kViewCommandSize) return std::nullopt;
@@ -134,7 +224,7 @@ void ViewFile(std::string_view path, const TransferContext& context) {
         ShowBatchError(text);
         return;
     }
-    if (!args->empty()) StartDetached(*args);
+    if (!args->empty()) StartViewer(*args);
 }
 
 }  // namespace vorlix

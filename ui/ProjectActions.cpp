@@ -14,10 +14,12 @@
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
 #include "platform/LogLine.h"
+#include "settings/Settings.h"
 #include "settings/SiteList.h"
 #include "settings/SiteNode.h"
 #include "ui/MainWindow.h"
 #include "ui/Requesters.h"
+#include "ui/SiteListSave.h"
 #include "ui/SiteListWindow.h"
 #include "ui/Toolbar.h"
 #include "ui/toolkit/Images.h"
@@ -70,7 +72,10 @@ void SendFtpCommandFromMenu() {
     if (SendRawCommand(command) == kReplyRefused) ErrorRequestText(GetString(MSG_COMMAND_ERROR));
 }
 
-void AddCurrentToSiteList() { AddCurrentToSiteList(remoteSession.siteName, remoteSession.remoteDir); }
+void AddCurrentToSiteList() {
+    const bool changedBefore = settingsChanged;
+    if (AddCurrentToSiteList(remoteSession.siteName, remoteSession.remoteDir)) SaveSitesAtOnce(changedBefore);
+}
 
 bool IconifyMainWindow() {
     const tk::WindowId window = MainWindowId();

@@ -14,6 +14,7 @@
 #include "ui/ShowHelp.h"
 #include "ui/SiteConfigWindow.h"
 #include "ui/SiteListRows.h"
+#include "ui/SiteListSave.h"
 #include "ui/toolkit/Events.h"
 #include "ui/toolkit/ListView.h"
 #include "ui/toolkit/Window.h"
@@ -37,6 +38,8 @@ struct WindowRun {
     const SiteNode* chosen = nullptr;
     int lastClickedRow = -1;
     bool listChanged = false;
+    // settingsChanged before the event in hand changed the list.
+    bool settingsChangedBefore = false;
     bool done = false;
     tk::RowList rows;
 };
@@ -73,11 +76,12 @@ void ShowRows() {
     UpdateButtons();
 }
 
-// After an operation: a changed list is shown again and remembered.
+// After an operation: a changed list is shown again, remembered and saved.
 void Changed(bool changed) {
     if (!changed) return;
     run->listChanged = true;
     ShowRows();
+    SaveSitesAtOnce(run->settingsChangedBefore);
 }
 
 void Choose(const SiteNode* node) {
@@ -135,6 +139,7 @@ void HandleEvent(const tk::InputEvent& event) {
         return;
     }
     if (event.cls != tk::EventClass::GadgetUp) return;
+    run->settingsChangedBefore = settingsChanged;
     switch (event.gadget) {
         case GID_SL_LIST: ListClicked(event); break;
         case GID_SL_CONNECT: ConnectPressed(); break;

@@ -1,14 +1,14 @@
 """A pyftpdlib server on loopback that records every command it receives.
 
 Run with /usr/bin/python3: ftp_script_server.py ROOT LOG [--host H]
-[--refuse CMD[:N]]... [--pasv-host ADDR] [--stall] [--abort-replies CODES]
+[--refuse CMD[:N][=CODE]]... [--pasv-host ADDR] [--stall] [--abort-replies CODES]
 [--early-abort-replies] [--drop-after BYTES] [--port-delay SECONDS]
 [--listing FILE] [--stall-list] [--ignore-port] [--cwd-names-file]
 [--log-segments] [--cut-after BYTES] [--store-reply CODE] [--throttle BYTES]
 [--anonymous] [--loop-dir PATH [--logical-pwd]].
 Prints the port on the first line, then serves until killed. User "u",
-password "p", ROOT writable. --refuse answers CMD with 500 (the first N
-times, all times without N); --pasv-host names another host in 227 replies;
+password "p", ROOT writable. --refuse answers CMD with 500, or CODE (the
+first N times, all times without N); --pasv-host names another host in 227 replies;
 --stall answers RETR with 150 and sends nothing, and ABOR with the replies
 named by --abort-replies (default 426,226); with --early-abort-replies
 those come together with the 150, and ABOR gets no answer and leaves the
@@ -69,9 +69,12 @@ ap.add_argument("--logical-pwd", action="store_true")
 args = ap.parse_args()
 
 refusals = {}
+refusal_codes = {}
 for r in args.refuse:
+    r, _, code = r.partition("=")
     cmd, _, n = r.partition(":")
     refusals[cmd.upper()] = int(n) if n else -1
+    refusal_codes[cmd.upper()] = code or "500"
 
 log = open(args.log, "a", buffering=1)
 abort_replies = [code + " Abort reply." for code in args.abort_replies.split(",")]
@@ -103,7 +106,7 @@ class Recording(FTPHandler):
         left = refusals.get(cmd)
         if left:
             refusals[cmd] = left - 1
-            self.respond("500 Refused by the test.")
+            self.respond(refusal_codes[cmd] + " Refused by the test.")
             return
         if args.ignore_port and cmd == "PORT":
             self.respond("200 Not connecting.")

@@ -131,10 +131,61 @@ class UserSession(VorlixCase, DesktopUser):
         self.menu("Save settings")
         saved = os.path.join(self.config, "vorlix", "Vorlix.xml")
         self.wait_until(lambda: self.saved_root_key(saved, "LogLines") == "321", "LogLines saved")
-        self.assertEqual(self.saved_root_key(saved, "PassiveMode"), "1")
+        # Passive by default, so the press cleared it.
+        self.assertEqual(self.saved_root_key(saved, "PassiveMode"), "0")
         self.menu("Quit")
         status, _, err = self.finish(self.program)
         self.assertEqual(status, 0, err)
+
+    def test_sites_are_saved_at_once_and_kept_when_the_user_says_no_at_exit(self):
+        self.launch()
+        saved = os.path.join(self.config, "vorlix", "Vorlix.xml")
+        # A preference changed and not saved: the prompt at exit is for it.
+        self.menu("Global...")
+        prefs = "Vorlix Global Preferences"
+        self.ui("press", window=prefs, role="page tab", name="Log")
+        self.ui("set_text", window=prefs, name="Number of lines in log", text="321")
+        self.ui("press", window=prefs, role="push button", name="OK")
+        self.wait_until(lambda: prefs not in self.ui("windows")["windows"], "the preferences window closing")
+
+        self.menu("Sitelist...")
+        sitelist = "Vorlix Sitelist"
+        self.ui("press", window=sitelist, role="push button", name="New site")
+        config = "Vorlix Site Configuration"
+        self.ui("set_text", window=config, name="Name", text="Added by hand")
+        self.ui("set_text", window=config, name="Site", text="ftp.example.org")
+        self.ui("press", window=config, role="push button", name="OK")
+        self.wait_until(lambda: "Added by hand" in self.saved_site_names(saved), "the new site saved")
+        self.ui("press", window=sitelist, role="push button", name="OK")
+        self.wait_until(lambda: sitelist not in self.ui("windows")["windows"], "the site list closing")
+
+        self.menu(SITE)
+        self.wait_for_names(lambda n: "pub" in n, "after connecting")
+        self.menu("Add current to sitelist")
+        self.wait_until(lambda: "127.0.0.1" in self.saved_site_names(saved), "the current site saved")
+        self.assertEqual(self.saved_root_key(saved, "LogLines"), "200", "the other preferences wait")
+        self.menu("Disconnect")
+        self.wait_for_names(lambda n: "pub" not in n, "after Disconnect")
+
+        self.menu("Quit")
+        self.answer("Vorlix", button="No")
+        status, _, err = self.finish(self.program)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.saved_site_names(saved), [SITE, "Added by hand", "127.0.0.1"])
+        self.assertEqual(self.saved_root_key(saved, "LogLines"), "200")
+
+    @staticmethod
+    def saved_site_names(path):
+        """The SiteName of each site in the settings file, in order."""
+        try:
+            root = ElementTree.parse(path).getroot()
+        except (OSError, ElementTree.ParseError):
+            return []
+        names = []
+        for site in root.findall("dict/key[@name='SiteList']/array/dict"):
+            name = site.find("key[@name='SiteName']/string")
+            names.append(name.text if name is not None else None)
+        return names
 
     @staticmethod
     def saved_root_key(path, name):

@@ -75,8 +75,31 @@ INSTANTIATE_TEST_SUITE_P(Table, PatternMatch, ::testing::Values(
     MatchCase{"#?#?#?#?#?#?#?#?#?#?#?#?#?#?#?#?b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
     MatchCase{"#(#a)b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaac", false},
     MatchCase{"#~a", "bcd", true},
+    // "*" is any text, as "#?"; a star itself is written '* or [*].
+    MatchCase{"*", "", true},
+    MatchCase{"*", "anything", true},
     MatchCase{"a*", "a*", true},
-    MatchCase{"a*", "ab", false}));
+    MatchCase{"a*", "ab", true},
+    MatchCase{"a*", "ba", false},
+    MatchCase{"*.lha", "foo.lha", true},
+    MatchCase{"*.lha", "FOO.LHA", true, true},
+    MatchCase{"*.lha", "foo.lha.txt", false},
+    MatchCase{"*mod*", "a-mod-b", true},
+    MatchCase{"*mod*", "mo-d", false},
+    MatchCase{"*?", "", false},
+    MatchCase{"*?", "x", true},
+    MatchCase{"#*", "abc", true},
+    MatchCase{"a'*", "a*", true},
+    MatchCase{"a'*", "ab", false},
+    MatchCase{"[*]", "*", true},
+    MatchCase{"[*]", "x", false},
+    MatchCase{"~(*.info)", "disk.info", false},
+    MatchCase{"~(*.info)", "readme", true},
+    MatchCase{"(*.c|*.h)", "main.h", true},
+    MatchCase{"(*.c|*.h)", "main.o", false},
+    MatchCase{"#?.c|*.h", "main.h", true},
+    MatchCase{"*x~(*y)", "ab-x-z", true},
+    MatchCase{"*x~(*y)", "ab-x-y", false}));
 
 TEST(PatternCompile, ReportsPatternsThatDoNotCompile) {
     for (const char* bad : {"(", "(a|b", ")", "a)b", "[abc", "[", "#", "~", "a'", "(#)", "a|#", "[a-'"})

@@ -1,4 +1,4 @@
-// The quick form of literal patterns with "#?": which patterns take it, and
+// The quick form of literal patterns with "#?" or "*": which patterns take it, and
 // that it answers as the general matcher does.
 #include <gtest/gtest.h>
 
@@ -53,6 +53,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SimplePatternMatch, ::testing::Values(
     SimpleCase{"'#'?", "#x", false},
     SimpleCase{"'(x')#?", "(X)1", true},
     SimpleCase{"a]-*b", "A]-*B", true},
+    SimpleCase{"a]-*b", "a]-xyzb", true},
+    SimpleCase{"*.lha", "Mod.LHA", true},
+    SimpleCase{"*.lha", "mod.lha.txt", false},
+    SimpleCase{"*mod*", "a-MOD-b", true},
+    SimpleCase{"*", "", true},
+    SimpleCase{"a'*", "a*", true},
+    SimpleCase{"a'*", "ab", false},
     SimpleCase{"#?@", "\xc3\xa4@", true},
     SimpleCase{"\xc3\xa4#?", "\xc3\x84", false}));
 
@@ -66,12 +73,12 @@ TEST(SimplePatternForm, OnlyLiteralsAndAnyText) {
 TEST(SimplePatternForm, AgreesWithTheGeneralMatcher) {
     const char* patterns[] = {"#?.lha", "#?.LHA", "#?5.lha", "mods#?", "#?mod#?", "a#?a", "#?a#?a#?",
                               "#?#?", "#?", "", "%", "a%#?b", "'#'?", "''#?", "'?x", ".#?", "x#?y#?z",
-                              "Z]-_@`{#?"};
+                              "Z]-_@`{#?", "*.lha", "*mod*", "a*a", "*#?*", "'*x", "x*y#?z"};
     const char* names[] = {"",       "a",         "aa",       "aaa",     "foo.lha",   "FOO.LHA",
                            "lha",    ".lha",      "x5.lha",   "mods",    "MODS/abc",  "demo-mod",
                            "#?",     "#x",        "'x",       "?x",      ".profile",  "xyz",
                            "xzzy",   "xyyz",      "z]-_@`{",  "Z]-_@`{", "z]-_@`[x",  "ab",
-                           "\xc3\xa4.lha", "a\xc3\x84" "a"};
+                           "\xc3\xa4.lha", "a\xc3\x84" "a", "*x",  "x-y-z"};
     for (const bool ignoreCase : {true, false}) {
         for (const char* p : patterns) {
             const std::optional<AmigaPattern> quick = AmigaPattern::Compile(p, ignoreCase);

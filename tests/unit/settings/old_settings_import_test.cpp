@@ -16,7 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "../../support/CapturedLog.h"
 #include "../../support/SettingsGlobalsGuard.h"
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
 #include "settings/Credentials.h"
 #include "iff_test_builder.h"
 #include "settings/SortMode.h"
@@ -505,6 +509,22 @@ TEST_F(OldSettingsImport, TextsTheFileDoesNotCarry) {
     EXPECT_EQ(settings.ListFontName, "OldList.font");
     EXPECT_EQ(settings.LogFile, "old.log");
     EXPECT_TRUE(siteList.rows.empty());
+}
+
+// The old file's Amiga viewer gives way to the desktop's opener; the data
+// mode, which the old format does not carry, stays as it was.
+TEST_F(OldSettingsImport, AnAmigaViewerGivesWayAndTheDataModeStays) {
+    for (const bool passive : {false, true}) {
+        settings.PassiveMode = passive;
+        CapturedLog log;
+        PrefsRecord prefs;
+        prefs.texts = {{kViewCommand, "SYS:Utilities/MultiView %F"}};
+        ASSERT_TRUE(Import(PrefFile({Prefs(prefs)})));
+        EXPECT_EQ(settings.ViewCommand, "xdg-open %F");
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{FormatText(GetString(MSG_VIEW_COMMAND_REPLACED),
+                                                                   "SYS:Utilities/MultiView %F", "xdg-open %F")});
+        EXPECT_EQ(settings.PassiveMode, passive);
+    }
 }
 
 TEST_F(OldSettingsImport, PackedStringsThatRunOut) {

@@ -33,7 +33,7 @@ TEST_F(SettingsFileTest, EmptyRootDictionaryGivesMissingKeyDefaultsAndNoSites) {
     EXPECT_EQ(settings.FontSize, 14);
     EXPECT_EQ(settings.ListFontSize, 14);
     EXPECT_EQ(settings.PubScreen, "Workbench");
-    EXPECT_FALSE(settings.PassiveMode);
+    EXPECT_TRUE(settings.PassiveMode);
     EXPECT_TRUE(siteList.rows.empty());
     // Every other field too: the loaded record is the documented defaults.
     const std::string loaded = SettingsDocument();

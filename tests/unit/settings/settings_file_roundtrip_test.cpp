@@ -80,7 +80,7 @@ TEST_F(SettingsFileTest, UnsetTextsStayUnsetAndEmptyTextsStayEmpty) {
     // A missing key reads as its default, which for these texts is set.
     ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
     EXPECT_EQ(settings.LocalDir, "RAM:");
-    EXPECT_EQ(settings.ViewCommand, "SYS:Utilities/MultiView %F");
+    EXPECT_EQ(settings.ViewCommand, "xdg-open %F");
     EXPECT_EQ(settings.FontName, "DejaVu Sans.font");
     EXPECT_EQ(settings.ProxyServer, "");
     EXPECT_EQ(settings.LogFile, "T:log");

@@ -240,7 +240,7 @@ TEST_F(DownloadTest, AnExistingLocalFileIsOverwrittenResumedOrKept) {
         const size_t before = Commands().size();
         auto list = TaggedList({{"f", MODE_FILE, 10}});
         int kept = -1;
-        EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context, &kept), BATCH_DONE);
+        EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context, false, &kept), BATCH_DONE);
         EXPECT_EQ(kept, c.kept);
         EXPECT_EQ(ReadFile(Drawer() + "/f"), c.expected);
         ASSERT_EQ(asked.size(), 1u);

@@ -172,7 +172,7 @@ TEST_F(FileListActionsTest, SelectByPatternTagsVisibleMatchesAndKeepsEarlierTags
         const auto shown = headless::TakeShownRequesters();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].title, "Vorlix request");
-        EXPECT_EQ(shown[0].body, "Enter AmigaDOS pattern:");
+        EXPECT_EQ(shown[0].body, "Enter AmigaDOS pattern (* or #? for any text):");
         EXPECT_EQ(shown[0].maxChars, 49);
         EXPECT_EQ(shown[0].initial, "");
     }

@@ -90,7 +90,7 @@ TEST_F(GlobalPrefsWindowTest, ShowsTheSettingsOnTheGeneralPageAndOkWithoutEditsC
         EXPECT_EQ(Value(GID_GP_BUFFER_SIZE), settings.BufferSize);
         EXPECT_EQ(Value(GID_GP_CACHE_SIZE), settings.CacheSize);
         EXPECT_EQ(Value(GID_GP_IGNORE_CASE), settings.IgnoreCase ? 1 : 0);
-        EXPECT_EQ(Value(GID_GP_PASSIVE), 0);
+        EXPECT_EQ(Value(GID_GP_PASSIVE), 1);  // passive by default
         EXPECT_EQ(Text(GID_GP_PROXY_HOST), "proxy.example.org");
         EXPECT_EQ(Value(GID_GP_PROXY_PORT), 3128);
         EXPECT_EQ(Value(GID_GP_DEFAULT_PROXY), 1);
@@ -160,6 +160,7 @@ std::vector<std::function<void()>> EditEveryPage(std::function<void()> close) {
 
 TEST_F(GlobalPrefsWindowTest, OkTakesEveryEditCancelEscapeAndCloseKeepTheSettings) {
     settings.ToolBar = true;
+    settings.PassiveMode = false;  // so that the edit turns it on
     const std::vector<std::pair<const char*, std::function<void()>>> cancels = {
         {"Cancel", [] { Click(GID_GP_CANCEL); }},
         {"Escape", [] { EXPECT_TRUE(headless::InjectRawInput(Win(), {.key = tk::RawKey::Escape})); }},

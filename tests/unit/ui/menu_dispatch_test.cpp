@@ -7,6 +7,8 @@
 #include "MenusFixture.h"
 #include "ftp/RemoteSession.h"
 #include "platform/Catalog.h"
+#include "ReadFile.h"
+#include "settings/SettingsFile.h"
 #include "ui/MainWindow.h"
 
 namespace vorlix::test {
@@ -59,6 +61,8 @@ TEST_F(MenusTest, ResetAminetDateForgetsTheLastVisitAndMarksTheSettingsChanged) 
 
 TEST_F(MenusTest, AddCurrentToSitelistAddsAnAnonymousSiteOnPort21OutsideTheHotlist) {
     RebuildMenus();
+    settingsPath = temp_ / "Vorlix.xml";
+    RememberSettingsAsFiled();
     settings.DefaultProxy = true;
     settingsChanged = false;
     remoteSession.siteName = "ftp.example.org";
@@ -75,15 +79,32 @@ TEST_F(MenusTest, AddCurrentToSitelistAddsAnAnonymousSiteOnPort21OutsideTheHotli
     EXPECT_TRUE(site.Anonymous);
     EXPECT_TRUE(site.Proxy);
     EXPECT_FALSE(site.HotList);
-    EXPECT_TRUE(settingsChanged);
     EXPECT_EQ(Titles().size(), 4u);  // the menus are not rebuilt
+    // Saved at once, without the unsaved DefaultProxy: nothing is left for
+    // the prompt at exit.
+    const std::string saved = ReadFileOrEmpty(settingsPath);
+    EXPECT_NE(saved.find("ftp.example.org"), std::string::npos);
+    EXPECT_FALSE(settingsChanged);
+
+    // An unsaved change made before still waits for the prompt.
+    remoteSession.siteName = "ftp.example.net";
+    settingsChanged = true;
+    HandleMenuPick({0, 4, tk::kNoSub});
+    ASSERT_EQ(siteList.rows.size(), 2u);
+    EXPECT_NE(ReadFileOrEmpty(settingsPath).find("ftp.example.net"), std::string::npos);
+    EXPECT_TRUE(settingsChanged);
 
     // Before any session there is no host to add.
     remoteSession.siteName.clear();
     settingsChanged = false;
     HandleMenuPick({0, 4, tk::kNoSub});
-    EXPECT_EQ(siteList.rows.size(), 1u);
+    EXPECT_EQ(siteList.rows.size(), 2u);
     EXPECT_FALSE(settingsChanged);
+
+    // The file holds both sites, and the preferences as they were filed.
+    ASSERT_TRUE(LoadSettings(settingsPath));
+    EXPECT_FALSE(settings.DefaultProxy);
+    EXPECT_EQ(siteList.rows.size(), 2u);
 }
 
 TEST_F(MenusTest, SendFtpCommandSendsTheLineAsTypedAndReportsARefusal) {

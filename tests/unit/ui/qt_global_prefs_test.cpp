@@ -149,6 +149,7 @@ TEST_F(QtGlobalPrefsTest, EscapeKeepsTheSettingsOkTakesThemAndRebuildsTheMainWin
     EXPECT_FALSE(settingsChanged);
 
     const WindowId mainBefore = MainWindowId();
+    settings.PassiveMode = false;  // the click below turns it on
     Later(200, [] {
         QLineEdit* password = G(GID_GP_ANONYMOUS_PW)->line;
         password->selectAll();

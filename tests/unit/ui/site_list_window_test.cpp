@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ReadFile.h"
 #include "SiteWindowScript.h"
+#include "TempDirectory.h"
 #include "platform/BreakSignals.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "settings/SiteList.h"
 #include "ui/SiteConfigWindow.h"
 #include "ui/SiteListRows.h"
@@ -305,6 +308,62 @@ TEST_F(SiteListWindowTest, NewSiteGroupBarAndRemove) {
     EXPECT_EQ(PickSiteFromList(), nullptr);
     ExpectScriptDone();
     EXPECT_TRUE(hotlistStale);
+}
+
+// Every change made in the window, and only a change, is saved at once
+// with the preferences as last filed; the flag for the exit prompt keeps
+// what it said before.
+TEST_F(SiteListWindowTest, ChangesAreSavedAtOnceWithoutTheOtherPreferences) {
+    const test::TempDir temp;
+    settingsPath = temp / "Vorlix.xml";
+    RememberSettingsAsFiled();
+    settings.LogLines = 999;  // changed, not saved
+    settingsChanged = true;
+    BuildSiteList(siteList, "A");
+    const auto saved = [] { return test::ReadFileOrEmpty(settingsPath); };
+    Script({[] { Press(GID_SL_NEWSITE); },
+            [] { headless::ClickGadget(SiteConfigWindowId(), GID_SC_CANCEL); },
+            [&] {
+                EXPECT_EQ(saved(), "") << "a cancelled site is no change";
+                Click("A");
+            },
+            [&] {
+                EXPECT_EQ(saved(), "") << "a click is no change";
+                Press(GID_SL_NEWSITE);
+            },
+            [] {
+                headless::TypeText(SiteConfigWindowId(), GID_SC_NAME, "Mirror");
+                headless::ClickGadget(SiteConfigWindowId(), GID_SC_OK);
+            },
+            [&] {
+                EXPECT_NE(saved().find("Mirror"), std::string::npos);
+                EXPECT_TRUE(settingsChanged) << "the log lines still wait";
+                settingsChanged = false;
+                Press(GID_SL_EDIT);
+            },
+            [] {
+                headless::TypeText(SiteConfigWindowId(), GID_SC_NAME, "Renamed");
+                headless::ClickGadget(SiteConfigWindowId(), GID_SC_OK);
+            },
+            [&] {
+                EXPECT_NE(saved().find("Renamed"), std::string::npos);
+                EXPECT_FALSE(settingsChanged) << "nothing else waits";
+                Press(GID_SL_TOP);
+            },
+            [&] {
+                EXPECT_LT(saved().find(">Renamed<"), saved().find(">A<"));
+                Press(GID_SL_REMOVE);
+            },
+            [&] {
+                EXPECT_EQ(saved().find("Renamed"), std::string::npos);
+                EXPECT_FALSE(settingsChanged);
+                Press(GID_SL_CLOSE);
+            }});
+    EditSiteList();
+    ExpectScriptDone();
+    ASSERT_TRUE(LoadSettings(settingsPath));
+    EXPECT_EQ(settings.LogLines, 200);
+    EXPECT_EQ(DescribeSiteList(siteList), "A");
 }
 
 TEST_F(SiteListWindowTest, CursorKeysWalkTheShownRowsAndTheWheelScrolls) {
