@@ -246,6 +246,9 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_REPLY_TOO_MANY_LINES,
     &MSG_REPLY_TOO_LONG,
     &MSG_REPLY_TIMED_OUT,
+    &MSG_UNIT_GB,
+    &MSG_UNIT_BYTES,
+    &MSG_SIZE_EXACT,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

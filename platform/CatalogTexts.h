@@ -316,7 +316,12 @@ inline constexpr CatalogEntry MSG_REPLY_TOO_MANY_LINES{236, "The server's reply 
 inline constexpr CatalogEntry MSG_REPLY_TOO_LONG{237, "The server's reply did not end within 1 MiB: connection closed."};
 inline constexpr CatalogEntry MSG_REPLY_TIMED_OUT{238, "The server's reply did not end in time: connection closed."};
 
+// The file list's sizes in human units, and the exact count in a tooltip.
+inline constexpr CatalogEntry MSG_UNIT_GB{239, "GB"};
+inline constexpr CatalogEntry MSG_UNIT_BYTES{240, "B"};
+inline constexpr CatalogEntry MSG_SIZE_EXACT{241, "%s bytes"};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 239;
+inline constexpr size_t kCatalogEntryCount = 242;
 
 }  // namespace vorlix
