@@ -37,6 +37,10 @@ protected:
         LocalizeMenus();
         SetDefaultSettings(false);
         settings.LocalDir = "/tmp";
+        // The size the other window tests of this program open with: the
+        // run keeps the size of the last close.
+        settings.Width = 700;
+        settings.Height = 450;
         quitRequested = false;
     }
     void TearDown() override {
@@ -85,6 +89,7 @@ TEST_F(QtGermanTest, EveryToolbarButtonStaysInANarrowWindow) {
     ASSERT_NE(window, nullptr);
     const std::vector<QToolButton*>& buttons = window->FindGadget(GID_TOOLBAR)->toolButtons;
     ASSERT_EQ(buttons.size(), 11u);
+    const QSize opened = window->size();
     for (const int width : {800, 500}) {
         window->resize(width, window->height());
         QApplication::processEvents();
@@ -105,6 +110,9 @@ TEST_F(QtGermanTest, EveryToolbarButtonStaysInANarrowWindow) {
         }
     }
     SaveScreenshot(window, QStringLiteral("main_window_de_narrow.png"));
+    // The run keeps the size of the last close: leave it as it opened.
+    window->resize(opened);
+    QApplication::processEvents();
 }
 
 }  // namespace
