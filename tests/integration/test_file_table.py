@@ -118,7 +118,9 @@ class FileTable(VorlixCase, ScriptedCase, DesktopUser):
                 break
             self.key("Tab")
             focus = self.focus_after(lambda f, before=focus: f != before, "Tab")
-        self.assertEqual(focus["name"], "Log")
+        # The log, or its first line (its view's focused cell).
+        self.assertFalse(focus["file_list_focused"])
+        self.assertIn(focus["name"], ("Log", "Connecting..."))
         self.assertEqual(self.ui("focus")["selected_rows"], [0, 1, 2, 3, 4, 5])
 
         # The column titles sort; a second click the other way round.
