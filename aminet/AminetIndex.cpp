@@ -36,7 +36,7 @@ std::optional<uint32_t> ReadIndexLines(int data, DirList& list) {
     AdtReading reading{.lastVisit = settings.LastAminetDate,
                        .showAll = settings.ShowAllADTFiles,
                        .hide = hide ? &*hide : nullptr,
-                       .sortMode = sortMode,
+                       .sortMode = SortColumnOf(sortMode) == SORT_COLUMN_DATE ? 1 : 0,
                        .newest = settings.LastAminetDate};
     while (const std::optional<std::string_view> line = ReadDataLine(data)) {
         if (ReadAdtIndexLine(list, *line, reading) != 0) {

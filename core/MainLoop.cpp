@@ -44,6 +44,7 @@ void StoreWindowGeometry() {
     settings.Width = static_cast<int16_t>(g.width);
     settings.Height = static_cast<int16_t>(g.height);
     settings.SortMode = sortMode;
+    if (const int logPane = MainWindowLogPaneHeight(); logPane > 0) settings.LogPaneHeight = logPane;
     BusyPointerOff();
 }
 

@@ -12,8 +12,14 @@
 namespace vorlix {
 
 SortOrder ListingOrder() {
-    return SortOrder{.mode = sortMode,
-                     .newestFirst = false,
+    // By date is newest first (reversed: oldest first), whether a listing
+    // is read in that order or sorted afterwards.
+    const SortColumn column = SortColumnOf(sortMode);
+    const bool reversed = SortReversedOf(sortMode);
+    const int mode = column == SORT_COLUMN_DATE ? SORT_BY_DATE : column == SORT_COLUMN_SIZE ? SORT_BY_SIZE : SORT_BY_NAME;
+    return SortOrder{.mode = mode,
+                     .newestFirst = column == SORT_COLUMN_DATE && !reversed,
+                     .reversed = reversed,
                      .ignoreCase = settings.IgnoreCase,
                      .today = StartDay{.year = startupYear, .month = startupMonth}};
 }

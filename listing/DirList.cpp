@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "platform/Catalog.h"
+#include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
+#include "platform/SizeDisplay.h"
 #include "settings/Settings.h"
 
 namespace vorlix {
@@ -59,7 +63,10 @@ ListCell DirListCell(const ListRow& row, size_t column) {
     if (IsAminetEntry(entry->adtFlags)) return AminetCell(*entry, column);
     switch (column) {
         case 0: cell.text = entry->name; break;
-        case 1: cell.text = std::to_string(entry->size); break;
+        case 1:
+            cell.text = HumanSize(entry->size, LocaleDecimalMark());
+            if (entry->size >= 0) cell.tooltip = FormatText(GetString(MSG_SIZE_EXACT), std::to_string(entry->size).c_str());
+            break;
         case 2: cell.text = KindLabel(entry->mode); break;
         case 3: cell.text = entry->date.value_or(""); break;
         case 4: cell.text = entry->owner.value_or(""); break;

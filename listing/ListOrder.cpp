@@ -27,21 +27,24 @@ const DirEntry& EntryOf(const ListRow& row) { return *static_cast<const DirEntry
 
 int32_t KeyOf(const DirEntry& entry, StartDay today) { return DateKey(entry.date.value_or(""), today); }
 
-// Whether the row of `entry` goes before `row` when walking by name.
-bool GoesBeforeByName(const DirEntry& entry, const DirEntry& row, bool ignoreCase) {
+// Whether the row of `entry` goes before `row` when walking by name or by
+// size: directories first, then the key one way or the other.
+bool GoesBefore(const DirEntry& entry, const DirEntry& row, const SortOrder& order) {
     const bool entryDir = IsDirectoryMode(entry.mode);
     const bool rowDir = IsDirectoryMode(row.mode);
     if (entryDir != rowDir) return entryDir;
-    return CompareNames(row.name, entry.name, ignoreCase) > 0;
+    const int c = order.mode == SORT_BY_SIZE ? (row.size > entry.size) - (row.size < entry.size)
+                                             : CompareNames(row.name, entry.name, order.ignoreCase);
+    return order.reversed ? c < 0 : c > 0;
 }
 
 }  // namespace
 
 size_t InsertPosition(const DirList& list, const DirEntry& entry, const SortOrder& order) {
     const RowList& rows = list.rows;
-    if (order.mode == SORT_BY_NAME) {
+    if (order.mode == SORT_BY_NAME || order.mode == SORT_BY_SIZE) {
         for (size_t i = 0; i < rows.size(); ++i)
-            if (GoesBeforeByName(entry, EntryOf(rows[i]), order.ignoreCase)) return i;
+            if (GoesBefore(entry, EntryOf(rows[i]), order)) return i;
         return rows.size();
     }
     if (order.mode == SORT_BY_DATE) {

@@ -1,6 +1,6 @@
 #pragma once
-// Where the rows of a DirList go: by name with directories first, by date,
-// or in no order (each new row at the head).
+// Where the rows of a DirList go: by name or by size with directories
+// first, by date, or in no order (each new row at the head).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,10 +13,12 @@ namespace vorlix {
 
 inline constexpr int SORT_BY_NAME = 0;
 inline constexpr int SORT_BY_DATE = 1;
+inline constexpr int SORT_BY_SIZE = 3;
 
 struct SortOrder {
     int mode = SORT_BY_NAME;   // any other value: unsorted
     bool newestFirst = false;  // by date: descending
+    bool reversed = false;     // by name or size: descending (directories still first)
     bool ignoreCase = false;   // by name: the setting IgnoreCase
     StartDay today;            // for dates without a year
 };
@@ -25,8 +27,8 @@ struct SortOrder {
 int CompareNames(std::string_view a, std::string_view b, bool ignoreCase);
 
 // The index at which the row of `entry` goes in `list` (0: the head). A
-// new name goes after equal ones; by date ascending after equal keys,
-// descending before them.
+// new name or size goes after equal ones; by date ascending after equal
+// keys, descending before them.
 size_t InsertPosition(const DirList& list, const DirEntry& entry, const SortOrder& order);
 
 // Rows of entries given in arrival order put into the order that inserting

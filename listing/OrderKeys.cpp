@@ -41,28 +41,36 @@ void OrderKeys::Add(DirEntry* entry, bool hidden) {
         key.next = NameBytes(name, 8);
     } else if (order_.mode == SORT_BY_DATE) {
         key.date = DateKey(entry->date.value_or(""), order_.today);
+    } else if (order_.mode == SORT_BY_SIZE) {
+        key.size = entry->size;
     }
     keys_.push_back(key);
 }
 
-// Directories first, then names byte-wise (folded when asked); equal names
-// in arrival order.
-bool OrderKeys::NameBefore(const Key& a, const Key& b) const {
-    if (a.directory != b.directory) return a.directory;
-    if (a.head != b.head) return a.head < b.head;
-    if (a.next != b.next) return a.next < b.next;
+int OrderKeys::CompareKeyNames(const Key& a, const Key& b) const {
+    if (a.head != b.head) return a.head < b.head ? -1 : 1;
+    if (a.next != b.next) return a.next < b.next ? -1 : 1;
     if (a.length > 16 || b.length > 16) {
         const std::string_view names(names_);
         const int c = names.substr(a.offset, a.length).compare(names.substr(b.offset, b.length));
-        if (c != 0) return c < 0;
+        if (c != 0) return c < 0 ? -1 : 1;
     } else if (a.length != b.length) {
-        return a.length < b.length;  // the shorter one ends in NUL bytes
+        return a.length < b.length ? -1 : 1;  // the shorter one ends in NUL bytes
     }
+    return 0;
+}
+
+// Directories first, then names byte-wise (folded when asked) or sizes,
+// either way round; equal keys in arrival order.
+bool OrderKeys::NameBefore(const Key& a, const Key& b) const {
+    if (a.directory != b.directory) return a.directory;
+    const int c = order_.mode == SORT_BY_SIZE ? (a.size > b.size) - (a.size < b.size) : CompareKeyNames(a, b);
+    if (c != 0) return order_.reversed ? c > 0 : c < 0;
     return a.index < b.index;
 }
 
 RowList OrderKeys::TakeOrderedRows() {
-    if (order_.mode == SORT_BY_NAME) {
+    if (order_.mode == SORT_BY_NAME || order_.mode == SORT_BY_SIZE) {
         std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) { return NameBefore(a, b); });
     } else if (order_.mode == SORT_BY_DATE) {
         // Newest first goes before the equal keys that came earlier.

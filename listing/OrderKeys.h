@@ -36,11 +36,14 @@ private:
         uint32_t length = 0;
         uint32_t index = 0;  // arrival: equal keys keep (or reverse) it
         int32_t date = 0;    // by date: DateKey of the entry's date
+        int64_t size = 0;    // by size
         bool directory = false;
         bool hidden = false;
     };
 
     bool NameBefore(const Key& a, const Key& b) const;
+    // -1, 0 or 1 as the names of `a` and `b` compare.
+    int CompareKeyNames(const Key& a, const Key& b) const;
 
     SortOrder order_;
     std::vector<Key> keys_;

@@ -264,6 +264,9 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_VIEW_COMMAND_NOT_STARTED,
     &MSG_VIEW_COMMAND_EXIT_STATUS,
     &MSG_VIEW_COMMAND_SIGNAL,
+    &MSG_UNIT_GB,
+    &MSG_UNIT_BYTES,
+    &MSG_SIZE_EXACT,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

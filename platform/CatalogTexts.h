@@ -358,7 +358,12 @@ inline constexpr CatalogEntry MSG_VIEW_COMMAND_NOT_STARTED{254, "The view comman
 inline constexpr CatalogEntry MSG_VIEW_COMMAND_EXIT_STATUS{255, "The view command %s ended with exit status %ld."};
 inline constexpr CatalogEntry MSG_VIEW_COMMAND_SIGNAL{256, "The view command %s was ended by signal %ld."};
 
+// The file list's sizes in human units, and the exact count in a tooltip.
+inline constexpr CatalogEntry MSG_UNIT_GB{256, "GB"};
+inline constexpr CatalogEntry MSG_UNIT_BYTES{257, "B"};
+inline constexpr CatalogEntry MSG_SIZE_EXACT{258, "%s bytes"};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 256;
+inline constexpr size_t kCatalogEntryCount = 259;
 
 }  // namespace vorlix

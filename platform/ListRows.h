@@ -17,6 +17,7 @@ struct ListCell {
     std::string text;
     ImageId image = kNoImage;  // shown before the text (or alone)
     bool centred = false;
+    std::string tooltip = {};  // shown when the pointer rests on the cell
 };
 
 struct ListRow {

@@ -41,8 +41,10 @@ void SetDefaultSettings(bool toolbarImagesPresent) {
     s.BufferSize = kMinBufferSize;
     s.LeftEdge = 50;
     s.TopEdge = 50;
-    s.Width = 800;
-    s.Height = 400;
+    // No size at first: the main window fits its contents, a file list of
+    // about 25 rows.
+    s.Width = 0;
+    s.Height = 0;
     s.FontName = kDefaultFont;
     s.FontSize = 16;
     s.ListFontName = kDefaultFont;

@@ -46,6 +46,9 @@ struct Settings {
     uint32_t LastAMOTD = 0;
     int16_t LeftEdge = 0, TopEdge = 0, Width = 0, Height = 0;
     int16_t SLLeftEdge = 0, SLTopEdge = 0, SLWidth = 0, SLHeight = 0;
+    // Height in pixels of the main window's part below the splitter (the
+    // Local drawer and the log); 0: as the window lays it out.
+    int32_t LogPaneHeight = 0;
     OptText FontName;
     uint16_t FontSize = 0;
     OptText ListFontName;

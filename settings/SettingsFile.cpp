@@ -102,6 +102,7 @@ void VisitRootKeys(Visitor& v, Record& s) {
     v.Number("SLTopEdge", s.SLTopEdge);
     v.Number("SLWidth", s.SLWidth);
     v.Number("SLHeight", s.SLHeight);
+    v.Number("LogPaneHeight", s.LogPaneHeight);
     v.Text("FontName", s.FontName);
     v.FontSize("FontSize", s.FontSize);
     v.Text("ListFontName", s.ListFontName);

@@ -28,8 +28,12 @@ void ViewFirstTagged(bool readme);
 // "Create directory" of the menu: asks a name, MKD, and a reload unless
 // the server refused.
 void CreateDirectoryFromMenu();
-// "by name" (0) or "by date" (1), also when already current.
-void SortFileList(int order);
+// Sorts by a stored sort mode (settings/SortMode.h): "by name" is 0, "by
+// date" 1; also when already current.
+void SortFileList(int mode);
+// A click on the title of list column `listColumn` (name, size or date):
+// sorts by it, or the other way round when it already sorts the list.
+void SortByColumnTitle(int listColumn);
 // The two filters, with the check mark's state after the pick flipped it.
 void ShowDotFilesPicked(bool checked);
 void ShowEntireRecentPicked(bool checked);

@@ -7,6 +7,7 @@
 #include "listing/FileListView.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
+#include "settings/SortMode.h"
 
 namespace vorlix {
 
@@ -15,14 +16,34 @@ namespace {
 toolkit::WindowId viewWindow = toolkit::kNoWindow;
 toolkit::GadgetId viewList = 0;
 
-// The columns named for screen readers. An Aminet index fills them with
-// other things (archive directory, description): those stay unnamed.
+// The list columns that sort, by the sort column they stand for.
+constexpr int kNameColumn = 0;
+constexpr int kSizeColumn = 1;
+constexpr int kDateColumn = 3;
+
+int ListColumnOf(SortColumn column) {
+    switch (column) {
+        case SORT_COLUMN_DATE: return kDateColumn;
+        case SORT_COLUMN_SIZE: return kSizeColumn;
+        case SORT_COLUMN_NAME: break;
+    }
+    return kNameColumn;
+}
+
+// The columns with their titles, the name, size and date ones sortable
+// with the list's order marked. An Aminet index fills them with other
+// things (archive directory, description): those stay unnamed and unsorted.
 std::vector<toolkit::ListColumn> NamedColumns() {
     std::vector<toolkit::ListColumn> columns = DirListColumns();
     if (sessionState.aminetMode) return columns;
     const CatalogEntry* const names[] = {&MSG_COLUMN_NAME,  &MSG_COLUMN_SIZE,  &MSG_COLUMN_KIND,
                                          &MSG_COLUMN_DATE, &MSG_COLUMN_OWNER, &MSG_COLUMN_GROUP};
     for (size_t c = 0; c < columns.size() && c < std::size(names); ++c) columns[c].title = GetString(*names[c]);
+    for (const int c : {kNameColumn, kSizeColumn, kDateColumn}) columns[c].sortable = true;
+    // Names and sizes go up, dates newest first, unless reversed.
+    const SortColumn sorted = SortColumnOf(sortMode);
+    const bool up = (sorted == SORT_COLUMN_DATE) == SortReversedOf(sortMode);
+    columns[ListColumnOf(sorted)].sortMark = up ? toolkit::SortMark::Ascending : toolkit::SortMark::Descending;
     return columns;
 }
 
@@ -55,6 +76,15 @@ std::vector<toolkit::ListColumn> DirListColumns() {
     std::vector<toolkit::ListColumn> columns(6, toolkit::ListColumn{.alignRight = true});
     columns[0] = toolkit::ListColumn{.weight = 100};
     return columns;
+}
+
+int SortColumnOfListColumn(int listColumn) {
+    switch (listColumn) {
+        case kNameColumn: return SORT_COLUMN_NAME;
+        case kSizeColumn: return SORT_COLUMN_SIZE;
+        case kDateColumn: return SORT_COLUMN_DATE;
+        default: return -1;
+    }
 }
 
 void InstallFileListView(toolkit::WindowId window, toolkit::GadgetId list) {

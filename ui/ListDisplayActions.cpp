@@ -11,6 +11,7 @@
 #include "settings/Settings.h"
 #include "settings/SortMode.h"
 #include "ui/FileListActions.h"
+#include "ui/FileListGadget.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuNumbers.h"
 #include "ui/toolkit/Menus.h"
@@ -35,24 +36,32 @@ void ResortRowsInPlace(DirList& list, const SortOrder& order) {
 
 }  // namespace
 
-void SortFileList(int order) {
-    sortMode = order;
-    toolkit::SetMenuChecked(MainWindowId(), menu_numbers::kByName, order == SORT_BY_NAME);
-    toolkit::SetMenuChecked(MainWindowId(), menu_numbers::kByDate, order == SORT_BY_DATE);
+void SortFileList(int mode) {
+    sortMode = mode;
+    const SortColumn column = SortColumnOf(mode);
+    toolkit::SetMenuChecked(MainWindowId(), menu_numbers::kByName, column == SORT_COLUMN_NAME);
+    toolkit::SetMenuChecked(MainWindowId(), menu_numbers::kByDate, column == SORT_COLUMN_DATE);
     if (!fileList) return;
     BusyPointerOn();
     DetachDirList();
     if (sessionState.aminetMode) {
-        SortAminetList(*fileList, order == SORT_BY_DATE);
+        SortAminetList(*fileList, column == SORT_COLUMN_DATE);
     } else {
-        SortOrder sortOrder = ListingOrder();
-        sortOrder.newestFirst = order == SORT_BY_DATE;
-        ResortRowsInPlace(*fileList, sortOrder);
+        // The order a listing read now would have.
+        ResortRowsInPlace(*fileList, ListingOrder());
     }
     ShowDirList(false);
     // A resorted listing comes back untagged.
     RefreshMainWindowState();
     BusyPointerOff();
+}
+
+void SortByColumnTitle(int listColumn) {
+    const int sortColumn = SortColumnOfListColumn(listColumn);
+    if (sessionState.aminetMode || sortColumn < 0) return;
+    const auto column = static_cast<SortColumn>(sortColumn);
+    const bool again = SortColumnOf(sortMode) == column;
+    SortFileList(SortModeOf(column, again && !SortReversedOf(sortMode)));
 }
 
 void ShowDotFilesPicked(bool checked) {

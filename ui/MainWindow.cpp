@@ -33,12 +33,15 @@ namespace tk = toolkit;
 constexpr int kSiteMaxChars = 98;
 constexpr int kDrawerMaxChars = 119;
 constexpr int kFileListMinLines = 6;
+constexpr int kFileListOpeningLines = 25;
 constexpr int kLogMinLines = 5;
 
 tk::WindowId mainWindow = tk::kNoWindow;
 int mainWindowState = -1;
 // Position and size at the last close in this run; zero fields: none.
 tk::Geometry lastGeometry;
+// Height below the splitter at the last close in this run; 0: none.
+int lastLogPaneHeight = 0;
 
 // The screen named by PUBSCREEN, else the default one or the PubScreen
 // setting; an empty or unknown name means the primary screen.
@@ -94,19 +97,31 @@ tk::Layout BuildLayout() {
     fileList.multiSelect = true;
     fileList.text = GetString(MSG_MENU_FILES);
     fileList.font = listFont;
-    layout.children.push_back(tk::Child(std::move(fileList), {}, 1, kFileListMinLines));
+    tk::LayoutChild files = tk::Child(std::move(fileList), {}, 1, kFileListMinLines);
+    files.preferredLines = kFileListOpeningLines;
 
-    layout.children.push_back(tk::Child(tk::DrawerChooser(GID_LOCALDRAWER, LocalDirPath(),
-                                                          GetString(MSG_SELECT_DOWNLOAD_PATH)),
-                                        GetString(MSG_MAIN_LOCAL_DRAWER)));
-
-    if (settings.Log) {
-        tk::GadgetSpec log = tk::ListView(GID_LOG, {tk::ListColumn{}});
-        log.readOnly = true;
-        log.text = GetString(MSG_PREFS_TAB_LOG);
-        log.font = listFont;
-        layout.children.push_back(tk::Child(std::move(log), {}, 0, kLogMinLines));
+    tk::LayoutChild localDrawer = tk::Child(
+        tk::DrawerChooser(GID_LOCALDRAWER, LocalDirPath(), GetString(MSG_SELECT_DOWNLOAD_PATH)),
+        GetString(MSG_MAIN_LOCAL_DRAWER));
+    if (!settings.Log) {
+        layout.children.push_back(std::move(files));
+        layout.children.push_back(std::move(localDrawer));
+        return layout;
     }
+    // A splitter parts the file list from the Local drawer and the log; the
+    // file list takes what the window gains.
+    tk::GadgetSpec log = tk::ListView(GID_LOG, {tk::ListColumn{}});
+    log.readOnly = true;
+    log.text = GetString(MSG_PREFS_TAB_LOG);
+    log.font = listFont;
+    tk::Layout lower;
+    lower.children.push_back(std::move(localDrawer));
+    lower.children.push_back(tk::Child(std::move(log), {}, 1, kLogMinLines));
+    tk::Layout split;
+    split.splitId = GID_SPLIT;
+    split.children.push_back(std::move(files));
+    split.children.push_back(tk::Child(std::move(lower)));
+    layout.children.push_back(tk::Child(std::move(split), {}, 1));
     return layout;
 }
 
@@ -155,6 +170,9 @@ int OpenMainWindow(bool iconified) {
     dirCache.SetLabelsHandler(ShowCachedDirs);
     ShowCachedDirs(dirCache.Labels());
     if (settings.Log) AttachLogView(mainWindow, GID_LOG);
+    // The splitter where the user left it, in this run or the last.
+    const int logPane = lastLogPaneHeight > 0 ? lastLogPaneHeight : settings.LogPaneHeight;
+    if (settings.Log && logPane > 0) tk::SetSplitSizes(mainWindow, GID_SPLIT, {0, logPane});
     tk::SetRawInputHook(mainWindow, MainWindowKeyHook);
     RebuildMenus();
 
@@ -170,6 +188,7 @@ void CloseMainWindow() {
     if (mainWindow == tk::kNoWindow) return;
     tk::Geometry g;
     if (tk::WindowGeometry(mainWindow, g)) lastGeometry = g;
+    if (const int logPane = MainWindowLogPaneHeight(); logPane > 0) lastLogPaneHeight = logPane;
     DetachLogView();
     tk::DetachList(mainWindow, GID_FILELIST);
     tk::CloseWindow(mainWindow);
@@ -184,8 +203,9 @@ bool MainWindowOpen() { return mainWindow != tk::kNoWindow && !tk::WindowIconifi
 tk::WindowId MainWindowId() { return mainWindow; }
 
 void UpdateMainTitle() {
-    // Without a listing the title keeps what it said last.
-    if (!fileList || fileList->rows.empty()) return;
+    // Without a listing the title keeps what it said last; an empty
+    // directory is a listing with nothing tagged.
+    if (!fileList) return;
     long tagged = 0;
     int64_t taggedBytes = 0;
     for (size_t i = 0; i < fileList->rows.size(); ++i) {
@@ -260,6 +280,14 @@ void ShowSessionNames() {
     ShowHost(remoteSession.siteName);
     ShowRemoteDir(remoteSession.remoteDir);
     if (mainWindow != tk::kNoWindow) tk::SetGadgetText(mainWindow, GID_LOCALDRAWER, LocalDirPath());
+}
+
+int MainWindowLogPaneHeight() {
+    if (mainWindow != tk::kNoWindow) {
+        const std::vector<int> sizes = tk::SplitSizes(mainWindow, GID_SPLIT);
+        if (sizes.size() == 2 && sizes[1] > 0) return sizes[1];
+    }
+    return lastLogPaneHeight;
 }
 
 bool MainWindowGeometry(WindowGeometry& out) {

@@ -18,6 +18,7 @@ enum MainGadget : int {
     GID_DIRCHOOSER = 4,
     GID_TOOLBAR = 5,
     GID_LOCALDRAWER = 6,
+    GID_SPLIT = 7,  // the splitter between the file list and the log
 };
 
 // Returns 2 when the window is open, 1 when it was created iconified,
@@ -57,8 +58,12 @@ void DoSiteField();
 // session ends.
 void ReportCdFailure(std::string_view dir);
 // Keys and the wheel, seen before the toolkit: the cursor and paging keys
-// scroll the file list, Help shows the window's help, the wheel scrolls
-// three lines in the file list and one in the log. True when handled.
+// move the file list's current row; on the file list Space tags it, Return
+// opens it, Backspace and Alt+Up go to the parent, F2 renames, Delete
+// deletes, Ctrl+A tags all; F5 reloads; Help shows the window's help; the
+// wheel scrolls three lines in the file list and one in the log. The keys
+// that talk to the server go through the one-operation gate. True when
+// handled.
 bool MainWindowKeyHook(const toolkit::RawInput& input);
 
 // Row of the file list clicked last (-1: none); a double-click opens an
@@ -70,6 +75,9 @@ struct WindowGeometry {
 };
 // Position (including the screen offset) and outer size of the open window.
 bool MainWindowGeometry(WindowGeometry& out);
+// Height of the part below the splitter (the Local drawer and the log) as
+// the user left it in this run; 0 when unknown (no log, or no window yet).
+int MainWindowLogPaneHeight();
 
 extern bool quitRequested;
 // Greys the menu items and toolbar buttons of the actions an operation

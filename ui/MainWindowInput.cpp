@@ -33,6 +33,11 @@ bool AnyRowTagged(const DirList& list) {
 // A click on the file list: the state follows the tags; a double-click
 // whose two clicks hit the same row opens that row's entry.
 void FileListReleased(const tk::InputEvent& event) {
+    // A click on a column title sorts by that column.
+    if (event.column >= 0) {
+        SortByColumnTitle(event.column);
+        return;
+    }
     const DirList* shownBefore = fileList;
     if (fileList && !fileList->rows.empty()) {
         const bool tagged = AnyRowTagged(*fileList);

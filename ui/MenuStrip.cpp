@@ -162,8 +162,8 @@ std::vector<tk::MenuEntry> StripEntries() {
     std::vector<tk::MenuEntry> entries = ToolkitMenuEntries(std::span(menuTemplate));
     SetCheckMark(entries, kMenuEntryBinary, transferMode == 0);
     SetCheckMark(entries, kMenuEntryAscii, transferMode == 1);
-    SetCheckMark(entries, kMenuEntryByName, sortMode == 0);
-    SetCheckMark(entries, kMenuEntryByDate, sortMode == 1);
+    SetCheckMark(entries, kMenuEntryByName, SortColumnOf(sortMode) == SORT_COLUMN_NAME);
+    SetCheckMark(entries, kMenuEntryByDate, SortColumnOf(sortMode) == SORT_COLUMN_DATE);
     SetCheckMark(entries, kMenuEntryShowDotFiles, settings.Showdotfiles);
     SetCheckMark(entries, kMenuEntryShowEntireRecent, settings.ShowAllADTFiles);
 

@@ -9,6 +9,7 @@
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
+#include "ui/FileListActions.h"
 #include "ui/MainWindow.h"
 #include "ui/Requesters.h"
 
@@ -61,6 +62,7 @@ int DeleteRemote() {
 
 int RenameRemote() {
     if (!ftpConnection.connected || !fileList) return 1;
+    bool renamed = false;
     for (size_t index = 0; fileList && index < fileList->rows.size(); ++index) {
         const DirEntry* entry = TaggedEntry(index);
         if (!entry) continue;
@@ -69,8 +71,10 @@ int RenameRemote() {
         if (!StringRequest(newName, kNewNameSize, GetString(MSG_REQUEST_TITLE),
                            FormatText(GetString(MSG_RENAME_PROMPT), oldName.c_str()), false))
             continue;
-        RenameRemoteEntry(oldName, newName);
+        if (RenameRemoteEntry(oldName, newName)) renamed = true;
     }
+    // The list shows the names the server now has.
+    if (renamed && ftpConnection.connected) DoReload();
     return 1;
 }
 

@@ -7,9 +7,9 @@ namespace vorlix {
 // One confirmation, then DELE (RMD for a directory) for every tagged row;
 // a deleted row leaves the list, a refused one stays. Returns 1.
 int DeleteRemote();
-// Asks a new name for every tagged row in turn and sends RNFR and RNTO.
-// The list is left as it is: the caller reads the directory again.
-// Returns 1.
+// Asks a new name for every tagged row in turn and sends RNFR and RNTO;
+// after a rename the directory is read again, so the list shows the new
+// names. Returns 1.
 int RenameRemote();
 // Asks a name and sends MKD. 1 when MKD went out and was not refused (the
 // directory may have changed), 0 when cancelled, refused or not connected.

@@ -53,6 +53,7 @@ void CopyLiveStateIntoSettings() {
         settings.Height = static_cast<int16_t>(geometry.height);
     }
     settings.SortMode = sortMode;
+    if (const int logPane = MainWindowLogPaneHeight(); logPane > 0) settings.LogPaneHeight = logPane;
 }
 
 void LoadSettingsCommand() {

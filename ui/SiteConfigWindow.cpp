@@ -45,6 +45,13 @@ tk::GadgetSpec Field(SiteConfigGadget id, const OptText& text, bool hidden = fal
     return spec;
 }
 
+// The name field; a new site's "(New)" is selected, so typing replaces it.
+tk::GadgetSpec NameField(const OptText& name) {
+    tk::GadgetSpec spec = Field(GID_SC_NAME, name);
+    spec.focusSelected = Shown(name) == GetString(MSG_SITE_NAME_NEW);
+    return spec;
+}
+
 tk::Layout Buttons() {
     tk::Layout row;
     row.orientation = tk::Orientation::Horizontal;
@@ -55,7 +62,7 @@ tk::Layout Buttons() {
 
 tk::Layout GroupLayout(const SiteNode& node) {
     tk::Layout layout;
-    layout.children.push_back(tk::Child(Field(GID_SC_NAME, node.SiteName), GetString(MSG_SITECONFIG_NAME)));
+    layout.children.push_back(tk::Child(NameField(node.SiteName), GetString(MSG_SITECONFIG_NAME)));
     layout.children.push_back(tk::Child(tk::Checkbox(GID_SC_HOTLIST, GetString(MSG_SITECONFIG_HOTLIST), node.HotList)));
     layout.children.push_back(tk::Child(Buttons()));
     return layout;
@@ -73,7 +80,7 @@ tk::Layout SiteLayout(const SiteNode& node, bool passwordsKept) {
     auto add = [&layout](tk::GadgetSpec spec, const CatalogEntry* label = nullptr) {
         layout.children.push_back(tk::Child(std::move(spec), label ? GetString(*label) : std::string()));
     };
-    add(Field(GID_SC_NAME, node.SiteName), &MSG_SITECONFIG_NAME);
+    add(NameField(node.SiteName), &MSG_SITECONFIG_NAME);
     add(Field(GID_SC_ADDRESS, node.SiteAddress), &MSG_SITE_KEYED);
     tk::GadgetSpec port = tk::IntegerField(GID_SC_PORT, node.Port, 0, kPortMaximum);
     port.minWidthDigits = kPortDigits;

@@ -194,12 +194,10 @@ bool HandleRawInput(const tk::RawInput& input) {
         case tk::RawKey::Return: ReturnPressed(); return true;
         case tk::RawKey::Escape: tk::PostCloseEvent(run->window); return true;
         case tk::RawKey::Help: ShowHelpNode(kHelpNode); return true;
-        case tk::RawKey::PageUp:
-        case tk::RawKey::PageDown:
-        case tk::RawKey::Home:
-        case tk::RawKey::End: return false;
+        default:
+            // Paging and editing keys go to the focused gadget.
+            return false;
     }
-    return false;
 }
 
 tk::Layout BuildLayout(SiteListMode mode) {

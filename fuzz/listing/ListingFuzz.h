@@ -17,9 +17,10 @@ inline void Check(bool condition) {
 inline void FuzzListing(int osType, bool startNameOnly, const uint8_t* data, size_t size) {
     if (size < 1) return;
     SortOrder order;
-    order.mode = data[0] & 3;
+    order.mode = data[0] & 3;  // name, date, unsorted, size
     order.newestFirst = (data[0] & 4) != 0;
     order.ignoreCase = (data[0] & 8) != 0;
+    order.reversed = (data[0] & 16) != 0;
     order.today = {data[0] >> 4, data[0] % 12};
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 

@@ -12,10 +12,19 @@ of the application is searched):
   {"op": "texts", "window": W}          names of the labels and text fields
   {"op": "cells", "table": I}           cell names of the I-th table, by rows
   {"op": "double_click", "name": N}     a real double-click on the file list's cell N
+  {"op": "click", "name": N}            a real click on the file list's cell N
+  {"op": "key", "key": K, "modifiers": [M]} a real key press (an X keysym name: "Down",
+                                        "space", "F2"), with "Control_L" or "Alt_L" held
+  {"op": "focus"}                       role and name of the focused control, and for the
+                                        file list the rows AT-SPI reports selected (tagged)
+  {"op": "click_title", "column": C}    a real click on the title of the file list's column C
+  {"op": "extents", "role": R, "window": W} desktop extents of the window and of its
+                                        controls of role R: [name, x, y, width, height, showing]
   {"op": "windows"}                     titles of the application's windows and
                                         whether each is showing
 Every request waits up to "timeout" seconds (default 20) for its target.
 An answer is {"ok": true, ...} or {"ok": false, "error": text}."""
+import ctypes
 import json
 import sys
 import time
@@ -64,23 +73,78 @@ def showing(acc):
     return acc.getState().contains(pyatspi.STATE_SHOWING)
 
 
-def file_list(app):
-    """The main window's first table."""
-    for window in windows(app):
-        for acc in descendants(window):
-            if acc.getRoleName() == "table":
-                return acc
-    return None
-
-
 def tables(app):
-    return [acc for window in windows(app) for acc in descendants(window) if acc.getRoleName() == "table"]
+    """The tables of the application, the file list ("Files") first: the
+    splitter above the log may list the log before it."""
+    found = [acc for window in windows(app) for acc in descendants(window) if acc.getRoleName() == "table"]
+    return sorted(found, key=lambda acc: acc.name != "Files")
+
+
+def file_list(app):
+    """The main window's file list."""
+    found = tables(app)
+    return found[0] if found else None
 
 
 def table_cells(table):
     t = table.queryTable()
     return [[(t.getAccessibleAt(r, c).name if t.getAccessibleAt(r, c) is not None else "")
              for c in range(t.nColumns)] for r in range(t.nRows)]
+
+
+_X = {}
+
+
+def x_display():
+    """libX11 and XTest on the desktop's display, for real key presses."""
+    if not _X:
+        x11 = ctypes.CDLL("libX11.so.6")
+        xtst = ctypes.CDLL("libXtst.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XStringToKeysym.restype = ctypes.c_ulong
+        x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        _X.update(x11=x11, xtst=xtst, display=x11.XOpenDisplay(None))
+    return _X
+
+
+def press_key(name, modifiers):
+    x = x_display()
+    codes = [x["x11"].XKeysymToKeycode(x["display"], x["x11"].XStringToKeysym(k.encode()))
+             for k in [*modifiers, name]]
+    if 0 in codes:
+        return {"error": f"no key {name} {modifiers}"}
+    for code in codes:
+        x["xtst"].XTestFakeKeyEvent(x["display"], code, 1, 0)
+    for code in reversed(codes):
+        x["xtst"].XTestFakeKeyEvent(x["display"], code, 0, 0)
+    x["x11"].XFlush(x["display"])
+    return {}
+
+
+def focused(app):
+    for window in windows(app):
+        for acc in descendants(window):
+            if acc.getState().contains(pyatspi.STATE_FOCUSED):
+                if acc.getRoleName() == "table":
+                    # The view has the focus: its focused cell is the current row.
+                    t = acc.queryTable()
+                    for r in range(t.nRows):
+                        cell = t.getAccessibleAt(r, 0)
+                        if cell is not None and cell.getState().contains(pyatspi.STATE_FOCUSED):
+                            acc = cell
+                            break
+                answer = {"role": acc.getRoleName(), "name": acc.name}
+                table = file_list(app)
+                if table is not None:
+                    answer["selected_rows"] = list(table.queryTable().getSelectedRows())
+                    answer["file_list_focused"] = acc == table or acc.parent == table
+                return answer
+    return None
 
 
 def run(app, request):
@@ -132,7 +196,7 @@ def run(app, request):
         if len(all_tables) <= index:
             return None
         return {"cells": table_cells(all_tables[index])}
-    if op == "double_click":
+    if op in ("double_click", "click"):
         table = file_list(app)
         if table is None:
             return None
@@ -143,9 +207,30 @@ def run(app, request):
                 if cell is not None and cell.name == request["name"]:
                     box = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                     x, y = box.x + min(box.width // 2, 10), box.y + box.height // 2
-                    pyatspi.Registry.generateMouseEvent(x, y, "b1d")
+                    pyatspi.Registry.generateMouseEvent(x, y, "b1d" if op == "double_click" else "b1c")
                     return {}
         return None
+    if op == "key":
+        return press_key(request["key"], request.get("modifiers", []))
+    if op == "focus":
+        return focused(app)
+    if op == "click_title":
+        table = file_list(app)
+        header = table.queryTable().getColumnHeader(request["column"]) if table is not None else None
+        if header is None:
+            return None
+        box = header.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, "b1c")
+        return {}
+    if op == "extents":
+        found = scope(app, title)
+        if not found:
+            return None
+        def extents(acc):
+            box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return [acc.name, box.x, box.y, box.width, box.height, showing(acc)]
+        return {"window": extents(found[0]),
+                "controls": [extents(a) for a in descendants(found[0]) if a.getRoleName() == request["role"]]}
     return {"error": f"unknown op {op}"}
 
 

@@ -60,6 +60,11 @@ public:
     // Moves a list view's visible part; the rows come from its ListModel.
     virtual void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count) = 0;
     virtual void ShowListRow(WindowId window, GadgetId list, size_t index) = 0;
+    // A split group's children heights (Window.h).
+    virtual std::vector<int> SplitSizes(WindowId window, GadgetId split) const = 0;
+    virtual void SetSplitSizes(WindowId window, GadgetId split, const std::vector<int>& sizes) = 0;
+    // How many rows the list view shows at once (a page).
+    virtual int ListPageRows(WindowId window, GadgetId list) const = 0;
 
     virtual int ShowRequest(WindowId parent, const RequestSpec& spec) = 0;
     virtual int TextRequest(WindowId parent, const TextRequestSpec& spec, std::string& text) = 0;

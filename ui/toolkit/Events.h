@@ -29,6 +29,8 @@ struct InputEvent {
     // this release completes a double-click.
     int row = -1;
     bool doubleClick = false;
+    // List views: the title of this sortable column was clicked (-1: none).
+    int column = -1;
     int menu = -1, item = -1, sub = kNoSub;
     std::vector<std::string> files;
 };
@@ -45,10 +47,13 @@ void PostCloseEvent(WindowId window);
 // Raw input seen before the toolkit acts on it (keys that scroll lists,
 // Help, the mouse wheel). Keys not named here go to the toolkit directly.
 enum class RawKey {
-    None, PageUp, PageDown, CursorUp, CursorDown, CursorLeft, CursorRight, Home, End, Help, Return, Escape
+    None, PageUp, PageDown, CursorUp, CursorDown, CursorLeft, CursorRight, Home, End, Help, Return, Escape,
+    Space, Backspace, Delete, F2, F5, LetterA
 };
 struct RawInput {
     RawKey key = RawKey::None;  // a key went down
+    bool ctrl = false;          // key: with Control held
+    bool alt = false;           // key: with Alt held
     bool inTextField = false;   // key: typed into a field that edits text
     GadgetId focused = -1;      // key: the gadget with the keyboard focus (-1: none)
     int wheelNotches = 0;       // wheel: negative up, positive down

@@ -4,6 +4,8 @@
 // empty value).
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/Images.h"
 #include "ui/toolkit/TextLimit.h"
@@ -171,7 +173,15 @@ void AttachList(WindowId window, GadgetId list, RowList* rows, const std::vector
     Backend* b = B();
     ListModel* model = b ? b->Windows().FindList(window, list) : nullptr;
     if (!model) return;
+    // The old rows may be gone already: only the index is kept.
+    const int current = model->Current();
     model->Attach(rows, columns, options.selectedRow, options.cellSource);
+    // A list shown in place of the last (read again) keeps the current row
+    // where it was, as far as the new rows reach.
+    if (options.keepPosition && current >= 0 && options.selectedRow < 0 && model->ShownCount() > 0) {
+        const int shown = std::min(current, model->ShownCount() - 1);
+        model->SetCurrent(static_cast<size_t>(model->RowIndex(shown)));
+    }
     if (!options.keepPosition) b->ScrollList(window, list, ScrollStep::Top, 1);
     if (options.showLast) {
         b->ScrollList(window, list, ScrollStep::Bottom, 1);
@@ -216,6 +226,44 @@ void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count) {
 void ShowListRow(WindowId window, GadgetId list, size_t index) {
     Backend* b = B();
     if (b && b->Windows().FindList(window, list)) b->ShowListRow(window, list, index);
+}
+std::vector<int> SplitSizes(WindowId window, GadgetId split) {
+    Backend* b = B();
+    return b && b->Windows().Find(window) ? b->SplitSizes(window, split) : std::vector<int>{};
+}
+void SetSplitSizes(WindowId window, GadgetId split, const std::vector<int>& sizes) {
+    Backend* b = B();
+    if (b && b->Windows().Find(window)) b->SetSplitSizes(window, split, sizes);
+}
+int CurrentRow(WindowId window, GadgetId list) {
+    Backend* b = B();
+    const ListModel* model = b ? b->Windows().FindList(window, list) : nullptr;
+    return model ? model->Current() : -1;
+}
+void SetCurrentRow(WindowId window, GadgetId list, size_t index) {
+    Backend* b = B();
+    ListModel* model = b ? b->Windows().FindList(window, list) : nullptr;
+    if (!model) return;
+    model->SetCurrent(index);
+    if (model->Current() >= 0) b->ShowListRow(window, list, static_cast<size_t>(model->Current()));
+}
+void MoveCurrentRow(WindowId window, GadgetId list, ScrollStep step) {
+    Backend* b = B();
+    const ListModel* model = b ? b->Windows().FindList(window, list) : nullptr;
+    if (!model) return;
+    // A page keeps the row one line of the old page in view.
+    const int page = std::max(1, b->ListPageRows(window, list) - 1);
+    const int count = model->ShownCount();
+    int to = -1;
+    switch (step) {
+        case ScrollStep::LineUp: to = model->StepCurrent(-1); break;
+        case ScrollStep::LineDown: to = model->StepCurrent(1); break;
+        case ScrollStep::PageUp: to = model->StepCurrent(-page); break;
+        case ScrollStep::PageDown: to = model->StepCurrent(page); break;
+        case ScrollStep::Top: to = model->RowIndex(0); break;
+        case ScrollStep::Bottom: to = model->RowIndex(count - 1); break;
+    }
+    if (to >= 0) SetCurrentRow(window, list, static_cast<size_t>(to));
 }
 
 int ShowRequest(WindowId parent, const RequestSpec& spec) {

@@ -62,6 +62,9 @@ struct GadgetSpec {
     bool readOnly = false;             // ListView: rows cannot be selected
     bool multiSelect = false;          // ListView: several rows can be tagged
     ImageId image = kNoImage;          // Image
+    // TextField: the window opens with the keyboard here and the text
+    // selected, so typing replaces it.
+    bool focusSelected = false;
 };
 
 // Shorthands for the common gadgets.
@@ -93,6 +96,10 @@ struct Layout {
     // page, one shows at a time (page 0 first; SetGadgetValue picks one,
     // GadgetValue tells which), and gadgets on the hidden pages take no input.
     GadgetId pagedId = -1;
+    // From 0 up (a vertical group) the children are parted by handles the
+    // user drags, addressed by this id (SplitSizes, SetSplitSizes). The
+    // children with a weight take what the window gains or loses.
+    GadgetId splitId = -1;
     std::vector<LayoutChild> children;
 };
 
@@ -101,6 +108,9 @@ struct LayoutChild {
     std::string label;  // shown beside the child ("_Site"); empty: none
     int weight = 0;     // 0 keeps the natural size; above 0 shares the room left
     int minLines = 0;   // minimum height in text lines of the child's font
+    // A list view: the height in text lines the window opens with when it
+    // fits its contents (0: minLines).
+    int preferredLines = 0;
 };
 
 LayoutChild Child(GadgetSpec gadget, std::string label = {}, int weight = 0, int minLines = 0);

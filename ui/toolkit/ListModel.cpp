@@ -21,6 +21,9 @@ void ListModel::MapShownRows() {
 void ListModel::Attach(RowList* rows, const std::vector<ListColumn>& columns, int selectedRow,
                        CellSource cellSource) {
     if (observer_) observer_->BeginReset();
+    // The same rows attached again (a list sorted or filtered in place)
+    // keep their current row where it still stands.
+    const bool sameRows = rows != nullptr && rows == rows_;
     rows_ = rows;
     cellSource_ = cellSource;
     columns_ = columns.empty() ? std::vector<ListColumn>(1) : columns;
@@ -35,6 +38,8 @@ void ListModel::Attach(RowList* rows, const std::vector<ListColumn>& columns, in
         }
     }
     MapShownRows();
+    if (!sameRows || current_ < 0 || ShownRow(static_cast<size_t>(current_)) < 0) current_ = FirstShown();
+    if (selectedRow >= 0 && ShownRow(static_cast<size_t>(selectedRow)) >= 0) current_ = selectedRow;
     if (observer_) observer_->EndReset();
 }
 
@@ -63,6 +68,7 @@ void ListModel::Append(ListRow row) {
     if (observer_) observer_->BeginInsert(ShownCount());
     rows_->push_back(std::move(row));
     if (anyHidden_) shown_.push_back(static_cast<int>(rows_->size() - 1));
+    if (current_ < 0) current_ = static_cast<int>(rows_->size() - 1);
     if (observer_) observer_->EndInsert();
     if (tagged && !multiSelect_) UntagAllBut(rows_->size() - 1);
     if (tagged && observer_) observer_->TagsChanged();
@@ -77,6 +83,15 @@ void ListModel::Remove(size_t index) {
         if (shown >= 0) shown_.erase(shown_.begin() + shown);
         for (int& i : shown_)
             if (i > static_cast<int>(index)) --i;
+    }
+    // The current row stays on its entry; a removed current row hands on
+    // to the row that took its place (or the one before, at the end).
+    const int removed = static_cast<int>(index);
+    if (current_ > removed) {
+        --current_;
+    } else if (current_ == removed) {
+        const int next = shown >= 0 ? RowIndex(std::min(shown, ShownCount() - 1)) : -1;
+        current_ = next >= 0 ? next : FirstShown();
     }
     if (shown >= 0 && observer_) observer_->EndRemove();
 }
@@ -100,6 +115,20 @@ void ListModel::TagsSet() {
         else one = true;
     }
     if (observer_) observer_->TagsChanged();
+}
+
+void ListModel::SetCurrent(size_t index, bool fromUser) {
+    if (ShownRow(index) < 0 || current_ == static_cast<int>(index)) return;
+    current_ = static_cast<int>(index);
+    if (!fromUser && observer_) observer_->CurrentChanged();
+}
+
+int ListModel::StepCurrent(int steps) const {
+    const int count = ShownCount();
+    if (count == 0) return -1;
+    const int from = current_ >= 0 ? ShownRow(static_cast<size_t>(current_)) : -1;
+    const long long to = static_cast<long long>(std::max(from, 0)) + (from < 0 && steps > 0 ? steps - 1 : steps);
+    return RowIndex(static_cast<int>(std::clamp<long long>(to, 0, count - 1)));
 }
 
 bool ListModel::CanTag(size_t index) const {

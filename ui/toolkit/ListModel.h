@@ -26,6 +26,9 @@ public:
     virtual void EndRemove() = 0;
     // The program changed tags; the user's own changes are not echoed.
     virtual void TagsChanged() = 0;
+    // The program moved the current row (Current()); the user's own moves
+    // are not echoed.
+    virtual void CurrentChanged() {}
 };
 
 class ListModel {
@@ -43,6 +46,15 @@ public:
     void TagAll(bool tagged);
     // The rows' tags were set in place (see ShowRowTags).
     void TagsSet();
+    // Makes row `index` current (a hidden row or one past the end is not
+    // taken); `fromUser` when the view itself moved it (a click).
+    void SetCurrent(size_t index, bool fromUser = false);
+    // Row list index of the current row: the row the keys act on; -1 when
+    // the list has no shown row.
+    int Current() const { return current_; }
+    // The shown row `steps` shown rows away from the current one, clamped
+    // to the list (-1 when none is shown).
+    int StepCurrent(int steps) const;
 
     RowList* Rows() const { return rows_; }
     const std::vector<ListColumn>& Columns() const { return columns_; }
@@ -67,6 +79,8 @@ public:
 private:
     void MapShownRows();
     void UntagAllBut(size_t index);
+    // The first shown row, or -1.
+    int FirstShown() const { return RowIndex(0); }
 
     const bool readOnly_;
     const bool multiSelect_;
@@ -77,6 +91,7 @@ private:
     // While any row is hidden: the list index of every shown row, in order.
     bool anyHidden_ = false;
     std::vector<int> shown_;
+    int current_ = -1;
 };
 
 }  // namespace vorlix::toolkit

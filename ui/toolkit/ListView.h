@@ -24,15 +24,21 @@ using ListRow = vorlix::ListRow;
 using RowList = vorlix::RowList;
 using CellSource = vorlix::CellSource;
 
+enum class SortMark { None, Ascending, Descending };
+
 struct ListColumn {
     int width = 0;            // pixels; 0 fits the column to its contents
-    bool sortable = false;    // shown as such; sorting stays the program's job
+    // A click on its title is reported (InputEvent::column); sorting stays
+    // the program's job.
+    bool sortable = false;
     bool alignRight = false;  // cells drawn against the right edge (numbers)
     // Share of the room the columns leave in the view, among the columns
     // with a weight; 0 takes none.
     int weight = 0;
-    // What the column holds, for screen readers; views show no titles.
+    // What the column holds, for screen readers; a view shows the titles
+    // only when a column is sortable.
     std::string title = {};
+    SortMark sortMark = SortMark::None;  // drawn on the title: the list's order
 };
 
 struct AttachOptions {
@@ -73,5 +79,15 @@ void ShowRowTags(WindowId window, GadgetId list);
 
 void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count = 1);
 void ShowListRow(WindowId window, GadgetId list, size_t index);
+
+// The current row: the one the keyboard acts on, drawn with the focus
+// frame. Attaching other rows makes the first shown row current; the same
+// rows attached again keep it. -1 when the list shows no row.
+int CurrentRow(WindowId window, GadgetId list);
+// Makes row `index` current and brings it into view.
+void SetCurrentRow(WindowId window, GadgetId list, size_t index);
+// Moves the current row by a line, a page (the rows the view shows) or to
+// the first or last shown row, and brings it into view.
+void MoveCurrentRow(WindowId window, GadgetId list, ScrollStep step);
 
 }  // namespace vorlix::toolkit

@@ -63,6 +63,12 @@ FontSpec GadgetFont(WindowId window, GadgetId gadget);
 FontSpec DefaultFont();
 void SetToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button, bool disabled);
 bool ToolbarButtonDisabled(WindowId window, GadgetId toolbar, int button);
+// The heights of the children of a split group (Layout::splitId), first
+// to last; empty when the window has none or is not shown yet.
+std::vector<int> SplitSizes(WindowId window, GadgetId split);
+// Gives the children of a split group these heights; the first child takes
+// whatever the window has more or less than their sum.
+void SetSplitSizes(WindowId window, GadgetId split, const std::vector<int>& sizes);
 // Opens the requester of a DrawerChooser or FontChooser over its window;
 // true when the user picked something (the gadget then shows it).
 bool OpenGadgetRequester(WindowId window, GadgetId gadget);

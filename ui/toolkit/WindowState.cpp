@@ -94,6 +94,20 @@ void WindowState::RowReleased(GadgetId list, int row, bool doubleClick) {
     Queue(std::move(e));
 }
 
+void WindowState::ColumnClicked(GadgetId list, int column) {
+    GadgetState* g = Find(list);
+    ListModel* model = FindList(list);
+    if (!g || !model || g->Disabled() || !Reachable(list) || column < 0 ||
+        static_cast<size_t>(column) >= model->Columns().size() || !model->Columns()[column].sortable)
+        return;
+    InputEvent e;
+    e.cls = EventClass::GadgetUp;
+    e.gadget = list;
+    e.code = -1;
+    e.column = column;
+    Queue(std::move(e));
+}
+
 WindowId WindowTable::Add(const Layout& layout) {
     const WindowId id = next_++;
     windows_.emplace(id, WindowState(layout));

@@ -37,6 +37,9 @@ public:
     void Released(GadgetId gadget, int code);
     // A release over row `row` of a list view (-1: no row).
     void RowReleased(GadgetId list, int row, bool doubleClick);
+    // A click on the title of column `column` of a list view; only a
+    // sortable column reports it.
+    void ColumnClicked(GadgetId list, int column);
     // False for a gadget on a page of a paged group that is not shown: the
     // user cannot reach it.
     bool Reachable(GadgetId gadget) const;

@@ -101,7 +101,7 @@ TEST_F(StartupSettingsTest, NoFileAnywhereGivesFreshDefaultsAndTheProgramFolder)
     LoadStartupSettings(std::nullopt, false);
     EXPECT_EQ(settingsPath, (root / "config" / "vorlix" / "Vorlix.xml").string());
     EXPECT_EQ(settings.LeftEdge, 50);
-    EXPECT_EQ(settings.Width, 800);
+    EXPECT_EQ(settings.Width, 0);  // no size yet: the window fits its contents
     EXPECT_EQ(settings.CacheSize, 1);
     EXPECT_EQ(settings.BufferSize, 8192u);
     EXPECT_EQ(settings.FontSize, 16);
@@ -125,7 +125,7 @@ TEST_F(StartupSettingsTest, NamedFileThatDoesNotExistKeepsItsPathWithDefaults) {
     const std::string named = (root / "elsewhere.xml").string();
     LoadStartupSettings(named, true);
     EXPECT_EQ(settingsPath, named);
-    EXPECT_EQ(settings.Height, 400);
+    EXPECT_EQ(settings.Height, 0);
     EXPECT_TRUE(settings.ToolBar);
     EXPECT_FALSE(fs::exists(named));
 }
@@ -135,7 +135,7 @@ TEST_F(StartupSettingsTest, UnreadableFileGivesDefaultsIsReportedAndIsNotSavedOv
     log.Clear();
     LoadStartupSettings(std::nullopt, false);
     EXPECT_EQ(settingsPath, configFile().string());
-    EXPECT_EQ(settings.Width, 800);
+    EXPECT_EQ(settings.Width, 0);  // no size yet: the window fits its contents
     const std::optional<std::string> problem = TakeSettingsLoadProblem();
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find(configFile().string()), std::string::npos) << *problem;
@@ -154,7 +154,7 @@ TEST_F(StartupSettingsTest, AFifoNeverHoldsStartUp) {
     fs::create_directories(searched.parent_path());
     ASSERT_EQ(mkfifo(searched.c_str(), 0600), 0);
     LoadWithin5Seconds(std::nullopt, searched);
-    EXPECT_EQ(settings.Width, 800);
+    EXPECT_EQ(settings.Width, 0);  // no size yet: the window fits its contents
     std::optional<std::string> problem = TakeSettingsLoadProblem();
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find("not a regular file"), std::string::npos) << *problem;

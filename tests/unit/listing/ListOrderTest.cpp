@@ -57,6 +57,37 @@ TEST(InsertByDate, AscendingAfterEqualsDescendingBeforeThem) {
     EXPECT_EQ(Names(newest), (std::vector<std::string>{"2", "0", "1"}));
 }
 
+// By size and by name either way round, directories stay first; equal
+// sizes keep their arrival.
+TEST(InsertBySizeOrReversed, DirectoriesFirstThenTheKeyEitherWay) {
+    struct Case {
+        const char* what;
+        SortOrder order;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"size", {.mode = SORT_BY_SIZE, .today = kToday}, {"d2", "d1", "small", "mid", "same", "big"}},
+        {"size reversed", {.mode = SORT_BY_SIZE, .reversed = true, .today = kToday},
+         {"d2", "d1", "big", "mid", "same", "small"}},
+        {"name reversed", {.mode = SORT_BY_NAME, .reversed = true, .today = kToday},
+         {"d2", "d1", "small", "same", "mid", "big"}},
+    };
+    const struct {
+        const char* name;
+        uint32_t mode;
+        int64_t size;
+    } entries[] = {{"mid", MODE_FILE, 50},   {"d1", MODE_DIRECTORY, 1}, {"big", MODE_FILE, 900},
+                   {"small", MODE_FILE, 2}, {"same", MODE_FILE, 50},   {"d2", MODE_DIRECTORY, 4096}};
+    for (const Case& c : cases) {
+        DirList list;
+        for (const auto& e : entries) ASSERT_TRUE(AddEntry(list, e.name, "Jan  1 2000", "u", "g", e.mode, e.size, c.order));
+        // By size the directories go by size too.
+        std::vector<std::string> expected = c.names;
+        if (c.order.mode == SORT_BY_SIZE && !c.order.reversed) std::swap(expected[0], expected[1]);
+        EXPECT_EQ(Names(list), expected) << c.what;
+    }
+}
+
 TEST(InsertUnsorted, EachAtTheHead) {
     DirList list;
     for (const char* name : {"a", "b", "c"}) Add(list, name, MODE_FILE, {.mode = 7, .today = kToday});
@@ -75,7 +106,10 @@ TEST(WholeListingOrder, EqualsRepeatedInsertPosition) {
                                 {.ignoreCase = true, .today = kToday},
                                 {.mode = SORT_BY_DATE, .today = kToday},
                                 {.mode = SORT_BY_DATE, .newestFirst = true, .today = kToday},
-                                {.mode = 2, .today = kToday}};
+                                {.mode = 2, .today = kToday},
+                                {.mode = SORT_BY_NAME, .reversed = true, .ignoreCase = true, .today = kToday},
+                                {.mode = SORT_BY_SIZE, .today = kToday},
+                                {.mode = SORT_BY_SIZE, .reversed = true, .today = kToday}};
     for (int round = 0; round < 200; ++round) {
         for (const SortOrder& order : orders) {
             DirList inserted;
@@ -86,13 +120,12 @@ TEST(WholeListingOrder, EqualsRepeatedInsertPosition) {
                 const std::string name = std::string(names[random() % 12]) + "#" + std::to_string(i);
                 const char* date = dates[random() % 8];
                 const uint32_t mode = modes[random() % 4];
-                ASSERT_TRUE(builder.Add(name, date, "u", "g", mode, i));
-                ASSERT_TRUE(AddEntry(inserted, name, date, "u", "g", mode, i, order));
+                const int64_t size = static_cast<int64_t>(random() % 5) - 1;  // ties, and -1 (unknown)
+                ASSERT_TRUE(builder.Add(name, date, "u", "g", mode, size));
+                ASSERT_TRUE(AddEntry(inserted, name, date, "u", "g", mode, size, order));
             }
             const auto built = builder.Finish();
-            ASSERT_EQ(built->rows.size(), inserted.rows.size());
-            for (size_t i = 0; i < inserted.rows.size(); ++i)
-                ASSERT_EQ(built->Entry(i)->size, inserted.Entry(i)->size) << "round " << round << " row " << i;
+            ASSERT_EQ(Names(*built), Names(inserted)) << "round " << round;
         }
     }
 }
@@ -126,7 +159,7 @@ TEST(Rows, SixColumns) {
         for (size_t column = 0; column < 6; ++column) texts.push_back(DirListCell(list.rows[i], column).text);
         return texts;
     };
-    EXPECT_EQ(cells(0), (std::vector<std::string>{"sub", "1", "(dir)", "Jan  5 12:34", "u", "g"}));
+    EXPECT_EQ(cells(0), (std::vector<std::string>{"sub", "1 B", "(dir)", "Jan  5 12:34", "u", "g"}));
     EXPECT_EQ(cells(1)[2], "");  // ".profile" sorts before "l -> t"
     EXPECT_TRUE(list.rows[1].hidden);
     EXPECT_EQ(cells(2)[2], "(link)");

@@ -493,7 +493,7 @@ TEST_F(QtListTest, RawInputHookSeesKeysAndTheWheelFirst) {
     });
     table_->setFocus();
     QTest::keyClick(table_, Qt::Key_PageDown);
-    QTest::keyClick(table_, Qt::Key_A);  // not a key the hook is given
+    QTest::keyClick(table_, Qt::Key_B);  // not a key the hook is given
     QWidget* viewport = table_->viewport();
     const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
     QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,

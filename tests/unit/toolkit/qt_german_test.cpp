@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "BuildInfo.h"
 #include "QtTestSupport.h"
@@ -34,6 +37,10 @@ protected:
         LocalizeMenus();
         SetDefaultSettings(false);
         settings.LocalDir = "/tmp";
+        // The size the other window tests of this program open with: the
+        // run keeps the size of the last close.
+        settings.Width = 700;
+        settings.Height = 450;
         quitRequested = false;
     }
     void TearDown() override {
@@ -70,6 +77,42 @@ TEST_F(QtGermanTest, MainWindowSpeaksGerman) {
     EXPECT_EQ(action(QStringLiteral("Quit")), nullptr);
 
     SaveScreenshot(window, QStringLiteral("main_window_de.png"));
+}
+
+// In German, at 800 pixels wide and narrower, every toolbar button stays
+// in the window: the buttons wrap onto a further row instead of hiding.
+TEST_F(QtGermanTest, EveryToolbarButtonStaysInANarrowWindow) {
+    settings.ToolBar = false;
+    settings.ToolBarText = true;
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    QtWindow* window = Qt().FindWindow(MainWindowId());
+    ASSERT_NE(window, nullptr);
+    const std::vector<QToolButton*>& buttons = window->FindGadget(GID_TOOLBAR)->toolButtons;
+    ASSERT_EQ(buttons.size(), 11u);
+    const QSize opened = window->size();
+    for (const int width : {800, 500}) {
+        window->resize(width, window->height());
+        QApplication::processEvents();
+        const QRect inside = window->centralWidget()->rect();
+        int rows = 0;
+        int lastTop = -1;
+        for (QToolButton* b : buttons) {
+            EXPECT_TRUE(b->isVisible()) << width << " " << b->text().toStdString();
+            const QRect at(b->mapTo(window->centralWidget(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(inside.contains(at)) << width << " " << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << width << " " << b->text().toStdString();
+            if (at.top() != lastTop) ++rows;
+            lastTop = at.top();
+        }
+        EXPECT_LE(window->width(), std::max(width, window->minimumSizeHint().width()));
+        if (width == 500) {
+            EXPECT_GE(rows, 2) << "the buttons wrap";
+        }
+    }
+    SaveScreenshot(window, QStringLiteral("main_window_de_narrow.png"));
+    // The run keeps the size of the last close: leave it as it opened.
+    window->resize(opened);
+    QApplication::processEvents();
 }
 
 }  // namespace

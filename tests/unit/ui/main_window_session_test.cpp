@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ServerProcess.h"
-#include "TempDirectory.h"
+#include "MainWindowSessionFixture.h"
 #include "core/Operation.h"
 #include "core/Session.h"
 #include "core/SessionHooks.h"
@@ -39,99 +38,7 @@
 namespace vorlix::test {
 namespace {
 
-namespace fs = std::filesystem;
-namespace tk = toolkit;
-namespace headless = toolkit::headless;
-
-class MainWindowSessionTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        int argc = 0;
-        ASSERT_TRUE(tk::InitToolkit(argc, nullptr));
-        InstallSessionHooks();
-        SetDefaultSettings(false);
-        settings.Log = true;
-        settings.LogLines = 200;
-        settings.PassiveMode = true;
-        settings.LocalDir = Drawer();
-        headless::ClearQueuedAnswers();
-        fs::create_directories(Root());
-        fs::create_directories(Drawer());
-        ASSERT_EQ(OpenMainWindow(false), 2);
-    }
-    void TearDown() override {
-        if (ftpConnection.connected) Disconnect();
-        CloseMainWindow();
-        tk::ShutdownToolkit();
-        headless::ClearQueuedAnswers();
-        SetLogSink({});
-        ClearLog();
-        quitRequested = false;
-        sessionState = SessionState{};
-        remoteSession = RemoteSession{};
-        SetDefaultSettings(false);
-    }
-
-    void Serve() {
-        server_.reset(RecordingServer(Root(), temp_ / "commands", {"--cwd-names-file"}));
-        ASSERT_NE(server_->Port(), 0);
-    }
-    // The served site, logging in as "u".
-    SiteNode RecordingSite() const {
-        SiteNode site;
-        site.SiteName = "recording";
-        site.SiteAddress = "127.0.0.1";
-        site.Port = server_->Port();
-        site.LoginName = "u";
-        site.Password = "p";
-        site.passwordKnown = true;
-        return site;
-    }
-    // Connects as "u" and lists the server's root.
-    void Connect() {
-        Serve();
-        ASSERT_EQ(ConnectAndList(RecordingSite(), false), SESSION_CONNECTED);
-    }
-
-    static int RowOf(const std::string& name) {
-        for (size_t i = 0; fileList && i < fileList->rows.size(); ++i)
-            if (fileList->Entry(i)->name.starts_with(name)) return static_cast<int>(i);
-        ADD_FAILURE() << "no row " << name;
-        return -1;
-    }
-    static std::vector<std::string> ShownNames() {
-        std::vector<std::string> names;
-        for (size_t i = 0; fileList && i < fileList->rows.size(); ++i) names.push_back(fileList->Entry(i)->name);
-        return names;
-    }
-    // The release of a double-click as the view reports it, tags untouched.
-    static void ReportDoubleClick(int row) {
-        tk::InputEvent e;
-        e.cls = tk::EventClass::GadgetUp;
-        e.gadget = GID_FILELIST;
-        e.row = e.code = row;
-        e.doubleClick = true;
-        headless::InjectEvent(MainWindowId(), e);
-    }
-    std::vector<std::string> Commands() const { return LoggedCommands(temp_ / "commands"); }
-    long CommandCount(const std::string& prefix) const {
-        const std::vector<std::string> commands = Commands();
-        return std::count_if(commands.begin(), commands.end(),
-                             [&](const std::string& c) { return c.starts_with(prefix); });
-    }
-    std::string Local(const std::string& name) const {
-        std::ifstream in(fs::path(Drawer()) / name, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return in ? content.str() : std::string("(missing)");
-    }
-
-    std::string Root() const { return temp_ / "root"; }
-    std::string Drawer() const { return temp_ / "drawer"; }
-
-    TempDir temp_;
-    std::unique_ptr<ServerProcess> server_;
-};
+class MainWindowSessionTest : public MainWindowSessionFixture {};
 
 TEST_F(MainWindowSessionTest, ADoubleClickOpensOnlyWhenBothClicksHitTheSameRow) {
     temp_.Write("root/a.txt", "A");
@@ -195,9 +102,10 @@ TEST_F(MainWindowSessionTest, ADirectoryIsEnteredAndTheDropDownGoesBackThroughTh
     EXPECT_EQ(CommandCount("LIST"), 2);
 }
 
-// Return on the file list opens the row last clicked as a double-click
-// does; in a text field Return stays the field's.
-TEST_F(MainWindowSessionTest, ReturnOnTheFileListOpensTheClickedRow) {
+// Return on the file list opens the current row as a double-click does:
+// the first row of a new listing, or the row last clicked; in a text field
+// Return stays the field's.
+TEST_F(MainWindowSessionTest, ReturnOnTheFileListOpensTheCurrentRow) {
     temp_.Write("root/top.txt", "top");
     temp_.Write("root/sub/inner.txt", "inner");
     temp_.Write("root/sub/other.txt", "other");
@@ -210,31 +118,30 @@ TEST_F(MainWindowSessionTest, ReturnOnTheFileListOpensTheClickedRow) {
         input.inTextField = focused != GID_FILELIST;
         return headless::InjectRawInput(w, input);
     };
-    // Nothing clicked yet: nothing opens.
-    EXPECT_TRUE(returnKey(GID_FILELIST));
-    EXPECT_EQ(CommandCount("CWD"), 0);
-
-    headless::ClickRow(w, GID_FILELIST, RowOf("sub"));
-    HandleMainWindowInput(true);
     EXPECT_FALSE(returnKey(GID_DRAWER));
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"sub", "top.txt"}));
+    EXPECT_EQ(CommandCount("CWD"), 0);
+
+    // Nothing clicked: the first row is current.
     EXPECT_TRUE(returnKey(GID_FILELIST));
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"inner.txt", "other.txt"}));
     EXPECT_EQ(tk::GadgetText(w, GID_DRAWER), "/sub");
     EXPECT_EQ(lastClickedRow, -1);
 
-    // A row untagged again by its second click is not opened.
+    // A row untagged again by its second click is still current: Return
+    // tags it and fetches it alone.
     headless::ClickRow(w, GID_FILELIST, RowOf("other.txt"));
     headless::ClickRow(w, GID_FILELIST, RowOf("other.txt"), false, true);
     HandleMainWindowInput(true);
     EXPECT_TRUE(returnKey(GID_FILELIST));
-    EXPECT_EQ(CommandCount("RETR"), 0);
+    EXPECT_EQ(Local("other.txt"), "other");
+    EXPECT_EQ(Local("inner.txt"), "(missing)");
 
     headless::ClickRow(w, GID_FILELIST, RowOf("inner.txt"));
     HandleMainWindowInput(true);
     EXPECT_TRUE(returnKey(GID_FILELIST));
     EXPECT_EQ(Local("inner.txt"), "inner");
-    EXPECT_EQ(Local("other.txt"), "(missing)");
+    EXPECT_EQ(CommandCount("RETR"), 2);
     EXPECT_FALSE(headless::BusyPointer(w));
 }
 
@@ -426,8 +333,6 @@ tk::InputEvent MenuPick(tk::MenuNumber number) {
     e.sub = number.sub;
     return e;
 }
-
-long BusyLines() { return std::count(logList.begin(), logList.end(), "Busy: wait until the current operation ends, or abort it."); }
 
 bool MenuDisabled(const std::string& label) {
     for (const tk::MenuEntry& entry : headless::MenuStripEntries(MainWindowId()))

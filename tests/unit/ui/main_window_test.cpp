@@ -21,6 +21,7 @@
 #include "settings/Settings.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
+#include "ui/SettingsCommands.h"
 #include "ui/SiteListWindow.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/ListView.h"
@@ -100,7 +101,8 @@ TEST_F(MainWindowTest, GadgetsAsTheWindowIsBuilt) {
     EXPECT_TRUE(headless::HasGadget(w, GID_LOG));
     toolkit::Geometry g;
     ASSERT_TRUE(toolkit::WindowGeometry(w, g));
-    EXPECT_EQ(g, (toolkit::Geometry{50, 50, 800, 400}));
+    // No size in the settings at first: the window takes its natural size.
+    EXPECT_EQ(g, (toolkit::Geometry{50, 50, 640, 480}));
 }
 
 TEST_F(MainWindowTest, LocalDrawerShowsTheResolvedAssign) {
@@ -175,14 +177,16 @@ TEST_F(MainWindowTest, OpensIconifiedOnRequest) {
 
 TEST_F(MainWindowTest, GeometryOfTheLastCloseIsUsedAgain) {
     ASSERT_EQ(OpenMainWindow(false), 2);
+    WindowGeometry closed;
+    ASSERT_TRUE(MainWindowGeometry(closed));
     CloseMainWindow();
     EXPECT_EQ(MainWindowId(), toolkit::kNoWindow);
     EXPECT_FALSE(MainWindowOpen());
-    settings.Width = 1000;  // the geometry this run had wins
+    settings.Width = static_cast<int16_t>(closed.width + 200);  // the geometry this run had wins
     ASSERT_EQ(OpenMainWindow(false), 2);
     WindowGeometry g;
     ASSERT_TRUE(MainWindowGeometry(g));
-    EXPECT_EQ(g.width, 800);
+    EXPECT_EQ(g.width, closed.width);
 }
 
 TEST_F(MainWindowTest, BusyPointerFollowsOnAndOff) {
@@ -330,13 +334,22 @@ TEST_F(MainWindowTest, TitleCountsTaggedEntriesAndTheirBytes) {
         fileList = nullptr;
         toolkit::DetachList(MainWindowId(), GID_FILELIST);
     }
-    // Without rows the title keeps its text.
-    const std::string before = toolkit::WindowTitle(MainWindowId());
+    // An empty directory counts nothing tagged; without a listing the
+    // title keeps its text.
+    const auto tagged = ShownListing(2, 200000000);
+    tagged->rows[0].tagged = true;
+    UpdateMainTitle();
+    ASSERT_TRUE(toolkit::WindowTitle(MainWindowId()).starts_with("Vorlix - 1 files selected (190 MB) "));
     DirList empty;
     fileList = &empty;
     UpdateMainTitle();
-    EXPECT_EQ(toolkit::WindowTitle(MainWindowId()), before);
+    EXPECT_TRUE(toolkit::WindowTitle(MainWindowId()).starts_with("Vorlix - 0 files selected (0 kB) "))
+        << toolkit::WindowTitle(MainWindowId());
+    const std::string before = toolkit::WindowTitle(MainWindowId());
     fileList = nullptr;
+    UpdateMainTitle();
+    EXPECT_EQ(toolkit::WindowTitle(MainWindowId()), before);
+    toolkit::DetachList(MainWindowId(), GID_FILELIST);
 }
 
 TEST_F(MainWindowTest, ToolbarIsLeftOutOnlyWhenBothToolbarSettingsAreOff) {
@@ -352,7 +365,7 @@ TEST_F(MainWindowTest, ToolbarIsLeftOutOnlyWhenBothToolbarSettingsAreOff) {
     }
 }
 
-TEST_F(MainWindowTest, KeysScrollTheFileListAndTheWheelScrollsUnderThePointer) {
+TEST_F(MainWindowTest, KeysMoveTheCurrentRowAndTheWheelScrollsUnderThePointer) {
     ASSERT_EQ(OpenMainWindow(false), 2);
     const auto list = ShownListing(200, 1);
     for (int i = 0; i < 100; ++i) AppendLogRow("line " + std::to_string(i));
@@ -371,24 +384,28 @@ TEST_F(MainWindowTest, KeysScrollTheFileListAndTheWheelScrollsUnderThePointer) {
         input.underPointer = over;
         return headless::InjectRawInput(w, input);
     };
+    // The current row moves; the list scrolls only to keep it in view. A
+    // page keeps one row of the last page in view.
     struct Step {
         const char* name;
         std::function<bool()> act;
+        int current;
         int fileTop;
     };
     const Step steps[] = {
-        {"cursor down", [&] { return key(toolkit::RawKey::CursorDown); }, 1},
-        {"page down", [&] { return key(toolkit::RawKey::PageDown); }, 1 + page},
-        {"cursor up", [&] { return key(toolkit::RawKey::CursorUp); }, page},
-        {"page up", [&] { return key(toolkit::RawKey::PageUp); }, 0},
-        {"end", [&] { return key(toolkit::RawKey::End); }, lastTop},
-        {"home", [&] { return key(toolkit::RawKey::Home); }, 0},
-        {"wheel down over the list", [&] { return wheel(1, GID_FILELIST); }, 3},
-        {"two notches over the site field", [&] { return wheel(2, GID_SITE); }, 9},
-        {"wheel up over the list", [&] { return wheel(-1, GID_FILELIST); }, 6},
+        {"cursor down", [&] { return key(toolkit::RawKey::CursorDown); }, 1, 0},
+        {"page down", [&] { return key(toolkit::RawKey::PageDown); }, page, 1},
+        {"cursor up", [&] { return key(toolkit::RawKey::CursorUp); }, page - 1, 1},
+        {"page up", [&] { return key(toolkit::RawKey::PageUp); }, 0, 0},
+        {"end", [&] { return key(toolkit::RawKey::End); }, 199, lastTop},
+        {"home", [&] { return key(toolkit::RawKey::Home); }, 0, 0},
+        {"wheel down over the list", [&] { return wheel(1, GID_FILELIST); }, 0, 3},
+        {"two notches over the site field", [&] { return wheel(2, GID_SITE); }, 0, 9},
+        {"wheel up over the list", [&] { return wheel(-1, GID_FILELIST); }, 0, 6},
     };
     for (const Step& s : steps) {
         EXPECT_TRUE(s.act()) << s.name;
+        EXPECT_EQ(toolkit::CurrentRow(w, GID_FILELIST), s.current) << s.name;
         EXPECT_EQ(headless::ListTopRow(w, GID_FILELIST), s.fileTop) << s.name;
     }
     // The log shows its end; one notch up moves it one line, the file list stays.
@@ -402,10 +419,37 @@ TEST_F(MainWindowTest, KeysScrollTheFileListAndTheWheelScrollsUnderThePointer) {
 
     // Home and End in a text field move its cursor; no wheel data, nothing.
     EXPECT_FALSE(key(toolkit::RawKey::End, true));
-    EXPECT_EQ(headless::ListTopRow(w, GID_FILELIST), 6);
+    EXPECT_EQ(toolkit::CurrentRow(w, GID_FILELIST), 0);
     EXPECT_TRUE(key(toolkit::RawKey::CursorDown, true));
+    EXPECT_EQ(toolkit::CurrentRow(w, GID_FILELIST), 1);
     EXPECT_FALSE(wheel(0, GID_FILELIST));
+    // No row tagged by any of it.
+    for (const toolkit::ListRow& row : list->rows) EXPECT_FALSE(row.tagged);
     fileList = nullptr;
+}
+
+// The splitter between the file list and the log: where the user leaves it
+// is where a rebuilt window puts it, and what the settings keep. Without
+// the log there is no splitter.
+TEST_F(MainWindowTest, TheSplitterAboveTheLogIsKept) {
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    const toolkit::WindowId w = MainWindowId();
+    const std::vector<int> opened = toolkit::SplitSizes(w, GID_SPLIT);
+    ASSERT_EQ(opened.size(), 2u);
+    toolkit::SetSplitSizes(w, GID_SPLIT, {0, 150});
+    EXPECT_EQ(toolkit::SplitSizes(w, GID_SPLIT)[1], 150);
+    EXPECT_EQ(toolkit::SplitSizes(w, GID_SPLIT)[0], opened[0] + opened[1] - 150);
+    CloseMainWindow();
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    EXPECT_EQ(toolkit::SplitSizes(MainWindowId(), GID_SPLIT)[1], 150);
+    CopyLiveStateIntoSettings();
+    EXPECT_EQ(settings.LogPaneHeight, 150);
+    CloseMainWindow();
+
+    settings.Log = false;
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    EXPECT_TRUE(toolkit::SplitSizes(MainWindowId(), GID_SPLIT).empty());
+    EXPECT_TRUE(headless::HasGadget(MainWindowId(), GID_FILELIST));
 }
 
 TEST_F(MainWindowTest, HelpKeyShowsTheWindowsHelp) {

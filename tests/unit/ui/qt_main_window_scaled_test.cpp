@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QToolButton>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QtMainWindowFixture.h"
 #include "core/SessionState.h"
@@ -106,6 +108,23 @@ protected:
             EXPECT_GE(files->horizontalHeader()->sectionSize(c), static_cast<const QAbstractItemView*>(files)->sizeHintForColumn(c)) << label << ": column " << c;
     }
 
+    // At 800 pixels wide every toolbar button is still in the window, as
+    // large as its text and image need: the buttons wrap, none hides.
+    static void ExpectEveryButtonReachableAt800() {
+        QtWindow* window = Window();
+        window->resize(800, window->height());
+        QApplication::processEvents();
+        const QRect inside = window->centralWidget()->rect();
+        const std::vector<QToolButton*>& buttons = window->FindGadget(GID_TOOLBAR)->toolButtons;
+        ASSERT_EQ(buttons.size(), 11u);
+        for (QToolButton* b : buttons) {
+            EXPECT_TRUE(b->isVisible()) << b->accessibleName().toStdString();
+            EXPECT_TRUE(inside.contains(QRect(b->mapTo(window->centralWidget(), QPoint(0, 0)), b->size())))
+                << b->accessibleName().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->accessibleName().toStdString();
+        }
+    }
+
     static void SaveScreenshot(const QString& name) {
         EXPECT_EQ(Window()->grab().devicePixelRatio(), 2.0);
         QtToolkitTest::SaveScreenshot(Window(), name);
@@ -117,6 +136,8 @@ TEST_F(QtMainWindowScaledTest, EveryTextFitsWithTheImageAndTextToolbar) {
     ASSERT_EQ(Window()->devicePixelRatio(), 2.0);
     ExpectEveryTextFits("images and texts");
     SaveScreenshot(QStringLiteral("main_window_200_percent.png"));
+    ExpectEveryButtonReachableAt800();
+    SaveScreenshot(QStringLiteral("main_window_200_percent_800_wide.png"));
 }
 
 TEST_F(QtMainWindowScaledTest, EveryTextFitsWithTheTextToolbar) {
@@ -124,6 +145,7 @@ TEST_F(QtMainWindowScaledTest, EveryTextFitsWithTheTextToolbar) {
     ASSERT_EQ(Window()->devicePixelRatio(), 2.0);
     ExpectEveryTextFits("texts only");
     SaveScreenshot(QStringLiteral("main_window_200_percent_text_toolbar.png"));
+    ExpectEveryButtonReachableAt800();
 }
 
 }  // namespace

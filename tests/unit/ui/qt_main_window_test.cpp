@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -17,17 +20,24 @@
 
 #include "QtMainWindowFixture.h"
 #include "core/SessionState.h"
+#include "ftp/FtpConnection.h"
 #include "listing/FileListView.h"
 #include "platform/Wait.h"
 #include "settings/Settings.h"
+#include "settings/SortMode.h"
 #include "ui/LogList.h"
 #include "ui/MainWindow.h"
+#include "ui/SettingsCommands.h"
 
 namespace vorlix::toolkit::qt {
 namespace {
 
 class QtMainWindowTest : public QtMainWindowFixture {
 protected:
+    void TearDown() override {
+        QtMainWindowFixture::TearDown();
+        sortMode = 0;
+    }
     void SetUp() override {
         QtToolkitTest::SetUp();
         SetDefaultSettings(false);
@@ -111,28 +121,64 @@ TEST_F(QtMainWindowTest, TheWheelScrollsThreeLinesInTheFileListAndOneInTheLog) {
     EXPECT_EQ(files->verticalScrollBar()->value(), fileTop + 9);
 }
 
-TEST_F(QtMainWindowTest, PagingKeysScrollTheFileListAndTheSiteFieldKeepsHomeAndEnd) {
+// On the real widgets: the keys move the current row (the view's current
+// index, drawn with the focus frame) and scroll only to keep it in view;
+// Space tags it; Tab leaves the list after one press, through the Local
+// drawer to the log; the Site field keeps Home and End.
+TEST_F(QtMainWindowTest, KeysWalkTheFileListAndTabLeavesIt) {
     ShowListing(300);
     ListTable* files = Gadget(GID_FILELIST)->list;
     QScrollBar* bar = files->verticalScrollBar();
     files->setFocus();
-    QTest::keyClick(files, Qt::Key_End);
-    EXPECT_EQ(bar->value(), bar->maximum());
-    QTest::keyClick(files, Qt::Key_Home);
-    EXPECT_EQ(bar->value(), 0);
-    QTest::keyClick(files, Qt::Key_PageDown);
-    EXPECT_EQ(bar->value(), bar->pageStep());
-    QTest::keyClick(files, Qt::Key_Down);
-    EXPECT_EQ(bar->value(), bar->pageStep() + 1);
+    const int page = files->PageRows();
+    ASSERT_GT(page, 3);
+    const struct {
+        Qt::Key key;
+        int current;
+    } steps[] = {{Qt::Key_End, 299}, {Qt::Key_Home, 0}, {Qt::Key_PageDown, page - 1},
+                 {Qt::Key_Down, page}, {Qt::Key_Up, page - 1}};
+    for (const auto& s : steps) {
+        QTest::keyClick(files, s.key);
+        EXPECT_EQ(files->currentIndex().row(), s.current) << s.key;
+        const QRect shown = files->visualRect(files->model()->index(s.current, 0));
+        EXPECT_TRUE(files->viewport()->rect().contains(shown)) << s.key;
+        EXPECT_FALSE(files->selectionModel()->hasSelection()) << s.key;
+    }
+    EXPECT_EQ(bar->value(), 1) << "scrolled one row to show the row below the first page";
+    QTest::keyClick(files, Qt::Key_Space);
+    EXPECT_TRUE(list_->rows[static_cast<size_t>(page - 1)].tagged);
+    EXPECT_TRUE(files->selectionModel()->isRowSelected(page - 1));
+    EXPECT_EQ(MainWindowState(), 2);
+
+    // Tab goes on to the Local drawer's button, then the log; Shift+Tab
+    // comes back.
+    QTest::keyClick(files, Qt::Key_Tab);
+    EXPECT_EQ(Window()->GadgetAt(QApplication::focusWidget()), GID_LOCALDRAWER);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("Local drawer"));
+    std::vector<QWidget*> drawer{QApplication::focusWidget()};
+    for (int i = 0; i < 2 && Window()->GadgetAt(QApplication::focusWidget()) == GID_LOCALDRAWER; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        drawer.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(drawer.size(), 2u) << "one stop in the Local drawer";
+    EXPECT_EQ(QApplication::focusWidget(), Gadget(GID_LOG)->list);
+    for (int i = 0; i < 3 && QApplication::focusWidget() != files; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), files);
+    EXPECT_EQ(files->currentIndex().row(), page - 1);
+    EXPECT_EQ(list_->rows.size(), 300u);
+    size_t tagged = 0;
+    for (const ListRow& row : list_->rows) tagged += row.tagged ? 1 : 0;
+    EXPECT_EQ(tagged, 1u) << "Tab tags nothing";
 
     QLineEdit* site = Gadget(GID_SITE)->line;
     site->setFocus();
     QTest::keyClicks(site, QStringLiteral("ftp.example.org"));
     QTest::keyClick(site, Qt::Key_Home);
     EXPECT_EQ(site->cursorPosition(), 0);
-    EXPECT_EQ(bar->value(), bar->pageStep() + 1);  // the list stayed
+    EXPECT_EQ(files->currentIndex().row(), page - 1);  // the list stayed
     QTest::keyClick(site, Qt::Key_PageUp);
-    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(files->currentIndex().row(), 0);
 }
 
 // Return and Enter on the file list reach the main window's key hook with
@@ -187,8 +233,86 @@ TEST_F(QtMainWindowTest, ScreenReadersHearTheLabelsColumnNamesAndCells) {
     for (int c = 0; c < 6; ++c) EXPECT_EQ(cells->columnDescription(c), names[c]);
     EXPECT_EQ(cells->rowCount(), 10);
     EXPECT_EQ(cells->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("file1.lha"));
-    EXPECT_EQ(cells->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("4096"));
+    // Sizes in human units, the exact count in the cell's tooltip.
+    EXPECT_EQ(cells->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("4.0 kB"));
+    ListTable* files = Gadget(GID_FILELIST)->list;
+    EXPECT_EQ(files->model()->data(files->model()->index(1, 1), Qt::ToolTipRole).toString(),
+              QStringLiteral("4096 bytes"));
     EXPECT_EQ(cells->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("(dir)"));
+}
+
+// At the first start the window opens for about 25 rows of the file list
+// (as far as the screen allows); the splitter above the log stays where the
+// user dragged it when the window is built again, and goes into the
+// settings.
+TEST_F(QtMainWindowTest, TheFirstWindowShowsAbout25RowsAndTheSplitterIsKept) {
+    ShowListing(100);
+    ListTable* files = Gadget(GID_FILELIST)->list;
+    EXPECT_GE(files->sizeHint().height(), files->HeightForLines(25));
+    const QRect room = Window()->screen()->availableGeometry();
+    if (Window()->sizeHint().height() <= room.height()) {
+        EXPECT_GE(files->PageRows(), 24);
+    } else {
+        EXPECT_LE(Window()->height(), room.height());  // as much as the screen has
+    }
+    SaveScreenshot(QStringLiteral("main_window_first_start.png"));
+
+    auto* split = Window()->findChild<QSplitter*>();
+    ASSERT_NE(split, nullptr);
+    ASSERT_EQ(split->count(), 2);
+    const QList<int> before = split->sizes();
+    split->setSizes({before[0] - 80, before[1] + 80});  // the user drags the handle up
+    const int logPane = split->sizes()[1];
+    ASSERT_GT(logPane, before[1]);
+    CloseMainWindow();
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    Wait(0, {}, 0);
+    split = Window()->findChild<QSplitter*>();
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->sizes()[1], logPane);
+    CopyLiveStateIntoSettings();
+    EXPECT_EQ(settings.LogPaneHeight, logPane);
+}
+
+// The titles of the name, size and date columns show and sort: a click
+// sorts by the column, a second the other way round, marked on the title.
+TEST_F(QtMainWindowTest, AClickOnAColumnTitleSortsTheFileList) {
+    // Sorted rows come back untagged and the state follows the session.
+    ftpConnection.connected = true;
+    ShowListing(12);
+    ListTable* files = Gadget(GID_FILELIST)->list;
+    QHeaderView* titles = files->horizontalHeader();
+    ASSERT_TRUE(titles->isVisible());
+    EXPECT_EQ(titles->sortIndicatorSection(), 0);
+    auto clickTitle = [&](int column) {
+        const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2, titles->height() / 2);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        HandleMainWindowInput(true);
+        Wait(0, {}, 0);
+    };
+    auto sizes = [&] {
+        std::vector<int64_t> shown;
+        for (size_t i = 0; i < list_->rows.size(); ++i) shown.push_back(list_->Entry(i)->size);
+        return shown;
+    };
+    clickTitle(1);
+    // Directories first (0, 5 and 10 times 4096 bytes), each part smallest first.
+    EXPECT_EQ(sizes(), (std::vector<int64_t>{0, 20480, 40960, 4096, 8192, 12288, 16384, 24576, 28672, 32768,
+                                             36864, 45056}));
+    EXPECT_EQ(titles->sortIndicatorSection(), 1);
+    EXPECT_EQ(titles->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickTitle(1);
+    EXPECT_EQ(sizes(), (std::vector<int64_t>{40960, 20480, 0, 45056, 36864, 32768, 28672, 24576, 16384, 12288,
+                                             8192, 4096}));
+    EXPECT_EQ(titles->sortIndicatorOrder(), Qt::DescendingOrder);
+    clickTitle(2);  // "Kind" does not sort
+    EXPECT_EQ(titles->sortIndicatorSection(), 1);
+    EXPECT_EQ(sizes().front(), 40960);
+    clickTitle(0);
+    EXPECT_EQ(list_->Entry(0)->name, "file0.lha");
+    EXPECT_EQ(titles->sortIndicatorSection(), 0);
+    SaveScreenshot(QStringLiteral("main_window_sorted_by_name.png"));
+    ftpConnection.connected = false;
 }
 
 }  // namespace

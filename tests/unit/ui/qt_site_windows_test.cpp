@@ -4,8 +4,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "QtTestSupport.h"
@@ -161,6 +163,39 @@ TEST_F(QtSiteWindowsTest, SiteConfigurationNamesItsFieldsAndHidesThePassword) {
         window->FindGadget(GID_SC_OK)->button->click();
     });
     EXPECT_TRUE(EditSite(group, kNoWindow).confirmed);
+}
+
+// A new site or group opens with "(New)" selected in the name field, so
+// typing replaces it; an existing site's name is left alone.
+TEST_F(QtSiteWindowsTest, ANewSitesNameIsSelectedSoTypingReplacesIt) {
+    const struct {
+        const char* what;
+        std::unique_ptr<SiteNode> node;
+        bool selected;
+    } cases[] = {{"new site", NewSiteForEdit(), true},
+                 {"new group", NewGroupForEdit(), true},
+                 {"existing site", nullptr, false}};
+    for (const auto& c : cases) {
+        SiteNode& node = c.node ? *c.node : *siteList.rows.back().node;
+        std::string typedName;
+        Later(200, [&] {
+            QtWindow* window = Qt().FindWindow(SiteConfigWindowId());
+            ASSERT_NE(window, nullptr) << c.what;
+            QLineEdit* name = window->FindGadget(GID_SC_NAME)->line;
+            EXPECT_EQ(name->hasSelectedText(), c.selected) << c.what;
+            if (c.selected) {
+                EXPECT_EQ(name->selectedText(), QStringLiteral("(New)")) << c.what;
+                EXPECT_EQ(QApplication::focusWidget(), name) << c.what;
+                QTest::keyClicks(name, QStringLiteral("Mirror"));
+                typedName = name->text().toStdString();
+            }
+            window->FindGadget(GID_SC_CANCEL)->button->click();
+        });
+        EditSite(node, kNoWindow);
+        if (c.selected) {
+            EXPECT_EQ(typedName, "Mirror") << c.what;
+        }
+    }
 }
 
 }  // namespace

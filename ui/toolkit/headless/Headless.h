@@ -94,6 +94,8 @@ void ClickGadget(WindowId window, GadgetId gadget, int code = 0);
 // A click on row `row` of a list view: without `extend` only that row is
 // tagged afterwards; with it the row's tag flips (Ctrl-click).
 void ClickRow(WindowId window, GadgetId list, int row, bool doubleClick = false, bool extend = false);
+// A click on the title of a list view's column (reported when sortable).
+void ClickColumnTitle(WindowId window, GadgetId list, int column);
 // Applies the check-mark rules of the strip and queues the pick.
 void PickMenu(WindowId window, MenuNumber number);
 // Hands raw input to the window's hook; returns the hook's answer.

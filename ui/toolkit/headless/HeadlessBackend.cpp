@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <variant>
 
 #include "platform/TerminalText.h"
 #include "ui/toolkit/headless/HeadlessAnswers.h"
@@ -104,8 +105,43 @@ void HeadlessBackend::SetRawInputHook(WindowId window, RawInputHook hook) {
     if (Window* w = FindWindow(window)) w->hook = std::move(hook);
 }
 
+namespace {
+
+// Every split group of `layout` with its children, each given the same
+// share of a notional height.
+void AddSplits(const Layout& layout, std::map<GadgetId, std::vector<int>>& splits) {
+    constexpr int kChildHeight = 100;
+    if (layout.splitId >= 0) splits[layout.splitId].assign(layout.children.size(), kChildHeight);
+    for (const LayoutChild& child : layout.children)
+        if (const auto* group = std::get_if<Layout>(&child.content)) AddSplits(*group, splits);
+}
+
+}  // namespace
+
+std::vector<int> HeadlessBackend::SplitSizes(WindowId window, GadgetId split) const {
+    const Window* w = FindWindow(window);
+    if (!w) return {};
+    const auto it = w->splits.find(split);
+    return it != w->splits.end() ? it->second : std::vector<int>{};
+}
+
+void HeadlessBackend::SetSplitSizes(WindowId window, GadgetId split, const std::vector<int>& sizes) {
+    Window* w = FindWindow(window);
+    if (!w) return;
+    const auto it = w->splits.find(split);
+    if (it == w->splits.end() || sizes.size() != it->second.size() || sizes.empty()) return;
+    int total = 0;
+    for (const int size : it->second) total += size;
+    std::vector<int> set = sizes;
+    int rest = 0;
+    for (size_t i = 1; i < set.size(); ++i) rest += std::max(0, set[i]);
+    set[0] = std::max(0, total - rest);
+    it->second = std::move(set);
+}
+
 void HeadlessBackend::OpenWindow(WindowId window, const WindowSpec& spec) {
     Window w;
+    AddSplits(spec.layout, w.splits);
     w.title = spec.title;
     w.geometry = spec.geometry;
     w.iconified = spec.iconified;

@@ -18,6 +18,7 @@ struct Window {
     bool busy = false;
     bool iconified = false;
     std::map<GadgetId, int> topRows;  // list views: first visible shown row
+    std::map<GadgetId, std::vector<int>> splits;  // split groups: their children's heights
     std::vector<MenuEntry> menu;
     std::vector<MenuNumber> menuNumbers;
     std::vector<bool> menuChecked;
@@ -50,6 +51,9 @@ public:
     void DrawGadget(WindowId, GadgetId, GadgetPart) override {}
     void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count) override;
     void ShowListRow(WindowId window, GadgetId list, size_t index) override;
+    int ListPageRows(WindowId, GadgetId) const override { return kVisibleRows; }
+    std::vector<int> SplitSizes(WindowId window, GadgetId split) const override;
+    void SetSplitSizes(WindowId window, GadgetId split, const std::vector<int>& sizes) override;
 
     int ShowRequest(WindowId parent, const RequestSpec& spec) override;
     int TextRequest(WindowId parent, const TextRequestSpec& spec, std::string& text) override;

@@ -109,7 +109,12 @@ void ClickRow(WindowId window, GadgetId list, int row, bool doubleClick, bool ex
         static_cast<size_t>(row) >= model->Rows()->size())
         return;
     model->UserClick(static_cast<size_t>(row), extend);
+    model->SetCurrent(static_cast<size_t>(row), true);
     w->RowReleased(list, row, doubleClick);
+}
+
+void ClickColumnTitle(WindowId window, GadgetId list, int column) {
+    if (WindowState* w = State(window)) w->ColumnClicked(list, column);
 }
 
 void PickMenu(WindowId window, MenuNumber number) {

@@ -53,6 +53,12 @@ RawKey KeyOf(int qtKey) {
         case Qt::Key_Return:
         case Qt::Key_Enter: return RawKey::Return;
         case Qt::Key_Escape: return RawKey::Escape;
+        case Qt::Key_Space: return RawKey::Space;
+        case Qt::Key_Backspace: return RawKey::Backspace;
+        case Qt::Key_Delete: return RawKey::Delete;
+        case Qt::Key_F2: return RawKey::F2;
+        case Qt::Key_F5: return RawKey::F5;
+        case Qt::Key_A: return RawKey::LetterA;
         default: return RawKey::None;
     }
 }
@@ -98,8 +104,11 @@ bool QtBackend::eventFilter(QObject* watched, QEvent* event) {
         // sees it once, at its first receiver.
         const QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         if (widget != first) return false;
-        input.key = KeyOf(static_cast<QKeyEvent*>(event)->key());
+        const auto* press = static_cast<QKeyEvent*>(event);
+        input.key = KeyOf(press->key());
         if (input.key == RawKey::None) return false;
+        input.ctrl = (press->modifiers() & Qt::ControlModifier) != 0;
+        input.alt = (press->modifiers() & Qt::AltModifier) != 0;
         const auto* line = qobject_cast<const QLineEdit*>(first);
         input.inTextField = line && !line->isReadOnly();
         input.focused = window->GadgetAt(first);
@@ -122,6 +131,10 @@ void QtBackend::OpenWindow(WindowId id, const WindowSpec& spec) {
         window->resize(spec.geometry.width, spec.geometry.height);
     } else {
         window->adjustSize();
+        // adjustSize stops at two thirds of the screen; a window that asks
+        // for more (the main window's file list) may take the whole of it.
+        const QSize room = screen ? screen->availableGeometry().size() : window->size();
+        window->resize(window->sizeHint().expandedTo(window->size()).boundedTo(room));
     }
     if (const QtWindow* over = FindWindow(spec.centreOver)) {
         if (spec.geometry.width <= 0 || spec.geometry.height <= 0) window->adjustSize();
@@ -136,6 +149,7 @@ void QtBackend::OpenWindow(WindowId id, const WindowSpec& spec) {
         window->Iconify();
     } else {
         window->show();
+        window->FocusInitialField();
     }
     windows_.insert_or_assign(id, std::move(window));
 }
@@ -229,6 +243,20 @@ void QtBackend::ScrollList(WindowId window, GadgetId list, ScrollStep step, int 
 
 void QtBackend::ShowListRow(WindowId window, GadgetId list, size_t index) {
     if (ListTable* table = FindList(window, list)) table->ShowRow(index);
+}
+
+std::vector<int> QtBackend::SplitSizes(WindowId window, GadgetId split) const {
+    const QtWindow* w = FindWindow(window);
+    return w ? w->SplitSizes(split) : std::vector<int>{};
+}
+
+void QtBackend::SetSplitSizes(WindowId window, GadgetId split, const std::vector<int>& sizes) {
+    if (QtWindow* w = FindWindow(window)) w->SetSplitSizes(split, sizes);
+}
+
+int QtBackend::ListPageRows(WindowId window, GadgetId list) const {
+    const ListTable* table = FindList(window, list);
+    return table ? table->PageRows() : 1;
 }
 
 QWidget* QtBackend::ParentWidget(WindowId parent) const {

@@ -41,6 +41,9 @@ public:
     void DrawGadget(WindowId window, GadgetId gadget, GadgetPart part) override;
     void ScrollList(WindowId window, GadgetId list, ScrollStep step, int count) override;
     void ShowListRow(WindowId window, GadgetId list, size_t index) override;
+    int ListPageRows(WindowId window, GadgetId list) const override;
+    std::vector<int> SplitSizes(WindowId window, GadgetId split) const override;
+    void SetSplitSizes(WindowId window, GadgetId split, const std::vector<int>& sizes) override;
 
     int ShowRequest(WindowId parent, const RequestSpec& spec) override;
     int TextRequest(WindowId parent, const TextRequestSpec& spec, std::string& text) override;

@@ -78,6 +78,9 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             if (!cell->text.empty()) return ToQt(cell->text);
             break;
+        case Qt::ToolTipRole:
+            if (!cell->tooltip.empty()) return ToQt(cell->tooltip);
+            break;
         case Qt::DecorationRole:
             if (const auto it = images_.find(cell->image); it != images_.end()) return it->second;
             break;
@@ -115,7 +118,6 @@ ListTable::ListTable(const ImageTable& images, ListModel& list, QWidget* parent)
     : QTableView(parent), model_(images, &list, this), images_(images) {
     setModel(&model_);
     setItemDelegate(new CellDelegate(this));
-    horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -127,9 +129,18 @@ ListTable::ListTable(const ImageTable& images, ListModel& list, QWidget* parent)
                      : list.MultiSelect() ? QAbstractItemView::ExtendedSelection
                                           : QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the next control instead of walking its cells.
+    setTabKeyNavigation(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ApplyFont(font());
 
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (onColumnClick) onColumnClick(column);
+        // The header flips its own mark on a click; the program's order
+        // comes back with the rows, or stays when the click sorted nothing.
+        ShowTitles();
+    });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (onRelease) onRelease(model_.RowIndex(index.row()), false);
     });
@@ -140,6 +151,12 @@ ListTable::ListTable(const ImageTable& images, ListModel& list, QWidget* parent)
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
                 OnSelectionChanged(selected, deselected);
             });
+    // A click moves the current row too; the shared model hears of it.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        ListModel* shared = model_.List();
+        const int index = current.isValid() ? model_.RowIndex(current.row()) : -1;
+        if (!syncing_ && shared && index >= 0) shared->SetCurrent(static_cast<size_t>(index), true);
+    });
     list.SetObserver(this);
     ShowRows();
 }
@@ -158,6 +175,33 @@ void ListTable::Disconnect() {
 void ListTable::ApplyFont(const QFont& f) {
     setFont(f);
     verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + kRowPadding);
+}
+
+QSize ListTable::sizeHint() const {
+    const QSize table = QTableView::sizeHint();
+    if (preferredLines_ <= 0) return table;
+    // Room for the column titles too, which a listing shows.
+    return {table.width(), HeightForLines(preferredLines_) + horizontalHeader()->sizeHint().height()};
+}
+
+int ListTable::PageRows() const {
+    return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+}
+
+void ListTable::ShowCurrentRow() {
+    // A list without tags (the log) has no row for keys to act on.
+    const ListModel* list = model_.List();
+    if (!list || list->ReadOnly()) return;
+    const int shown = list->Current() >= 0 ? list->ShownRow(static_cast<size_t>(list->Current())) : -1;
+    const QModelIndex index = shown >= 0 ? model_.index(shown, 0) : QModelIndex();
+    // Qt scrolls to a new current index; the program says when to scroll.
+    const int top = verticalScrollBar()->value();
+    const int left = horizontalScrollBar()->value();
+    syncing_ = true;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    syncing_ = false;
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
 }
 
 int ListTable::HeightForLines(int lines) const {
@@ -297,10 +341,27 @@ void ListTable::EndReset() {
     ShowRows();
 }
 
+void ListTable::ShowTitles() {
+    const ListModel* list = model_.List();
+    const std::vector<ListColumn> none;
+    const std::vector<ListColumn>& columns = list ? list->Columns() : none;
+    const bool sortable = std::any_of(columns.begin(), columns.end(), [](const ListColumn& c) { return c.sortable; });
+    horizontalHeader()->setVisible(sortable);
+    const auto marked = std::find_if(columns.begin(), columns.end(),
+                                     [](const ListColumn& c) { return c.sortMark != SortMark::None; });
+    horizontalHeader()->setSortIndicatorShown(marked != columns.end());
+    if (marked != columns.end())
+        horizontalHeader()->setSortIndicator(static_cast<int>(marked - columns.begin()),
+                                             marked->sortMark == SortMark::Ascending ? Qt::AscendingOrder
+                                                                                     : Qt::DescendingOrder);
+}
+
 void ListTable::ShowRows() {
+    ShowTitles();
     SizeImageRows();
     FitColumns();
     SelectTaggedRows();
+    ShowCurrentRow();
 }
 
 void ListTable::BeginInsert(int shownRow) {
@@ -327,6 +388,7 @@ void ListTable::BeginRemove(int shownRow) {
 void ListTable::EndRemove() {
     model_.EndRemove();
     syncing_ = false;
+    ShowCurrentRow();
 }
 
 void ListTable::ScrollToEndNow() {

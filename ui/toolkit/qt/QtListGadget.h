@@ -65,10 +65,17 @@ public:
     void ShowRow(size_t rowIndex);
     // Height of `lines` rows with the frame and the horizontal scroller.
     int HeightForLines(int lines) const;
+    // Whole rows the view shows at once (at least 1).
+    int PageRows() const;
+    // The height the view asks for, in rows (0: the table's own wish).
+    void SetPreferredLines(int lines) { preferredLines_ = lines; }
+    QSize sizeHint() const override;
     void ApplyFont(const QFont& font);
 
     // Called with the row list index and whether a double-click completed.
     std::function<void(int row, bool doubleClick)> onRelease;
+    // Called with the column whose title was clicked.
+    std::function<void(int column)> onColumnClick;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -83,6 +90,10 @@ private:
     void BeginRemove(int shownRow) override;
     void EndRemove() override;
     void TagsChanged() override { SelectTaggedRows(); }
+    void CurrentChanged() override { ShowCurrentRow(); }
+    // Puts the view's focus frame on the shared model's current row,
+    // without changing tags.
+    void ShowCurrentRow();
 
     // Row heights, column widths and selection for newly attached rows.
     void ShowRows();
@@ -91,6 +102,8 @@ private:
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     bool ReportTags(const QItemSelection& range, bool tagged);
     void FitColumns();
+    // Column titles shown while a column sorts, with the list's order.
+    void ShowTitles();
     // Widens the columns with a weight by their share of the room the
     // fitted columns leave in the view.
     void ShareRoomLeft();
@@ -102,6 +115,7 @@ private:
     RowModel model_;
     const ImageTable& images_;
     bool syncing_ = false;
+    int preferredLines_ = 0;
     int singleColumnWidth_ = 0;  // contents width of a one-column list
     std::vector<int> fittedWidths_;  // each column's width before its share of the room left
     std::vector<int> tallRows_;      // shown rows sized for their images

@@ -17,10 +17,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
-#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -28,6 +28,7 @@
 #include <limits>
 
 #include "ui/toolkit/qt/QtBackend.h"
+#include "ui/toolkit/qt/QtFlowLayout.h"
 #include "ui/toolkit/qt/QtText.h"
 
 namespace vorlix::toolkit::qt {
@@ -84,6 +85,7 @@ QtWindow::QtWindow(WindowId id, const WindowSpec& spec, WindowState& state, cons
 QLayout* QtWindow::BuildGroup(const Layout& layout, const std::optional<FontSpec>& inherited) {
     const std::optional<FontSpec> font = layout.font ? layout.font : inherited;
     if (layout.pagedId >= 0) return BuildPages(layout, font);
+    if (layout.splitId >= 0) return BuildSplit(layout, font);
     if (layout.orientation == Orientation::Horizontal) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
@@ -128,6 +130,53 @@ QLayout* QtWindow::BuildPages(const Layout& layout, const std::optional<FontSpec
     return box;
 }
 
+// Each child in a pane of its own, the panes parted by handles the user
+// drags; the panes with a weight take what the window gains or loses.
+QLayout* QtWindow::BuildSplit(const Layout& layout, const std::optional<FontSpec>& font) {
+    auto* split = new QSplitter(Qt::Vertical);
+    split->setChildrenCollapsible(false);
+    for (const LayoutChild& child : layout.children) {
+        auto* pane = new QWidget;
+        auto* grid = new QGridLayout(pane);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setColumnStretch(1, 1);
+        AddChild(grid, 0, child, font);
+        split->addWidget(pane);
+        split->setStretchFactor(split->count() - 1, child.weight);
+    }
+    splits_[layout.splitId] = split;
+    auto* box = new QVBoxLayout;
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(split);
+    return box;
+}
+
+std::vector<int> QtWindow::SplitSizes(GadgetId split) const {
+    const auto it = splits_.find(split);
+    if (it == splits_.end()) return {};
+    const QList<int> sizes = it->second->sizes();
+    return {sizes.begin(), sizes.end()};
+}
+
+void QtWindow::SetSplitSizes(GadgetId split, const std::vector<int>& sizes) {
+    const auto it = splits_.find(split);
+    if (it == splits_.end() || sizes.empty() || static_cast<int>(sizes.size()) != it->second->count()) return;
+    if (QLayout* outer = centralWidget() ? centralWidget()->layout() : nullptr) outer->activate();
+    int total = 0;
+    for (const int size : it->second->sizes()) total += size;
+    QList<int> set(sizes.begin(), sizes.end());
+    int rest = 0;
+    for (qsizetype i = 1; i < set.size(); ++i) rest += std::max(0, set[i]);
+    set[0] = std::max(1, total - rest);
+    it->second->setSizes(set);
+}
+
+void QtWindow::FocusInitialField() {
+    if (!initialField_) return;
+    initialField_->setFocus(Qt::OtherFocusReason);
+    initialField_->selectAll();
+}
+
 void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, const std::optional<FontSpec>& font) {
     QWidget* widget = nullptr;
     QLineEdit* field = nullptr;  // a chooser's field, named with its gadget
@@ -141,7 +190,7 @@ void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, co
         widget = box;
     } else {
         const GadgetSpec& spec = std::get<GadgetSpec>(child.content);
-        widget = BuildGadget(spec, spec.font ? spec.font : font, child.minLines, child.weight);
+        widget = BuildGadget(spec, spec.font ? spec.font : font, child.minLines, child.weight, child.preferredLines);
         if (const QtGadget* g = FindGadget(spec.id); g && g->line != widget) field = g->line;
         if (spec.kind == GadgetKind::DrawerChooser || spec.kind == GadgetKind::FontChooser) chooserId = spec.id;
     }
@@ -172,7 +221,7 @@ void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, co
 }
 
 QWidget* QtWindow::BuildGadget(const GadgetSpec& spec, const std::optional<FontSpec>& font, int minLines,
-                               int weight) {
+                               int weight, int preferredLines) {
     QtGadget g;
     GadgetState* state = state_.Find(spec.id);
     if (!state) {
@@ -200,6 +249,7 @@ QWidget* QtWindow::BuildGadget(const GadgetSpec& spec, const std::optional<FontS
         } else {
             g.list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             g.list->setMinimumHeight(minHeight);
+            g.list->SetPreferredLines(std::max(minLines, preferredLines));
         }
     } else if (font) {
         widget->setFont(ToQFont(*font, widget->font()));
@@ -210,6 +260,7 @@ QWidget* QtWindow::BuildGadget(const GadgetSpec& spec, const std::optional<FontS
     ShowText(g, *state);
     ShowValue(g, *state);
     widget->setEnabled(!state->Disabled());
+    if (spec.focusSelected && g.line && !initialField_) initialField_ = g.line;
     gadgets_.try_emplace(spec.id, std::move(g));
     return widget;
 }
@@ -290,17 +341,17 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
             return g.widget = g.gauge = bar;
         }
         case GadgetKind::Toolbar: {
-            // A real tool bar: buttons that do not fit a narrow window move
-            // into its extension menu instead of widening the window.
-            auto* bar = new QToolBar;
-            bar->setMovable(false);
-            bar->setFloatable(false);
+            // Buttons that do not fit the window's width go on to the next
+            // row: none is hidden behind an overflow menu.
+            auto* bar = new QWidget;
+            auto* flow = new FlowLayout(bar);
+            flow->setSpacing(0);
             for (size_t i = 0; i < spec.buttons.size(); ++i) {
                 const ToolbarButton& tb = spec.buttons[i];
                 if (tb.spacing > 0) {
                     auto* gap = new QWidget;
-                    gap->setFixedWidth(tb.spacing);
-                    bar->addWidget(gap);
+                    gap->setFixedSize(tb.spacing, 1);
+                    flow->addWidget(gap);
                 }
                 auto* b = new QToolButton;
                 b->setText(PlainLabel(tb.label));
@@ -323,7 +374,7 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
                 b->setEnabled(!tb.disabled);
                 const int code = static_cast<int>(i);
                 connect(b, &QToolButton::clicked, this, [release, code] { release(code); });
-                bar->addWidget(b);
+                flow->addWidget(b);
                 g.toolButtons.push_back(b);
             }
             return g.widget = bar;
@@ -331,6 +382,7 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
         case GadgetKind::ListView: {
             auto* list = new ListTable(images_, state_.Find(id)->List(), nullptr);
             list->onRelease = [this, id](int row, bool doubleClick) { state_.RowReleased(id, row, doubleClick); };
+            list->onColumnClick = [this, id](int column) { state_.ColumnClicked(id, column); };
             return g.widget = g.list = list;
         }
         case GadgetKind::Label:

@@ -23,6 +23,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QSplitter;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -67,6 +68,11 @@ public:
 
     void DetachLists();
 
+    std::vector<int> SplitSizes(GadgetId split) const;
+    void SetSplitSizes(GadgetId split, const std::vector<int>& sizes);
+    // Puts the keyboard into the field that asked for it, its text selected.
+    void FocusInitialField();
+
     bool SetMenuStrip(const std::vector<MenuEntry>& entries);
     void ClearMenuStrip();
     void SetMenuChecked(MenuNumber number, bool checked);
@@ -85,8 +91,10 @@ protected:
 private:
     QLayout* BuildGroup(const Layout& layout, const std::optional<FontSpec>& font);
     QLayout* BuildPages(const Layout& layout, const std::optional<FontSpec>& font);
+    QLayout* BuildSplit(const Layout& layout, const std::optional<FontSpec>& font);
     void AddChild(QGridLayout* grid, int row, const LayoutChild& child, const std::optional<FontSpec>& font);
-    QWidget* BuildGadget(const GadgetSpec& spec, const std::optional<FontSpec>& font, int minLines, int weight);
+    QWidget* BuildGadget(const GadgetSpec& spec, const std::optional<FontSpec>& font, int minLines, int weight,
+                         int preferredLines);
     QWidget* BuildWidgets(QtGadget& g, const GadgetSpec& spec);
     void ShowText(QtGadget& g, const GadgetState& state);
     void ShowValue(QtGadget& g, const GadgetState& state);
@@ -101,6 +109,8 @@ private:
     const ImageTable& images_;
     WindowState& state_;
     std::map<GadgetId, QtGadget> gadgets_;
+    std::map<GadgetId, QSplitter*> splits_;
+    QLineEdit* initialField_ = nullptr;
     bool iconified_ = false;
     bool acceptDrops_ = false;
     bool canIconifyToTray_ = false;
