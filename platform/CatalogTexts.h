@@ -346,7 +346,7 @@ inline constexpr CatalogEntry MSG_PREFS_NOT_SAVED_ON_TERM{251, "Vorlix was told 
 
 // A server that refuses passive mode: its data connections use PORT.
 inline constexpr CatalogEntry MSG_PASSIVE_REFUSED_USING_PORT{
-    239, "The server refuses passive data connections (EPSV and PASV): using PORT for this session."};
+    252, "The server refuses passive data connections (EPSV and PASV): using PORT for this session."};
 
 // An Amiga view command from a loaded or imported file: the old command and
 // the one used instead.
@@ -359,11 +359,11 @@ inline constexpr CatalogEntry MSG_VIEW_COMMAND_EXIT_STATUS{255, "The view comman
 inline constexpr CatalogEntry MSG_VIEW_COMMAND_SIGNAL{256, "The view command %s was ended by signal %ld."};
 
 // The file list's sizes in human units, and the exact count in a tooltip.
-inline constexpr CatalogEntry MSG_UNIT_GB{256, "GB"};
-inline constexpr CatalogEntry MSG_UNIT_BYTES{257, "B"};
-inline constexpr CatalogEntry MSG_SIZE_EXACT{258, "%s bytes"};
+inline constexpr CatalogEntry MSG_UNIT_GB{257, "GB"};
+inline constexpr CatalogEntry MSG_UNIT_BYTES{258, "B"};
+inline constexpr CatalogEntry MSG_SIZE_EXACT{259, "%s bytes"};
 
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 259;
+inline constexpr size_t kCatalogEntryCount = 260;
 
 }  // namespace vorlix

@@ -7,7 +7,7 @@
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
-#include "platform/HumanSize.h"
+#include "platform/SizeDisplay.h"
 
 namespace vorlix {
 
@@ -41,15 +41,15 @@ std::string FormatTimeLeft(int64_t seconds) {
 }
 
 std::string FormatGaugeText(int64_t done, int64_t total) {
-    const std::string doneText = HumanSize(done);
+    const std::string doneText = HumanSize(done, LocaleDecimalMark());
     if (total <= 0) return doneText;
-    const std::string totalText = HumanSize(total);
+    const std::string totalText = HumanSize(total, LocaleDecimalMark());
     return FormatText(GetString(MSG_GAUGE_PROGRESS), static_cast<long>(GaugeLevel(done, total)), doneText.c_str(),
                       totalText.c_str());
 }
 
 std::string FormatRate(int64_t bytesPerSecond) {
-    return FormatText(GetString(MSG_RATE_PER_SECOND), HumanSize(bytesPerSecond).c_str());
+    return FormatText(GetString(MSG_RATE_PER_SECOND), HumanSize(bytesPerSecond, LocaleDecimalMark()).c_str());
 }
 
 }  // namespace vorlix

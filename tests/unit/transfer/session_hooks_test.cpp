@@ -85,7 +85,7 @@ TEST_F(SessionTransferTest, TheEngineReportsIntoTheTransferWindow) {
     EXPECT_TRUE(hooks.windowOpen());
     ASSERT_NE(hooks.updateStats, nullptr);
     hooks.updateStats(1500000, 1000000, 2000000, 10);
-    EXPECT_EQ(toolkit::GadgetText(TransferWindowId(), GID_TRANSFER_CPS), "48 kB/s");
+    EXPECT_EQ(toolkit::GadgetText(TransferWindowId(), GID_TRANSFER_CPS), "48.8 kB/s");
     EXPECT_EQ(toolkit::GadgetText(TransferWindowId(), GID_TRANSFER_TIMELEFT), "00:00:10");
 }
 

@@ -61,7 +61,7 @@ TEST(TransferStatsText, GaugeTextShowsThePercentageAndBothCountsInHumanUnits) {
     EXPECT_EQ(FormatGaugeText(0, 0), "0 B");
     EXPECT_EQ(FormatGaugeText(5 * kGiB, 6 * kGiB), "83% (5.0 GB of 6.0 GB)");
     EXPECT_EQ(FormatGaugeText(3000, -1), "2.9 kB") << "an unknown total shows what came";
-    EXPECT_EQ(FormatGaugeText(30000, 20000), "100% (29 kB of 19 kB)") << "more than announced";
+    EXPECT_EQ(FormatGaugeText(30000, 20000), "100% (29.3 kB of 19.5 kB)") << "more than announced";
     EXPECT_EQ(FormatRate(0), "0 B/s");
     EXPECT_EQ(FormatRate(1536 * 1024), "1.5 MB/s");
 }

@@ -55,7 +55,7 @@ TEST_F(QtTransferWindowTest, ShowsAFileInProgressOverTheMainWindow) {
     EXPECT_EQ(Gadget(GID_TRANSFER_REMOTE)->label->text(), QStringLiteral("pub/demo/a_b&c.lha"));
     EXPECT_EQ(Gadget(GID_TRANSFER_REMOTE)->label->textFormat(), Qt::PlainText);
     EXPECT_EQ(Gadget(GID_TRANSFER_LOCAL)->label->text(), QStringLiteral("/home/user/Downloads/a_b&c.lha"));
-    EXPECT_EQ(Gadget(GID_TRANSFER_CPS)->label->text(), QStringLiteral("48 kB/s"));
+    EXPECT_EQ(Gadget(GID_TRANSFER_CPS)->label->text(), QStringLiteral("48.8 kB/s"));
     EXPECT_EQ(Gadget(GID_TRANSFER_TIMELEFT)->label->text(), QStringLiteral("00:00:10"));
     QProgressBar* gauge = Gadget(GID_TRANSFER_GAUGE)->gauge;
     ASSERT_NE(gauge, nullptr);

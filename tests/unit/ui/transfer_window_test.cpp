@@ -105,7 +105,7 @@ TEST_F(TransferWindowTest, FilesAndSecondsFillTheRows) {
 
     // A resume at 1000000 that reached 1500000 after ten seconds.
     UpdateTransferStats(1500000, 1000000, 2000000, 10);
-    EXPECT_EQ(Text(GID_TRANSFER_CPS), "48 kB/s");
+    EXPECT_EQ(Text(GID_TRANSFER_CPS), "48.8 kB/s");
     EXPECT_EQ(Text(GID_TRANSFER_TIMELEFT), "00:00:10");
     EXPECT_EQ(tk::GadgetValue(window_, GID_TRANSFER_GAUGE), 75);
     EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "75% (1.4 MB of 1.9 MB)");
@@ -149,7 +149,7 @@ TEST_F(TransferWindowTest, AnnouncedTotalRefreshesTheGaugeText) {
     UpdateTransferStats(3000, 0, -1, 1);
     EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "2.9 kB");
     SetTransferTotal(123456789012);
-    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "0% (0 B of 114 GB)");
+    EXPECT_EQ(Text(GID_TRANSFER_GAUGE), "0% (0 B of 115.0 GB)");
 }
 
 TEST_F(TransferWindowTest, NothingIsSetWhileTheWindowIsClosed) {
