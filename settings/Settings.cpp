@@ -33,6 +33,7 @@ void SetDefaultSettings(bool toolbarImagesPresent) {
     s.Log = true;
     s.LogLines = 200;
     s.BufferSize = kMinBufferSize;
+    s.MaxListingEntries = kDefaultMaxListingEntries;
     s.LeftEdge = 50;
     s.TopEdge = 50;
     s.Width = 800;
@@ -59,6 +60,7 @@ Settings MissingKeySettings() {
     s.Log = true;
     s.LogLines = 200;
     s.BufferSize = 16384;
+    s.MaxListingEntries = kDefaultMaxListingEntries;
     s.Width = 640;
     s.Height = 480;
     s.FontName = kDefaultFont;
@@ -72,6 +74,7 @@ Settings MissingKeySettings() {
 void NormaliseSettings(Settings& s) {
     if (s.CacheSize == 0) s.CacheSize = 5;
     if (s.BufferSize < kMinBufferSize) s.BufferSize = kMinBufferSize;
+    if (s.MaxListingEntries == 0) s.MaxListingEntries = kDefaultMaxListingEntries;
 }
 
 void ReleaseSettingsStrings(Settings& s) {
