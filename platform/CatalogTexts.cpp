@@ -246,6 +246,8 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_REPLY_TOO_MANY_LINES,
     &MSG_REPLY_TOO_LONG,
     &MSG_REPLY_TIMED_OUT,
+    &MSG_LISTING_STOPPED,
+    &MSG_LISTING_LINE_TOO_LONG,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

@@ -316,7 +316,13 @@ inline constexpr CatalogEntry MSG_REPLY_TOO_MANY_LINES{236, "The server's reply 
 inline constexpr CatalogEntry MSG_REPLY_TOO_LONG{237, "The server's reply did not end within 1 MiB: connection closed."};
 inline constexpr CatalogEntry MSG_REPLY_TIMED_OUT{238, "The server's reply did not end in time: connection closed."};
 
+// A listing stopped short, keeping what was read: past MaxListingEntries
+// (%lu the entries kept; also in the main window's title) or at a line that
+// would not end (%lu its byte limit).
+inline constexpr CatalogEntry MSG_LISTING_STOPPED{239, "Listing stopped after %lu entries; the rest is not shown."};
+inline constexpr CatalogEntry MSG_LISTING_LINE_TOO_LONG{240, "A listing line did not end within %lu bytes."};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 239;
+inline constexpr size_t kCatalogEntryCount = 241;
 
 }  // namespace vorlix

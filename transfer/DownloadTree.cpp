@@ -14,6 +14,7 @@
 #include "listing/ReadDirectory.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
+#include "settings/Settings.h"
 #include "transfer/Downloads.h"
 #include "transfer/LocalTarget.h"
 #include "transfer/RemotePath.h"
@@ -63,7 +64,7 @@ bool FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue& queue
         ShowBatchError(GetString(MSG_REMOTE_CD_FAILED));
         return false;
     }
-    const std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, batch.context.listingOrder);
+    const std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, batch.context.listingOrder, settings.MaxListingEntries);
     if (!list) return false;
     // The listing came in text mode; the files come in the batch's mode.
     SetTransferType(batch.type);

@@ -184,8 +184,9 @@ bool MainWindowOpen() { return mainWindow != tk::kNoWindow && !tk::WindowIconifi
 tk::WindowId MainWindowId() { return mainWindow; }
 
 void UpdateMainTitle() {
-    // Without a listing the title keeps what it said last.
-    if (!fileList || fileList->rows.empty()) return;
+    // Without a listing the title keeps what it said last; one stopped
+    // before its first entry still says so.
+    if (!fileList || (fileList->rows.empty() && !fileList->stoppedAfter)) return;
     long tagged = 0;
     int64_t taggedBytes = 0;
     for (size_t i = 0; i < fileList->rows.size(); ++i) {
@@ -195,7 +196,8 @@ void UpdateMainTitle() {
         if (entry->size != -1) taggedBytes = SaturatingAdd(taggedBytes, entry->size);
     }
     if (mainWindow == tk::kNoWindow) return;
-    tk::SetWindowTitle(mainWindow, FormatMainTitle(tagged, taggedBytes, FreeBytesAt(LocalDirPath())));
+    tk::SetWindowTitle(mainWindow, FormatMainTitle(tagged, taggedBytes, FreeBytesAt(LocalDirPath()),
+                                                   fileList->stoppedAfter));
 }
 
 void BusyPointerOn() {
