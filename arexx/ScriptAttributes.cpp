@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,9 +47,9 @@ public:
 
     void Reserve(size_t entries) { items_.reserve(entries); }
     void Add(const DirEntry& entry) {
-        items_.push_back({.offset = names_.size(), .length = entry.name.size(), .size = entry.size,
-                          .type = EntryType(entry)});
-        names_ += entry.name;
+        items_.push_back(
+            {.size = entry.size, .length = static_cast<uint32_t>(entry.name.size()), .kind = EntryType(entry)[0]});
+        names_.append(entry.name, 0, items_.back().length);
     }
 
     bool More(std::string& out) override {
@@ -58,11 +59,12 @@ public:
         for (; next_ < end; ++next_) {
             const Item& item = items_[next_];
             SetName(next_, "NAME");
-            AppendScriptVariable(out, name_, std::string_view(names_).substr(item.offset, item.length));
+            AppendScriptVariable(out, name_, std::string_view(names_).substr(nameAt_, item.length));
+            nameAt_ += item.length;
             SetName(next_, "SIZE");
             AppendScriptVariable(out, name_, Number(item.size));
             SetName(next_, "TYPE");
-            AppendScriptVariable(out, name_, item.type);
+            AppendScriptVariable(out, name_, item.kind == 'D' ? "DIR" : item.kind == 'L' ? "LINK" : "FILE");
         }
         if (next_ < items_.size()) return true;
         name_ = prefix_ + "COUNT";
@@ -71,11 +73,12 @@ public:
     }
 
 private:
+    // The names lie in names_ in the entries' order, each after the one
+    // before: sixteen bytes an entry besides its name.
     struct Item {
-        size_t offset;  // of the name in names_
-        size_t length;
         int64_t size;
-        const char* type;
+        uint32_t length;
+        char kind;  // the first letter of its TYPE
     };
 
     std::string_view Number(int64_t value) {
@@ -94,6 +97,7 @@ private:
     std::vector<Item> items_;
     std::string names_;
     size_t next_ = 0;
+    size_t nameAt_ = 0;  // of the next entry's name in names_
     std::string name_;
     char digits_[24];
 };
