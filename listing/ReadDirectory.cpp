@@ -1,6 +1,7 @@
 #include "listing/ReadDirectory.h"
 
 #include <ctime>
+#include <limits>
 #include <new>
 #include <optional>
 
@@ -39,6 +40,8 @@ ListingStep ReadLines(int data, ListingLines& lines) {
 }  // namespace
 
 std::unique_ptr<DirList> ReadDirectory(int osType, const SortOrder& order, size_t maxEntries) {
+    // Settings that were never read hold 0: no limit then.
+    if (maxEntries == 0) maxEntries = std::numeric_limits<size_t>::max();
     std::optional<ListingLines> lines;
     try {
         lines.emplace(osType, order, std::time(nullptr), maxEntries);

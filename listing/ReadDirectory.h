@@ -18,7 +18,8 @@ namespace vorlix {
 // connection handler has run). A listing that brings more than `maxEntries`
 // entries, or a line that does not end within kDataLineBytesMax bytes, is
 // stopped there: its data connection is cut, the entries read are kept and
-// the list's stoppedAfter and the log say so.
+// the list's stoppedAfter and the log say so. A `maxEntries` of 0 sets no
+// limit.
 std::unique_ptr<DirList> ReadDirectory(int osType, const SortOrder& order, size_t maxEntries);
 
 }  // namespace vorlix
