@@ -1,6 +1,11 @@
 #include "arexx/ScriptAttributes.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "arexx/ScriptParameters.h"
 #include "core/QuietMode.h"
@@ -32,6 +37,70 @@ const char* EntryType(const DirEntry& entry) {
             return "FILE";
     }
 }
+
+// The variables of FILELIST, made as the answer goes out. The entries are
+// copied when the command runs, so the list may change or go meanwhile;
+// the copy holds each name once, side by side, with its size and kind.
+class FileListStream : public ScriptVariableStream {
+public:
+    explicit FileListStream(std::string prefix) : prefix_(std::move(prefix)) {}
+
+    void Reserve(size_t entries) { items_.reserve(entries); }
+    void Add(const DirEntry& entry) {
+        items_.push_back(
+            {.size = entry.size, .length = static_cast<uint32_t>(entry.name.size()), .kind = EntryType(entry)[0]});
+        names_.append(entry.name, 0, items_.back().length);
+    }
+
+    bool More(std::string& out) override {
+        // Entries per call: a piece of some tens of kilobytes.
+        constexpr size_t kEntriesPerCall = 512;
+        const size_t end = std::min(next_ + kEntriesPerCall, items_.size());
+        for (; next_ < end; ++next_) {
+            const Item& item = items_[next_];
+            SetName(next_, "NAME");
+            AppendScriptVariable(out, name_, std::string_view(names_).substr(nameAt_, item.length));
+            nameAt_ += item.length;
+            SetName(next_, "SIZE");
+            AppendScriptVariable(out, name_, Number(item.size));
+            SetName(next_, "TYPE");
+            AppendScriptVariable(out, name_, item.kind == 'D' ? "DIR" : item.kind == 'L' ? "LINK" : "FILE");
+        }
+        if (next_ < items_.size()) return true;
+        name_ = prefix_ + "COUNT";
+        AppendScriptVariable(out, name_, Number(static_cast<int64_t>(items_.size())));
+        return false;
+    }
+
+private:
+    // The names lie in names_ in the entries' order, each after the one
+    // before: sixteen bytes an entry besides its name.
+    struct Item {
+        int64_t size;
+        uint32_t length;
+        char kind;  // the first letter of its TYPE
+    };
+
+    std::string_view Number(int64_t value) {
+        const auto [end, ec] = std::to_chars(digits_, digits_ + sizeof digits_, value);
+        return {digits_, static_cast<size_t>(end - digits_)};
+    }
+    // "<prefix><index>.<field>" into name_.
+    void SetName(size_t index, std::string_view field) {
+        name_.assign(prefix_);
+        name_ += Number(static_cast<int64_t>(index));
+        name_ += '.';
+        name_ += field;
+    }
+
+    std::string prefix_;  // "<stem>.FILELIST."
+    std::vector<Item> items_;
+    std::string names_;
+    size_t next_ = 0;
+    size_t nameAt_ = 0;  // of the next entry's name in names_
+    std::string name_;
+    char digits_[24];
+};
 
 }  // namespace
 
@@ -81,20 +150,19 @@ int SetHotlistAttributes(ScriptContext& context, std::string_view stem) {
 }
 
 int SetFileListAttributes(ScriptContext& context, std::string_view stem) {
-    int errors = 0;
-    int n = 0;
+    std::string prefix(stem);
+    prefix += ".FILELIST.";
+    // The rest of each name is digits, dots and letters: the stem alone
+    // decides whether the names can be set.
+    if (!IsValidScriptVariableName(prefix + "COUNT")) return kScriptInvalidVariableName;
+    auto stream = std::make_unique<FileListStream>(std::move(prefix));
     if (fileList != nullptr) {
-        for (size_t i = 0; i < fileList->rows.size(); ++i) {
-            const DirEntry* entry = fileList->Entry(i);
-            if (entry == nullptr) continue;
-            errors |= context.SetStemVariable(stem, "%s.FILELIST.%d.NAME", n, entry->name);
-            errors |= context.SetStemVariable(stem, "%s.FILELIST.%d.SIZE", n, std::to_string(entry->size));
-            errors |= context.SetStemVariable(stem, "%s.FILELIST.%d.TYPE", n, EntryType(*entry));
-            ++n;
-        }
+        stream->Reserve(fileList->rows.size());
+        for (size_t i = 0; i < fileList->rows.size(); ++i)
+            if (const DirEntry* entry = fileList->Entry(i)) stream->Add(*entry);
     }
-    errors |= context.SetStemVariable(stem, "%s.FILELIST.COUNT", 0, std::to_string(n));
-    return errors;
+    context.answer.stream = std::move(stream);
+    return 0;
 }
 
 }  // namespace vorlix

@@ -21,7 +21,9 @@ int SetHotlistAttributes(ScriptContext& context, std::string_view stem);
 
 // "<stem>.FILELIST.<n>.NAME", ".SIZE" and ".TYPE" (DIR, LINK or FILE) for
 // every entry of the shown list, then "<stem>.FILELIST.COUNT" ("0" when no
-// list is shown).
+// list is shown). They are the answer's last variables and are made while
+// the answer is sent (ScriptVariableStream), from a copy of the list taken
+// now.
 int SetFileListAttributes(ScriptContext& context, std::string_view stem);
 
 }  // namespace vorlix

@@ -11,6 +11,8 @@ namespace vorlix {
 namespace {
 // Bytes read from one client per wake-up; the rest waits for the next one.
 constexpr size_t kReadChunk = 64 * 1024;
+// A streamed answer is made further once fewer bytes than this are owed.
+constexpr size_t kStreamLowWater = 64 * 1024;
 }  // namespace
 
 ScriptClient::ScriptClient(int fd) : fd_(fd), lastProgress_(Clock::now()) {}
@@ -43,8 +45,30 @@ bool ScriptClient::QueueAnswer(const std::string& answer) {
     return Flush();
 }
 
+bool ScriptClient::QueueAnswer(ScriptAnswer answer) {
+    if (!answer.stream) return QueueAnswer(EncodeScriptAnswer(answer));
+    queued_.erase(0, sent_);
+    sent_ = 0;
+    queued_ += EncodeScriptVariables(answer);
+    streamEnd_ = EncodeScriptAnswerEnd(answer);
+    stream_ = std::move(answer.stream);
+    return Flush();
+}
+
 bool ScriptClient::Flush() {
-    while (sent_ < queued_.size()) {
+    for (;;) {
+        if (stream_ && QueuedBytes() < kStreamLowWater) {
+            queued_.erase(0, sent_);
+            sent_ = 0;
+            while (queued_.size() < kStreamLowWater) {
+                if (stream_->More(queued_)) continue;
+                stream_.reset();
+                queued_ += streamEnd_;
+                streamEnd_.clear();
+                break;
+            }
+        }
+        if (sent_ >= queued_.size()) break;
         const ssize_t n = send(fd_, queued_.data() + sent_, queued_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent_ += static_cast<size_t>(n);

@@ -4,6 +4,7 @@
 // socket has room, so a client that reads slowly never holds the program.
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "arexx/ScriptProtocol.h"
@@ -33,9 +34,15 @@ public:
     // Adds an answer behind those not yet taken and writes what fits.
     // False when the connection failed.
     bool QueueAnswer(const std::string& answer);
+    // The same for an answer whose variables are streamed: they are made
+    // only as the client takes the bytes before them, and the answer's
+    // end follows the last.
+    bool QueueAnswer(ScriptAnswer answer);
     // Writes what the socket takes now. False when the connection failed.
     bool Flush();
     size_t QueuedBytes() const { return queued_.size() - sent_; }
+    // A streamed answer is still being made; the next request waits for it.
+    bool Streaming() const { return stream_ != nullptr; }
 
     // When the client last moved a byte in either direction.
     Clock::time_point LastProgress() const { return lastProgress_; }
@@ -45,6 +52,8 @@ private:
     ScriptRequestReader reader_;
     std::string queued_;
     size_t sent_ = 0;  // bytes of queued_ already written
+    std::shared_ptr<ScriptVariableStream> stream_;
+    std::string streamEnd_;  // what follows the stream's last variable
     bool hungUp_ = false;
     Clock::time_point lastProgress_;
 };

@@ -229,6 +229,9 @@ struct Turn {
 // it sends from piling up here.
 Turn ServeClient(ScriptClient& client) {
     if (!client.Flush()) return {.keep = false};
+    // Answers go out in the order asked: the next request waits for a
+    // streamed answer to end.
+    if (client.Streaming()) return {};
     bool received = false;
     std::string line;
     for (int n = 0; n < kRequestsPerWake;) {
@@ -252,7 +255,8 @@ Turn ServeClient(ScriptClient& client) {
             client.QueueAnswer(EncodeScriptAnswer(LineTooLongAnswer()));
             return {.keep = false};
         }
-        if (!client.QueueAnswer(EncodeScriptAnswer(RunScriptCommand(line)))) return {.keep = false};
+        if (!client.QueueAnswer(RunScriptCommand(line))) return {.keep = false};
+        if (client.Streaming()) return {};
         ++n;
     }
     return {.requestsLeft = true};
@@ -262,7 +266,7 @@ Turn ServeClient(ScriptClient& client) {
 // its bytes cannot pile up; one with answers owed is woken by room to write.
 void WatchClient(const ScriptClient& client, bool requestsLeft) {
     uint32_t events = 0;
-    if (!requestsLeft && !client.HungUp()) events |= SOURCE_READABLE;
+    if (!requestsLeft && !client.HungUp() && !client.Streaming()) events |= SOURCE_READABLE;
     if (client.QueuedBytes() > 0) events |= SOURCE_WRITABLE;
     WatchSignalSource(client.fd(), events);
 }

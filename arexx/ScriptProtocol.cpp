@@ -68,15 +68,39 @@ std::optional<std::string> EncodeScriptRequest(std::string_view line) {
     return out;
 }
 
-std::string EncodeScriptAnswer(const ScriptAnswer& answer) {
-    std::string out;
-    for (const auto& v : answer.variables) {
-        out += kVarTag;
-        out += v.name;
-        out += '=';
-        out += EscapeScriptValue(v.value);
-        out += '\n';
+void AppendScriptVariable(std::string& out, std::string_view name, std::string_view value) {
+    out += kVarTag;
+    out += name;
+    out += '=';
+    // Most values need no escape and are copied whole.
+    size_t from = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c != '\\' && c != '\r' && c != '\n') continue;
+        out.append(value.substr(from, i - from));
+        out += c == '\\' ? "\\\\" : c == '\r' ? "\\r" : "\\n";
+        from = i + 1;
     }
+    out.append(value.substr(from));
+    out += '\n';
+}
+
+std::string EncodeScriptVariables(const ScriptAnswer& answer) {
+    std::string out;
+    for (const auto& v : answer.variables) AppendScriptVariable(out, v.name, v.value);
+    return out;
+}
+
+std::string EncodeScriptAnswer(const ScriptAnswer& answer) {
+    std::string out = EncodeScriptVariables(answer);
+    if (answer.stream)
+        while (answer.stream->More(out)) {
+        }
+    return out + EncodeScriptAnswerEnd(answer);
+}
+
+std::string EncodeScriptAnswerEnd(const ScriptAnswer& answer) {
+    std::string out;
     if (answer.rc2) {
         out += kRc2Tag;
         out += EscapeScriptValue(*answer.rc2);
@@ -120,7 +144,11 @@ ScriptAnswerReader::State ScriptAnswerReader::TakeLine(std::string_view line) {
         const std::string_view name = line.substr(0, eq);
         auto value = UnescapeScriptValue(line.substr(eq + 1));
         if (!IsValidScriptVariableName(name) || !value) return State::Malformed;
-        answer_.variables.push_back({std::string(name), std::move(*value)});
+        if (handler_) {
+            handler_(name, *value);
+        } else {
+            answer_.variables.push_back({std::string(name), std::move(*value)});
+        }
         return State::NeedMore;
     }
     if (line.starts_with(kRc2Tag)) {

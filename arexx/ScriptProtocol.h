@@ -27,6 +27,8 @@
 // connection is closed. A connection beyond the port's number of clients
 // gets one answer, RC 10 with a message, before any request, and is closed.
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,8 +43,20 @@ struct ScriptVariable {
     std::string value;
 };
 
+// Variables made while the answer goes out rather than all before: a list
+// of a million files is written in pieces as the client takes them, never
+// held whole. Each call of More appends the VAR lines of a few more
+// variables to `out`; false once it has given its last.
+class ScriptVariableStream {
+public:
+    virtual ~ScriptVariableStream() = default;
+    virtual bool More(std::string& out) = 0;
+};
+
 struct ScriptAnswer {
     std::vector<ScriptVariable> variables;  // in the order set
+    // The answer's last variables, after `variables`; none for most.
+    std::shared_ptr<ScriptVariableStream> stream;
     std::optional<std::string> rc2;
     std::optional<std::string> error;  // the ERR message
     int rc = 0;
@@ -60,13 +74,25 @@ bool IsValidScriptVariableName(std::string_view name);
 std::optional<std::string> EncodeScriptRequest(std::string_view line);
 
 // The answer as sent. Variables with invalid names must not be in it (the
-// context that collects them refuses such names).
+// context that collects them refuses such names). The whole answer uses
+// up its stream; the parts are for sending it in pieces: the VAR lines of
+// `variables`, then the stream's, then the end (RC2, ERR and RC).
 std::string EncodeScriptAnswer(const ScriptAnswer& answer);
+std::string EncodeScriptVariables(const ScriptAnswer& answer);
+std::string EncodeScriptAnswerEnd(const ScriptAnswer& answer);
+// One VAR line.
+void AppendScriptVariable(std::string& out, std::string_view name, std::string_view value);
 
 // Collects the bytes of one answer as they arrive.
 class ScriptAnswerReader {
 public:
     enum class State { NeedMore, Done, Malformed };
+
+    // Variables are handed to `handler` as they arrive instead of being
+    // kept in Answer().variables, so an answer of any length is read in
+    // little memory.
+    using VariableHandler = std::function<void(std::string_view name, std::string_view value)>;
+    void SetVariableHandler(VariableHandler handler) { handler_ = std::move(handler); }
 
     // Takes further bytes; once Done or Malformed, further bytes are ignored.
     State Feed(std::string_view bytes);
@@ -80,6 +106,7 @@ private:
     State TakeLine(std::string_view line);
 
     std::string pending_;
+    VariableHandler handler_;
     ScriptAnswer answer_;
     Stage stage_ = Stage::Variables;
     State state_ = State::NeedMore;

@@ -16,6 +16,7 @@
 #include "DriverLogin.h"
 #include "ftp/FtpConnection.h"
 #include "listing/ReadDirectory.h"
+#include "settings/Settings.h"
 
 using namespace vorlix;
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     }
     if (!DriverLogin(argv[1], argv[2], argv[3], argv[4])) return 3;
     ftpConnection.passive = std::strcmp(argv[5], "passive") == 0;
-    const std::unique_ptr<DirList> list = ReadDirectory(std::atoi(argv[6]), SortOrder{});
+    const std::unique_ptr<DirList> list = ReadDirectory(std::atoi(argv[6]), SortOrder{}, kDefaultMaxListingEntries);
     if (!list) {
         std::printf("list=none reply=%d\n", ftpConnection.replyCode);
     } else {

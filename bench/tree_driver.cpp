@@ -17,6 +17,7 @@
 #include "ftp/RemoteDir.h"
 #include "listing/ListOrder.h"
 #include "listing/ReadDirectory.h"
+#include "settings/Settings.h"
 #include "transfer/BatchHooks.h"
 #include "transfer/Downloads.h"
 #include "ui/TransferWindow.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     InstallTransferHooks(hooks);
     // The tree is fetched from the directory the server reports.
     ChangeRemoteDir(".");
-    const std::unique_ptr<DirList> list = ReadDirectory(0, SortOrder{});
+    const std::unique_ptr<DirList> list = ReadDirectory(0, SortOrder{}, kDefaultMaxListingEntries);
     int result = 3;
     if (list) {
         for (size_t i = 0; i < list->rows.size(); ++i)

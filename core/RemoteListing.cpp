@@ -28,7 +28,7 @@ bool ShowCurrentRemoteDir() {
     bool listed = true;
     if (DirList* cached = dirCache.Lookup(remoteSession.remoteDir)) {
         fileList = cached;
-    } else if (std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, ListingOrder())) {
+    } else if (std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, ListingOrder(), settings.MaxListingEntries)) {
         // Storing may free the shown list when the cache is full.
         DetachDirList();
         DirList* shown = list.get();

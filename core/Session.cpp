@@ -70,7 +70,7 @@ void RememberRemoteDir() {
 std::unique_ptr<DirList> ReadSiteListing(const SiteNode& site) {
     const AminetHooks& aminet = InstalledAminetHooks();
     if (site.ADT && aminet.readIndex) return aminet.readIndex();
-    return ReadDirectory(remoteSession.osType, ListingOrder());
+    return ReadDirectory(remoteSession.osType, ListingOrder(), settings.MaxListingEntries);
 }
 
 // Reads and shows the start directory's listing; false when none came back.

@@ -19,25 +19,44 @@ bool Take(std::string& line, unsigned char byte) {
 
 }  // namespace
 
-std::optional<std::string_view> ReadDataLine(int socket) {
+std::optional<std::string_view> ReadDataLine(int socket, DataLineEnd& why) {
     std::string& line = ftpConnection.replyText;
     line.clear();
+    size_t taken = 0;  // bytes of this line so far, line end not included
     for (;;) {
         // Bytes already received are scanned in place; ReadByte only waits
         // for and fetches the next piece.
         const std::span<const unsigned char> buffered = BufferedInput(socket);
         size_t used = 0;
         bool ended = false;
-        while (!ended && used < buffered.size()) ended = Take(line, buffered[used++]);
+        while (!ended && used < buffered.size() && taken <= kDataLineBytesMax) {
+            ended = Take(line, buffered[used++]);
+            if (!ended) ++taken;
+        }
         ConsumeBuffered(socket, used);
         if (ended) return line;
-        const int byte = ReadByte(socket);
-        if (byte < 0) {
+        int byte = 0;
+        if (taken <= kDataLineBytesMax) {
+            byte = ReadByte(socket);
+            if (byte >= 0 && Take(line, static_cast<unsigned char>(byte))) return line;
+            if (byte >= 0) ++taken;
+        }
+        if (taken > kDataLineBytesMax) {
             line.clear();
+            why = DataLineEnd::TooLong;
             return std::nullopt;
         }
-        if (Take(line, static_cast<unsigned char>(byte))) return line;
+        if (byte < 0) {
+            line.clear();
+            why = DataLineEnd::Closed;
+            return std::nullopt;
+        }
     }
+}
+
+std::optional<std::string_view> ReadDataLine(int socket) {
+    DataLineEnd why = DataLineEnd::Closed;
+    return ReadDataLine(socket, why);
 }
 
 }  // namespace vorlix

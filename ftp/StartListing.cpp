@@ -1,5 +1,7 @@
 #include "ftp/StartListing.h"
 
+#include <sys/socket.h>
+
 #include "ftp/DataConnection.h"
 #include "ftp/FtpCommand.h"
 #include "ftp/FtpConnection.h"
@@ -30,6 +32,21 @@ int StartTextRead(const char* command) {
         AbortTransfer(none);
     }
     return data;
+}
+
+void StopTextRead(int socket) {
+    FtpConnection& c = ftpConnection;
+    if (socket >= 0) shutdown(socket, SHUT_RDWR);
+    if (socket == c.dataSocket) {
+        CloseSocket(c.dataSocket);
+    } else {
+        CloseSocket(socket);
+        c.dataSocket = -1;
+    }
+    if (c.commandPending) {
+        int none = -1;
+        AbortTransfer(none);
+    }
 }
 
 }  // namespace vorlix

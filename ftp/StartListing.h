@@ -15,4 +15,9 @@ int StartListing(bool namesOnly);
 // of an index file: TYPE A, a data connection, then `command` as it is.
 int StartTextRead(const char* command);
 
+// Ends a text read before its data ended: the data connection is closed at
+// once, which stops the server's sending, then ABOR takes the replies the
+// server owes, so the control connection is ready for the next command.
+void StopTextRead(int socket);
+
 }  // namespace vorlix

@@ -3,6 +3,7 @@
 // its entry through the row's user data. The view reads `rows` directly.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "listing/DirEntry.h"
@@ -23,6 +24,8 @@ public:
     void ReleaseEntries();
 
     RowList rows;
+    // Set when the listing was stopped short: the entries it kept.
+    std::optional<size_t> stoppedAfter;
 };
 
 // A name beginning with '.', hidden while "Show dot-files" is off.

@@ -10,6 +10,10 @@ ListingBuilder::~ListingBuilder() {
 
 bool ListingBuilder::Add(std::string_view name, OptionalText date, OptionalText owner, OptionalText group,
                          uint32_t mode, int64_t size) {
+    if (keys_.Count() >= maxEntries_) {
+        full_ = true;
+        return true;
+    }
     std::unique_ptr<DirEntry> entry = NewDirEntry(name, date, owner, group, mode, size);
     if (!entry) return false;
     try {
@@ -25,6 +29,7 @@ std::unique_ptr<DirList> ListingBuilder::Finish() {
     auto done = std::make_unique<DirList>();
     done->rows = keys_.TakeOrderedRows();
     keys_ = OrderKeys(order_);
+    full_ = false;
     return done;
 }
 

@@ -3,7 +3,9 @@
 // them once when the listing ends, so a listing of n lines costs
 // O(n log n) rather than one walk of the list per line. The order is the
 // one that inserting each entry at InsertPosition would give.
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -15,21 +17,29 @@ namespace vorlix {
 
 class ListingBuilder {
 public:
-    explicit ListingBuilder(const SortOrder& order) : order_(order), keys_(order) {}
+    // At most `maxEntries` entries are kept; the first one past them is
+    // dropped and marks the listing full.
+    explicit ListingBuilder(const SortOrder& order, size_t maxEntries = std::numeric_limits<size_t>::max())
+        : order_(order), keys_(order), maxEntries_(maxEntries) {}
     ListingBuilder(const ListingBuilder&) = delete;
     ListingBuilder& operator=(const ListingBuilder&) = delete;
     ~ListingBuilder();
 
-    // False, adding nothing, when memory runs out.
+    // False, adding nothing, when memory runs out. True, adding nothing,
+    // once the listing is full.
     bool Add(std::string_view name, OptionalText date, OptionalText owner, OptionalText group, uint32_t mode,
              int64_t size);
     size_t Count() const { return keys_.Count(); }
-    // The entries so far, in order; the builder starts a new list.
+    // An entry came past the limit.
+    bool Full() const { return full_; }
+    // The entries so far, in order; the builder starts a new list, not full.
     std::unique_ptr<DirList> Finish();
 
 private:
     SortOrder order_;
     OrderKeys keys_;  // holds the entries until Finish gives them to rows
+    size_t maxEntries_;
+    bool full_ = false;
 };
 
 }  // namespace vorlix

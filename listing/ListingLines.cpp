@@ -2,8 +2,8 @@
 
 namespace vorlix {
 
-ListingLines::ListingLines(int osType, const SortOrder& order, std::time_t now)
-    : osType_(osType), parser_(osType, now), builder_(order) {}
+ListingLines::ListingLines(int osType, const SortOrder& order, std::time_t now, size_t maxEntries)
+    : osType_(osType), parser_(osType, now), builder_(order, maxEntries) {}
 
 ListingStep ListingLines::Feed(std::string_view line) {
     // Some servers send their final reply down the data connection.
@@ -17,7 +17,9 @@ ListingStep ListingLines::Feed(std::string_view line) {
     // VMS "Total of 12 files", and summaries like it.
     if (line.starts_with("Total ")) return ListingStep::Next;
     const bool wasNameOnly = nameOnly_;
-    if (parser_.ParseListLine(builder_, line, nameOnly_) == LINE_NEXT) return ListingStep::Next;
+    const int result = parser_.ParseListLine(builder_, line, nameOnly_);
+    if (builder_.Full()) return ListingStep::Full;
+    if (result == LINE_NEXT) return ListingStep::Next;
     if (nameOnly_ == wasNameOnly) return ListingStep::End;
     builder_.Finish();  // dropped: the name listing replaces it
     return ListingStep::Refetch;

@@ -1,6 +1,7 @@
 #include "listing/ReadDirectory.h"
 
 #include <ctime>
+#include <limits>
 #include <new>
 #include <optional>
 
@@ -13,17 +14,24 @@
 #include "listing/ListingError.h"
 #include "listing/ListingLines.h"
 #include "platform/CatalogTexts.h"
+#include "platform/FormatText.h"
+#include "platform/LogLine.h"
 
 namespace vorlix {
 
 namespace {
 
-// Feeds the lines of `data` until the listing ends or asks to be fetched
-// again.
+// Feeds the lines of `data` until the listing ends, asks to be fetched
+// again or must stop; a line that would not end stops it too.
 ListingStep ReadLines(int data, ListingLines& lines) {
     for (;;) {
-        const std::optional<std::string_view> line = ReadDataLine(data);
-        if (!line) return ListingStep::End;
+        DataLineEnd why = DataLineEnd::Closed;
+        const std::optional<std::string_view> line = ReadDataLine(data, why);
+        if (!line) {
+            if (why != DataLineEnd::TooLong) return ListingStep::End;
+            LogLine(FormatText(GetString(MSG_LISTING_LINE_TOO_LONG), static_cast<unsigned long>(kDataLineBytesMax)));
+            return ListingStep::Full;
+        }
         const ListingStep step = lines.Feed(*line);
         if (step != ListingStep::Next) return step;
     }
@@ -31,19 +39,29 @@ ListingStep ReadLines(int data, ListingLines& lines) {
 
 }  // namespace
 
-std::unique_ptr<DirList> ReadDirectory(int osType, const SortOrder& order) {
+std::unique_ptr<DirList> ReadDirectory(int osType, const SortOrder& order, size_t maxEntries) {
+    // Settings that were never read hold 0: no limit then.
+    if (maxEntries == 0) maxEntries = std::numeric_limits<size_t>::max();
     std::optional<ListingLines> lines;
     try {
-        lines.emplace(osType, order, std::time(nullptr));
+        lines.emplace(osType, order, std::time(nullptr), maxEntries);
     } catch (const std::bad_alloc&) {
         ReportListingError(MSG_OUT_OF_MEMORY);
         return nullptr;
     }
+    bool stopped = false;
     // At most twice: the second time as names, which never asks again.
     for (;;) {
         const int data = StartListing(lines->NameOnly());
         if (data < 0) break;
         const ListingStep step = ReadLines(data, *lines);
+        if (step == ListingStep::Full) {
+            // The rest may never end: the data connection is cut rather
+            // than drained.
+            StopTextRead(data);
+            stopped = true;
+            break;
+        }
         if (step == ListingStep::Refetch) DiscardInput(data);
         CloseDataAndReply(data);
         if (step != ListingStep::Refetch) break;
@@ -52,7 +70,12 @@ std::unique_ptr<DirList> ReadDirectory(int osType, const SortOrder& order) {
         LostConnection();
         return nullptr;
     }
-    return lines->Finish();
+    std::unique_ptr<DirList> list = lines->Finish();
+    if (stopped) {
+        list->stoppedAfter = list->rows.size();
+        LogLine(FormatText(GetString(MSG_LISTING_STOPPED), static_cast<unsigned long>(list->rows.size())));
+    }
+    return list;
 }
 
 }  // namespace vorlix

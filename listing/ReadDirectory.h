@@ -1,5 +1,6 @@
 #pragma once
 // Fetching the listing of the current remote directory.
+#include <cstddef>
 #include <memory>
 
 #include "listing/DirList.h"
@@ -14,7 +15,11 @@ namespace vorlix {
 // list; the data connection ending early or staying silent for the reply
 // time limit gives what was read. Null when memory runs out ("Out of
 // memory" reported) or the connection was found timed out (the lost
-// connection handler has run).
-std::unique_ptr<DirList> ReadDirectory(int osType, const SortOrder& order);
+// connection handler has run). A listing that brings more than `maxEntries`
+// entries, or a line that does not end within kDataLineBytesMax bytes, is
+// stopped there: its data connection is cut, the entries read are kept and
+// the list's stoppedAfter and the log say so. A `maxEntries` of 0 sets no
+// limit.
+std::unique_ptr<DirList> ReadDirectory(int osType, const SortOrder& order, size_t maxEntries);
 
 }  // namespace vorlix

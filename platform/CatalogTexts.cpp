@@ -267,6 +267,8 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_UNIT_GB,
     &MSG_UNIT_BYTES,
     &MSG_SIZE_EXACT,
+    &MSG_LISTING_STOPPED,
+    &MSG_LISTING_LINE_TOO_LONG,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

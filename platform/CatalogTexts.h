@@ -363,7 +363,13 @@ inline constexpr CatalogEntry MSG_UNIT_GB{257, "GB"};
 inline constexpr CatalogEntry MSG_UNIT_BYTES{258, "B"};
 inline constexpr CatalogEntry MSG_SIZE_EXACT{259, "%s bytes"};
 
+// A listing stopped short, keeping what was read: past MaxListingEntries
+// (%lu the entries kept; also in the main window's title) or at a line that
+// would not end (%lu its byte limit).
+inline constexpr CatalogEntry MSG_LISTING_STOPPED{260, "Listing stopped after %lu entries; the rest is not shown."};
+inline constexpr CatalogEntry MSG_LISTING_LINE_TOO_LONG{261, "A listing line did not end within %lu bytes."};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 260;
+inline constexpr size_t kCatalogEntryCount = 262;
 
 }  // namespace vorlix

@@ -39,6 +39,7 @@ void SetDefaultSettings(bool toolbarImagesPresent) {
     s.Log = true;
     s.LogLines = 200;
     s.BufferSize = kMinBufferSize;
+    s.MaxListingEntries = kDefaultMaxListingEntries;
     s.LeftEdge = 50;
     s.TopEdge = 50;
     // No size at first: the main window fits its contents, a file list of
@@ -69,6 +70,7 @@ Settings MissingKeySettings() {
     s.Log = true;
     s.LogLines = 200;
     s.BufferSize = 16384;
+    s.MaxListingEntries = kDefaultMaxListingEntries;
     s.Width = 640;
     s.Height = 480;
     s.FontName = kDefaultFont;
@@ -85,6 +87,7 @@ Settings MissingKeySettings() {
 void NormaliseSettings(Settings& s) {
     if (s.CacheSize == 0) s.CacheSize = 5;
     if (s.BufferSize < kMinBufferSize) s.BufferSize = kMinBufferSize;
+    if (s.MaxListingEntries == 0) s.MaxListingEntries = kDefaultMaxListingEntries;
 }
 
 OptText ReplaceAmigaViewCommand(Settings& s) {

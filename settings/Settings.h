@@ -57,7 +57,12 @@ struct Settings {
     // Data connections: 0 the server connects to us (PORT/EPRT), 1 we
     // connect to the server (EPSV/PASV). A site's DataMode can override it.
     bool PassiveMode = false;
+    // Entries one listing may bring; a longer listing is stopped there,
+    // keeping what was read. 0 reads as kDefaultMaxListingEntries.
+    uint32_t MaxListingEntries = 0;
 };
+
+inline constexpr uint32_t kDefaultMaxListingEntries = 5000000;
 
 extern Settings settings;
 extern std::string settingsPath;
@@ -70,7 +75,8 @@ extern OptText anonymousDefault;  // generated "user@host", or unset
 void SetDefaultSettings(bool toolbarImagesPresent);
 // The values a settings file yields for keys it lacks.
 Settings MissingKeySettings();
-// Invariants after any read: CacheSize never 0, BufferSize at least 8192.
+// Invariants after any read: CacheSize never 0, BufferSize at least 8192,
+// MaxListingEntries never 0.
 void NormaliseSettings(Settings& s);
 // An Amiga viewer ("SYS:Utilities/MultiView ...", letter case ignored) as
 // the ViewCommand of a loaded or imported file gives way to the fresh

@@ -109,6 +109,7 @@ void VisitRootKeys(Visitor& v, Record& s) {
     v.FontSize("ListFontSize", s.ListFontSize);
     v.Text("PubScreen", s.PubScreen);
     v.Number("PassiveMode", s.PassiveMode);
+    v.Number("MaxListingEntries", s.MaxListingEntries);
 }
 
 // The keys of one site dictionary in the order they are written. The

@@ -43,6 +43,8 @@ constexpr const char* kUsage =
     "return and line feed in values written as \\\\, \\r and \\n, other control\n"
     "characters but tab as \\xNN), then\n"
     "RC2=VALUE when the command set RC2, and exits with the command's RC.\n"
+    "The variables are printed as they arrive: an answer that breaks off\n"
+    "leaves those already printed, and the exit status is 20.\n"
     "\n"
     "The arguments are joined as they are: to pass an argument that holds\n"
     "blanks, quote it for the command line as well as for the shell:\n"
@@ -53,7 +55,7 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: the command's RC (0 success, 5 failure,\n"
     "10 unknown command or bad arguments), or 20 when no program answers on\n"
-    "the port or the answer does not come in time.\n"
+    "the port or the answer does not come whole in time.\n"
     "\n"
     "Options:\n"
     "  --port NAME         the port to send to (also --port=NAME)\n"
@@ -299,8 +301,8 @@ void PrintLine(std::string_view name, std::string_view value) {
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-void PrintAnswer(const ScriptAnswer& answer) {
-    for (const auto& v : answer.variables) PrintLine(v.name, v.value);
+// The variables were printed as they came; the rest of the answer follows.
+void PrintAnswerEnd(const ScriptAnswer& answer) {
     if (answer.rc2) PrintLine("RC2", *answer.rc2);
     std::fflush(stdout);
     if (answer.error) {
@@ -328,6 +330,8 @@ int main(int argc, char** argv) {
         return status;
     }
     ScriptAnswerReader reader;
+    // Printed as they arrive: an answer of a million variables is never held.
+    reader.SetVariableHandler(PrintLine);
     // Even when the request could not all be sent, an answer (a refusal) may
     // have come.
     Outcome outcome = SendAll(inv, fd, *request);
@@ -339,6 +343,6 @@ int main(int argc, char** argv) {
         return Fail(kExitNoAnswer, "the program on port " + inv.port + " sent an answer that cannot be read");
     if (state != ScriptAnswerReader::State::Done)
         return Fail(kExitNoAnswer, "the program on port " + inv.port + " closed the connection without an answer");
-    PrintAnswer(reader.Answer());
+    PrintAnswerEnd(reader.Answer());
     return reader.Answer().rc;
 }

@@ -19,6 +19,7 @@
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
 #include "platform/LogLine.h"
+#include "settings/Settings.h"
 #include "transfer/Downloads.h"
 #include "transfer/LocalLinks.h"
 #include "transfer/LocalTarget.h"
@@ -126,7 +127,7 @@ DirOutcome FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue&
     if (const DirOutcome entered = EnterDirectory(batch, item, remotePath, localPath, self);
         entered != DirOutcome::Fetched)
         return entered;
-    const std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, batch.context.listingOrder);
+    const std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, batch.context.listingOrder, settings.MaxListingEntries);
     if (!list) return DirOutcome::Failed;
     // The listing came in text mode; the files come in the batch's mode.
     SetTransferType(batch.type);

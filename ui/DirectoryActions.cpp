@@ -7,6 +7,7 @@
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "listing/ReadDirectory.h"
+#include "settings/Settings.h"
 #include "ui/FileListActions.h"
 #include "ui/MainWindow.h"
 #include "ui/RemoteEntryActions.h"
@@ -31,7 +32,7 @@ bool ReadAndShow(const std::string& dir) {
         ReportCdFailure(dir);
         return true;
     }
-    if (std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, ListingOrder())) {
+    if (std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, ListingOrder(), settings.MaxListingEntries)) {
         // Forgetting the path usually frees the shown list.
         DetachDirList();
         dirCache.Forget(remoteSession.remoteDir);

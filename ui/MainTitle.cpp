@@ -16,10 +16,15 @@ int64_t FreeBytesAt(const std::string& path) {
     return static_cast<int64_t>(volume.f_bavail) * static_cast<int64_t>(volume.f_frsize);
 }
 
-std::string FormatMainTitle(long taggedFiles, int64_t taggedBytes, int64_t freeBytes) {
+std::string FormatMainTitle(long taggedFiles, int64_t taggedBytes, int64_t freeBytes,
+                            std::optional<size_t> stoppedAfter) {
     const SizeDisplay tagged = ShowSize(taggedBytes);
     const SizeDisplay free = ShowSize(freeBytes);
-    return FormatText(GetString(MSG_MAIN_TITLE), taggedFiles, tagged.amount, tagged.unit, free.amount, free.unit);
+    std::string title =
+        FormatText(GetString(MSG_MAIN_TITLE), taggedFiles, tagged.amount, tagged.unit, free.amount, free.unit);
+    if (stoppedAfter)
+        title += " - " + FormatText(GetString(MSG_LISTING_STOPPED), static_cast<unsigned long>(*stoppedAfter));
+    return title;
 }
 
 }  // namespace vorlix

@@ -215,7 +215,8 @@ void UpdateMainTitle() {
         if (entry->size != -1) taggedBytes = SaturatingAdd(taggedBytes, entry->size);
     }
     if (mainWindow == tk::kNoWindow) return;
-    tk::SetWindowTitle(mainWindow, FormatMainTitle(tagged, taggedBytes, FreeBytesAt(LocalDirPath())));
+    tk::SetWindowTitle(mainWindow, FormatMainTitle(tagged, taggedBytes, FreeBytesAt(LocalDirPath()),
+                                                   fileList->stoppedAfter));
 }
 
 void BusyPointerOn() {

@@ -4,6 +4,7 @@
 // the sort order; the listing's rows must come out in that order.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "listing/ListingLines.h"
@@ -24,7 +25,9 @@ inline void FuzzListing(int osType, bool startNameOnly, const uint8_t* data, siz
     order.today = {data[0] >> 4, data[0] % 12};
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    ListingLines lines(osType, order, 1'780'000'000);
+    // A small entry limit for some inputs, so that stopping at it is tried too.
+    const size_t maxEntries = (data[0] & 0x30) == 0x30 ? 1 + size % 16 : std::numeric_limits<size_t>::max();
+    ListingLines lines(osType, order, 1'780'000'000, maxEntries);
     // Start as after the fallback: every line is a name.
     if (startNameOnly) lines.Feed("-");
     Check(!startNameOnly || osType != OS_UNIX || lines.NameOnly());
@@ -35,9 +38,10 @@ inline void FuzzListing(int osType, bool startNameOnly, const uint8_t* data, siz
         const bool wasNameOnly = lines.NameOnly();
         const ListingStep step = lines.Feed(line);
         Check(step != ListingStep::Refetch || !wasNameOnly);  // at most one fallback
-        if (step == ListingStep::End) break;
+        if (step == ListingStep::End || step == ListingStep::Full) break;
     }
     const auto list = lines.Finish();
+    Check(list->rows.size() <= maxEntries);
     for (size_t i = 1; i < list->rows.size(); ++i) {
         if (order.mode != SORT_BY_NAME) break;
         const DirEntry& a = *list->Entry(i - 1);

@@ -18,10 +18,13 @@
 #include <memory>
 #include <thread>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScriptTestDir.h"
 #include "arexx/ScriptProtocol.h"
+#include "listing/DirList.h"
+#include "listing/FileListView.h"
 #include "platform/Wait.h"
 
 namespace vorlix {
@@ -289,6 +292,68 @@ TEST_F(ScriptPortRoundTrip, LineTooLongIsRefusedAndConnectionClosed) {
     EXPECT_TRUE(reader.Answer().error);
     ScriptAnswerReader after;
     EXPECT_EQ(Serve(after), ScriptAnswerReader::State::NeedMore);  // closed, nothing more
+}
+
+// A list far larger than the port's queue goes out whole, in pieces as the
+// client takes them, and a request sent with it waits for its end.
+TEST_F(ScriptPortRoundTrip, LongFileListIsStreamedWholeAndInTurn) {
+    constexpr size_t kEntries = 100000;
+    DirList list;
+    for (size_t i = 0; i < kEntries; ++i) {
+        const uint32_t mode = i % 10 == 0 ? MODE_DIRECTORY : MODE_FILE;
+        list.rows.push_back(NewEntryRow(
+            NewDirEntry("entry " + std::to_string(i) + (i == 7 ? "\\back\r\n" : ""), "Jan  5 12:34", {}, {},
+                        mode, static_cast<int64_t>(i) * 1000).release()));
+    }
+    fileList = &list;
+    Send("GETATTR s FILELIST\nGETATTR t\n");
+    std::string bytes;
+    size_t answers = 0;
+    size_t scanned = 0;  // complete lines before this were looked at
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (answers < 2 && std::chrono::steady_clock::now() < deadline) {
+        if (Wait(SIG_SCRIPT, {}, 100).signals & SIG_SCRIPT) HandleScriptPort();
+        char buf[65536];
+        for (ssize_t n; (n = recv(client_, buf, sizeof buf, MSG_DONTWAIT)) > 0;) {
+            bytes.append(buf, static_cast<size_t>(n));
+            // A line that begins with "RC " ends an answer; values never
+            // hold a raw line feed.
+            for (size_t eol; (eol = bytes.find('\n', scanned)) != std::string::npos; scanned = eol + 1)
+                if (bytes.compare(scanned, 3, "RC ") == 0) ++answers;
+        }
+    }
+    fileList = nullptr;
+    ASSERT_EQ(answers, 2u);
+    const size_t firstEnd = bytes.find("\nRC ") + 1;
+    const size_t split = bytes.find('\n', firstEnd) + 1;
+
+    size_t count = 0;
+    std::vector<std::pair<std::string, std::string>> picked;
+    std::string last;
+    ScriptAnswerReader reader;
+    reader.SetVariableHandler([&](std::string_view name, std::string_view value) {
+        if (!name.starts_with("S.FILELIST.")) return;
+        ++count;
+        last = name;
+        for (const char* wanted : {"S.FILELIST.0.TYPE", "S.FILELIST.7.NAME", "S.FILELIST.99999.NAME",
+                                   "S.FILELIST.99999.SIZE", "S.FILELIST.99999.TYPE", "S.FILELIST.COUNT"})
+            if (name == wanted) picked.emplace_back(name, value);
+    });
+    ASSERT_EQ(reader.Feed(std::string_view(bytes).substr(0, split)), ScriptAnswerReader::State::Done);
+    EXPECT_EQ(reader.Answer().rc, 0);
+    EXPECT_EQ(count, kEntries * 3 + 1);
+    EXPECT_EQ(last, "S.FILELIST.COUNT");
+    EXPECT_EQ(picked, (std::vector<std::pair<std::string, std::string>>{
+                          {"S.FILELIST.0.TYPE", "DIR"},
+                          {"S.FILELIST.7.NAME", "entry 7\\back\r\n"},
+                          {"S.FILELIST.99999.NAME", "entry 99999"},
+                          {"S.FILELIST.99999.SIZE", "99999000"},
+                          {"S.FILELIST.99999.TYPE", "FILE"},
+                          {"S.FILELIST.COUNT", "100000"}}));
+    ScriptAnswerReader second;
+    ASSERT_EQ(second.Feed(std::string_view(bytes).substr(split)), ScriptAnswerReader::State::Done);
+    ASSERT_FALSE(second.Answer().variables.empty());
+    EXPECT_EQ(second.Answer().variables.front().name, "T.VERSION");
 }
 
 TEST_F(ScriptPortRoundTrip, ClientsThatHangUpAreDropped) {

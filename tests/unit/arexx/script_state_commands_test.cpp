@@ -45,6 +45,13 @@ protected:
         return std::nullopt;
     }
 
+    // The answer as the client reads it, the streamed variables included.
+    static ScriptAnswer Received(const ScriptAnswer& answer) {
+        ScriptAnswerReader reader;
+        EXPECT_EQ(reader.Feed(EncodeScriptAnswer(answer)), ScriptAnswerReader::State::Done);
+        return reader.Answer();
+    }
+
     static std::vector<std::string> Names(const ScriptAnswer& answer) {
         std::vector<std::string> names;
         for (const ScriptVariable& v : answer.variables) names.push_back(v.name);
@@ -193,7 +200,7 @@ TEST_F(ScriptStateTest, HotlistCountsEveryRowAndHandsOutNoPassword) {
 }
 
 TEST_F(ScriptStateTest, FileListGivesEveryEntryOrJustACountOfNone) {
-    const ScriptAnswer none = RunScriptCommand("GETATTR s FILELIST");
+    const ScriptAnswer none = Received(RunScriptCommand("GETATTR s FILELIST"));
     EXPECT_EQ(none.variables.size(), 14u);
     EXPECT_EQ(none.variables.back().name, "S.FILELIST.COUNT");
     EXPECT_EQ(none.variables.back().value, "0");
@@ -204,8 +211,13 @@ TEST_F(ScriptStateTest, FileListGivesEveryEntryOrJustACountOfNone) {
     list.rows.push_back(NewEntryRow(NewDirEntry("big.iso", "Jan  5 12:34", {}, {}, 0x81a4, 5000000000).release()));
     list.rows.push_back(NewEntryRow(NewDirEntry("dev", "Jan  5 12:34", {}, {}, 0x61a4, 0).release()));
     fileList = &list;
-    const ScriptAnswer got = RunScriptCommand("GETATTR s HOTLIST FILELIST");
+    const ScriptAnswer answer = RunScriptCommand("GETATTR s HOTLIST FILELIST");
+    // The entries were copied when the command ran; the list may go before
+    // they are sent.
     fileList = nullptr;
+    for (size_t i = 0; i < list.rows.size(); ++i) FreeDirEntry(list.Entry(i));
+    list.rows.clear();
+    const ScriptAnswer got = Received(answer);
     EXPECT_EQ(Var(got, "S.HOTLIST.COUNT"), "0");
     EXPECT_EQ(Var(got, "S.FILELIST.COUNT"), "4");
     EXPECT_EQ(Var(got, "S.FILELIST.0.NAME"), "pub");

@@ -305,14 +305,16 @@ TEST_F(VorlixctlTest, NoOrBrokenAnswerExits20) {
     struct Case {
         const char* answer;
         const char* message;
+        const char* out;  // variables are printed as they arrive
     };
-    for (const Case& c : {Case{"", "without an answer"}, Case{"VAR A=1\n", "without an answer"},
-                          Case{"RC 0", "without an answer"}, Case{"HELLO\nRC 0\n", "cannot be read"}}) {
+    for (const Case& c : {Case{"", "without an answer", ""}, Case{"VAR A=1\n", "without an answer", "A=1\n"},
+                          Case{"RC 0", "without an answer", ""}, Case{"HELLO\nRC 0\n", "cannot be read", ""},
+                          Case{"VAR A=1\nHELLO\nRC 0\n", "cannot be read", "A=1\n"}}) {
         FakeProgram fake(dir_, c.answer);
         const RunResult r = Run({"--port", "FAKE", "QUIT"}, [&] { fake.Step(); });
         EXPECT_EQ(r.status, 20) << c.answer;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(r.out, "") << c.answer;
+        EXPECT_EQ(r.out, c.out) << c.answer;
         unlink(dir_.portPath("FAKE").c_str());
     }
 }

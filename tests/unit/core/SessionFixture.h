@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,53 @@ public:
 private:
     int listener_ = -1;
     int port_ = 0;
+    std::thread thread_;
+};
+
+// Accepts one data connection on a loopback port and sends the pieces
+// `next` makes (piece 0, 1, ...) until the client closes its end or
+// `pieces` have gone: a listing that does not end by itself.
+class StreamingDataServer {
+public:
+    StreamingDataServer(std::function<std::string(size_t)> next, size_t pieces) {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 1) != 0) return;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this, next = std::move(next), pieces] {
+            pollfd p{listener_, POLLIN, 0};
+            if (poll(&p, 1, 10000) != 1) return;
+            const int fd = accept(listener_, nullptr, nullptr);
+            if (fd < 0) return;
+            for (size_t i = 0; i < pieces; ++i) {
+                const std::string piece = next(i);
+                if (send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(piece.size())) break;
+                ++sent_;
+            }
+            close(fd);
+        });
+    }
+    ~StreamingDataServer() { Join(); close(listener_); }
+    StreamingDataServer(const StreamingDataServer&) = delete;
+    StreamingDataServer& operator=(const StreamingDataServer&) = delete;
+    int Port() const { return port_; }
+    // Waits for the sender to stop and returns how many pieces went out.
+    size_t Sent() {
+        Join();
+        return sent_;
+    }
+
+private:
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    int listener_ = -1;
+    int port_ = 0;
+    size_t sent_ = 0;
     std::thread thread_;
 };
 

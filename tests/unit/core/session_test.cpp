@@ -579,5 +579,91 @@ TEST_F(SessionTest, LoginNamedAnonymousWithoutPasswordUsesTheAnonymousPassword) 
     EXPECT_EQ(ClientSent(), "USER AnonYmous\r\nPASS me@example.org\r\nNOOP\r\nPWD\r\n");
 }
 
+// A listing that would not end: past the entry limit, or one line that
+// never ends. The data connection is cut, the server's replies are taken
+// with ABOR, the entries read are shown and the session goes on.
+struct StoppedListingCase {
+    const char* name;
+    uint32_t maxEntries;
+    size_t goodLines;  // entry lines before the endless part
+    bool endlessLine;  // then one line without an end, else more entries
+    size_t kept;
+    std::vector<std::string> logged;
+};
+void PrintTo(const StoppedListingCase& c, std::ostream* os) { *os << c.name; }
+
+class StoppedListingTable : public SessionTest, public ::testing::WithParamInterface<StoppedListingCase> {};
+
+std::string EntryLine(size_t i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "file%07zu", i);
+    return std::string("-rw-r--r--   1 ftp ftp  1024 Jan  5  2020 ") + name + "\r\n";
+}
+
+TEST_P(StoppedListingTable, KeepsWhatWasReadAndTheSessionGoesOn) {
+    const StoppedListingCase& c = GetParam();
+    settings.MaxListingEntries = c.maxEntries;
+    // Far more than any limit here: the client must stop it, not the end.
+    StreamingDataServer data(
+        [&c](size_t i) { return i < c.goodLines || !c.endlessLine ? EntryLine(i) : std::string(4096, 'x'); },
+        1000000);
+    std::vector<ScriptStep> script = LoginScript();
+    Append(script, CwdScript("/pub"));
+    Append(script, Answers({"200 Type A", "229 Entering Extended Passive Mode (|||" + std::to_string(data.Port()) + "|)",
+                            "150 Here it comes"}));
+    Append(script, Answers({"426 Transfer aborted\r\n226 ABOR done"}));
+    Append(script, CwdScript("/pub/incoming"));
+    Append(script, Answers({"221 Bye"}));
+    const int port = Listen(script);
+
+    ASSERT_EQ(ConnectAndList(SiteAt(port, "pub"), false), SESSION_CONNECTED);
+    EXPECT_LT(data.Sent(), 1000000u);
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < c.kept; ++i) expected.push_back(EntryLine(i).substr(42, 11));  // the name
+    EXPECT_EQ(ShownNames(), expected);
+    ASSERT_NE(fileList, nullptr);
+    EXPECT_EQ(fileList->stoppedAfter, std::optional<size_t>(c.kept));
+    for (const std::string& line : c.logged) EXPECT_TRUE(Logged(line)) << line;
+    EXPECT_TRUE(Logged("426 Transfer aborted"));
+    EXPECT_TRUE(Logged("226 ABOR done"));
+    const std::string title = tk::WindowTitle(MainWindowId());
+    EXPECT_TRUE(title.ends_with(" - " + c.logged.back())) << title;
+
+    // The control connection is in step: the next command gets its own reply.
+    EXPECT_EQ(ChangeRemoteDir("incoming"), 0);
+    EXPECT_TRUE(ftpConnection.connected);
+    EXPECT_EQ(remoteSession.remoteDir, "/pub/incoming");
+    Disconnect();
+    const std::string sent = ClientSent();
+    EXPECT_NE(sent.find(kListDialogue + "\xff\xf4\xff" "ABOR\r\nNOOP\r\nCWD incoming\r\n"), std::string::npos) << sent;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, StoppedListingTable,
+    ::testing::Values(StoppedListingCase{"PastTheEntryLimit", 50, 0, false, 50,
+                                         {"Listing stopped after 50 entries; the rest is not shown."}},
+                      StoppedListingCase{"ALimitOfOne", 1, 0, false, 1,
+                                         {"Listing stopped after 1 entries; the rest is not shown."}},
+                      StoppedListingCase{"ALineWithoutEnd", 1000, 10, true, 10,
+                                         {"A listing line did not end within 65536 bytes.",
+                                          "Listing stopped after 10 entries; the rest is not shown."}}),
+    CaseName());
+
+TEST_F(SessionTest, ListingOfExactlyTheLimitIsWhole) {
+    settings.MaxListingEntries = 2;
+    DataServer data(kListing);
+    std::vector<ScriptStep> script = LoginScript();
+    Append(script, CwdScript("/pub"));
+    Append(script, ListScript(data.Port()));
+    const int port = Listen(script);
+
+    ASSERT_EQ(ConnectAndList(SiteAt(port, "pub"), false), SESSION_CONNECTED);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
+    ASSERT_NE(fileList, nullptr);
+    EXPECT_FALSE(fileList->stoppedAfter.has_value());
+    EXPECT_EQ(tk::WindowTitle(MainWindowId()).find("Listing stopped"), std::string::npos);
+    EXPECT_EQ(ClientSent(), kLoginDialogue + "NOOP\r\nCWD pub\r\nPWD\r\n" + kListDialogue);
+}
+
 }  // namespace
 }  // namespace vorlix::test

@@ -81,5 +81,35 @@ TEST(ReadDataLine, SilentConnectionEndsAtTheTimeLimit) {
     CloseSocket(peer);
 }
 
+// A line that does not end within kDataLineBytesMax bytes ends the reading,
+// however fast its bytes come: a server sending one endless line would hold
+// the reader for ever, the reply time limit running anew with every piece.
+TEST(ReadDataLine, ALineWithoutEndStopsTheReading) {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    int local = fds[0];
+    int peer = fds[1];
+    const std::string exact = std::string(kDataLineBytesMax - 1, 'a') + "\r\n";
+    // Blocking sends of its own: the program's wait is not the thread's.
+    std::thread writer([&] {
+        std::string bytes = "first\n" + exact + std::string(kDataLineBytesMax * 4, 'x') + "\nnever\n";
+        for (size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n = send(peer, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        shutdown(peer, SHUT_WR);
+    });
+    DataLineEnd why = DataLineEnd::Closed;
+    EXPECT_EQ(ReadDataLine(local, why).value_or("none"), "first");
+    // A line of exactly the limit, its CR included, is still a line.
+    EXPECT_EQ(ReadDataLine(local, why).value_or("none"), std::string(kReplyTextMax, 'a'));
+    EXPECT_FALSE(ReadDataLine(local, why).has_value());
+    EXPECT_EQ(why, DataLineEnd::TooLong);
+    CloseSocket(local);  // the writer's sends fail now
+    writer.join();
+    CloseSocket(peer);
+}
+
 }  // namespace
 }  // namespace vorlix

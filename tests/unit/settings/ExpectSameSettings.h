@@ -52,6 +52,7 @@ inline void ExpectSameSettings(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.ListFontSize, b.ListFontSize);
     EXPECT_EQ(a.PubScreen, b.PubScreen);
     EXPECT_EQ(a.PassiveMode, b.PassiveMode);
+    EXPECT_EQ(a.MaxListingEntries, b.MaxListingEntries);
 }
 
 }  // namespace vorlix::test

@@ -26,6 +26,7 @@ TEST_F(SettingsFileTest, EmptyRootDictionaryGivesMissingKeyDefaultsAndNoSites) {
     EXPECT_TRUE(settings.ToolBar);
     EXPECT_EQ(settings.LogLines, 200);
     EXPECT_EQ(settings.BufferSize, 16384u);
+    EXPECT_EQ(settings.MaxListingEntries, 5000000u);
     EXPECT_EQ(settings.LeftEdge, 0);
     EXPECT_EQ(settings.TopEdge, 0);
     EXPECT_EQ(settings.Width, 640);
@@ -60,6 +61,10 @@ TEST_F(SettingsFileTest, RootValuesAreNarrowedAndNormalised) {
         {"BufferSize 0 becomes 8192", IntegerKey("BufferSize", "0"), [] { EXPECT_EQ(settings.BufferSize, 8192u); }},
         {"BufferSize -1 is the largest unsigned", IntegerKey("BufferSize", "-1"),
          [] { EXPECT_EQ(settings.BufferSize, 0xFFFFFFFFu); }},
+        {"MaxListingEntries 0 becomes the default", IntegerKey("MaxListingEntries", "0"),
+         [] { EXPECT_EQ(settings.MaxListingEntries, kDefaultMaxListingEntries); }},
+        {"MaxListingEntries 10 stays", IntegerKey("MaxListingEntries", "10"),
+         [] { EXPECT_EQ(settings.MaxListingEntries, 10u); }},
         {"LeftEdge 70000 keeps 16 bits", IntegerKey("LeftEdge", "70000"), [] { EXPECT_EQ(settings.LeftEdge, 4464); }},
         {"Width 40000 wraps negative", IntegerKey("Width", "40000"), [] { EXPECT_EQ(settings.Width, -25536); }},
         {"a 64-bit number keeps its low 32 bits", IntegerKey("ProxyPort", "4294970424"),

@@ -55,6 +55,7 @@ Settings EveryFieldSet() {
     s.ListFontSize = 9;
     s.PubScreen = "Second";
     s.PassiveMode = true;
+    s.MaxListingEntries = 123457;
     return s;
 }
 

@@ -22,6 +22,15 @@ TEST(MainTitle, SizesInKilobytesOrMegabytes) {
     for (const Case& c : cases) EXPECT_EQ(FormatMainTitle(c.files, c.tagged, c.free), c.title);
 }
 
+TEST(MainTitle, SaysWhenTheListingWasStopped) {
+    EXPECT_EQ(FormatMainTitle(2, 2048, 0, size_t{7}),
+              "Vorlix - 2 files selected (2 kB) 0 kB free on disk - "
+              "Listing stopped after 7 entries; the rest is not shown.");
+    EXPECT_EQ(FormatMainTitle(0, 0, 0, size_t{0}),
+              "Vorlix - 0 files selected (0 kB) 0 kB free on disk - "
+              "Listing stopped after 0 entries; the rest is not shown.");
+}
+
 TEST(MainTitle, FreeSpaceOfAVolume) {
     EXPECT_GT(FreeBytesAt("/tmp"), 0);
     EXPECT_EQ(FreeBytesAt("/no/such/drawer"), 0);
