@@ -50,7 +50,7 @@ TEST_F(PassiveFallbackTest, RefusedEpsvAndPasvFallBackToPortForTheSession) {
     ftpConnection.passive = true;
     DataCommands();
 
-    const std::unique_ptr<DirList> listed = ReadDirectory(0, SortOrder{});
+    const std::unique_ptr<DirList> listed = ReadDirectory(0, SortOrder{}, 0);
     ASSERT_TRUE(listed);
     std::vector<std::string> names;
     for (size_t i = 0; i < listed->rows.size(); ++i)
@@ -62,7 +62,7 @@ TEST_F(PassiveFallbackTest, RefusedEpsvAndPasvFallBackToPortForTheSession) {
     EXPECT_FALSE(ftpConnection.passive);
 
     // The rest of the session goes straight to PORT, without a new note.
-    ASSERT_TRUE(ReadDirectory(0, SortOrder{}));
+    ASSERT_TRUE(ReadDirectory(0, SortOrder{}, 0));
     EXPECT_EQ(DataCommands(), (std::vector<std::string>{"PORT", "LIST"}));
     auto files = TaggedList({{"two.txt"}});
     EXPECT_EQ(DownloadEntries(*files, Drawer().c_str(), 0, context), BATCH_DONE);
@@ -93,7 +93,7 @@ TEST_F(PassiveFallbackTest, OnlyARefusalOfBothFallsBack) {
         seen_ = 0;
         DataCommands();
         log.Clear();
-        const std::unique_ptr<DirList> listed = ReadDirectory(0, SortOrder{});
+        const std::unique_ptr<DirList> listed = ReadDirectory(0, SortOrder{}, 0);
         ASSERT_TRUE(listed);
         EXPECT_EQ(listed->rows.empty(), !c.listed) << c.options.size();
         EXPECT_EQ(DataCommands(), c.commands) << c.options.size();
