@@ -75,7 +75,13 @@ TEST_F(RemoteEntryActionsTest, DeleteCancelledSendsNothing) {
 }
 
 TEST_F(RemoteEntryActionsTest, RenameAsksForEachTaggedRowAndStopsAtARefusedRnfr) {
-    ShowRows(Answers({"350 Ready", "250 Renamed", "550 No such file"}),
+    // After a rename the directory is read again, so the list shows the new name.
+    DataServer data(kListing);
+    std::vector<ScriptStep> script = Answers({"350 Ready", "250 Renamed", "550 No such file"});
+    Append(script, CwdScript("/pub"));
+    Append(script, ListScript(data.Port()));
+    remoteSession.remoteDir = "/pub";
+    ShowRows(script,
              {{"old%s.txt", MODE_FILE, true},
               {"skipped", MODE_FILE, true},
               {"untagged", MODE_FILE, false},
@@ -83,6 +89,7 @@ TEST_F(RemoteEntryActionsTest, RenameAsksForEachTaggedRowAndStopsAtARefusedRnfr)
     headless::QueueRequesterAnswer(1, "new%n.txt");
     headless::QueueRequesterAnswer(0);  // "skipped": cancelled
     headless::QueueRequesterAnswer(1, "there");
+    ftpConnection.passive = true;
 
     EXPECT_EQ(RenameRemote(), 1);
     const auto shown = headless::TakeShownRequesters();
@@ -91,8 +98,8 @@ TEST_F(RemoteEntryActionsTest, RenameAsksForEachTaggedRowAndStopsAtARefusedRnfr)
                                                        "Old name gone:\nEnter new name:",
                                                        "Couldn't rename file.\ngone: The server said: 550 No such file"}));
     EXPECT_EQ(shown[0].initial, "old%s.txt");
-    EXPECT_EQ(ShownNames().size(), 4u);  // the caller reads the directory again
-    EXPECT_EQ(ClientSent(), "RNFR old%s.txt\r\nRNTO new%n.txt\r\nRNFR gone\r\n");
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
+    EXPECT_EQ(ClientSent(), "RNFR old%s.txt\r\nRNTO new%n.txt\r\nRNFR gone\r\nNOOP\r\nCWD /pub\r\nPWD\r\n" + kListDialogue);
 }
 
 TEST_F(RemoteEntryActionsTest, MakeDirSendsTheNameAndReportsARefusal) {

@@ -135,12 +135,16 @@ ListTable::ListTable(const ImageTable& images, ListModel& list, QWidget* parent)
     ApplyFont(font());
 
     horizontalHeader()->setSectionsClickable(true);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    const auto titleClicked = [this](int column) {
         if (onColumnClick) onColumnClick(column);
         // The header flips its own mark on a click; the program's order
         // comes back with the rows, or stays when the click sorted nothing.
         ShowTitles();
-    });
+    };
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, titleClicked);
+    // A second click soon after the first arrives as a double click, which
+    // the header reports apart: it reverses the order all the same.
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, titleClicked);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (onRelease) onRelease(model_.RowIndex(index.row()), false);
     });
