@@ -32,41 +32,6 @@
 
 namespace vorlix::test {
 
-// Accepts one data connection on a loopback port, sends `bytes` and closes.
-class DataServer {
-public:
-    explicit DataServer(std::string bytes) {
-        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 1) != 0) return;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this, bytes = std::move(bytes)] {
-            pollfd p{listener_, POLLIN, 0};
-            if (poll(&p, 1, 10000) != 1) return;
-            const int fd = accept(listener_, nullptr, nullptr);
-            if (fd < 0) return;
-            [[maybe_unused]] const ssize_t n = write(fd, bytes.data(), bytes.size());
-            close(fd);
-        });
-    }
-    ~DataServer() {
-        if (thread_.joinable()) thread_.join();
-        close(listener_);
-    }
-    DataServer(const DataServer&) = delete;
-    DataServer& operator=(const DataServer&) = delete;
-    int Port() const { return port_; }
-
-private:
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
-
 // Accepts one data connection on a loopback port and sends the pieces
 // `next` makes (piece 0, 1, ...) until the client closes its end or
 // `pieces` have gone: a listing that does not end by itself.
@@ -112,6 +77,13 @@ private:
     int port_ = 0;
     size_t sent_ = 0;
     std::thread thread_;
+};
+
+// Accepts one data connection on a loopback port, sends `bytes` and closes.
+class DataServer : public StreamingDataServer {
+public:
+    explicit DataServer(std::string bytes)
+        : StreamingDataServer([bytes = std::move(bytes)](size_t) { return bytes; }, 1) {}
 };
 
 inline void Append(std::vector<ScriptStep>& script, std::vector<ScriptStep> more) {
