@@ -269,6 +269,7 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_SIZE_EXACT,
     &MSG_LISTING_STOPPED,
     &MSG_LISTING_LINE_TOO_LONG,
+    &MSG_TREE_TITLE,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

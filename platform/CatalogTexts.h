@@ -369,7 +369,11 @@ inline constexpr CatalogEntry MSG_SIZE_EXACT{259, "%s bytes"};
 inline constexpr CatalogEntry MSG_LISTING_STOPPED{260, "Listing stopped after %lu entries; the rest is not shown."};
 inline constexpr CatalogEntry MSG_LISTING_LINE_TOO_LONG{261, "A listing line did not end within %lu bytes."};
 
+// The transfer window's title while a directory tree comes: files fetched
+// of the files found so far.
+inline constexpr CatalogEntry MSG_TREE_TITLE{262, "Vorlix - %ld of %ld file(s) of the tree fetched"};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 262;
+inline constexpr size_t kCatalogEntryCount = 263;
 
 }  // namespace vorlix

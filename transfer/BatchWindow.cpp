@@ -20,6 +20,10 @@ void ShowBatchTitle(const FilesLeft& left) {
     if (Window().setTitle != nullptr) Window().setTitle(left);
 }
 
+void ShowTreeTitle(const TreeFiles& files) {
+    if (Window().setTreeTitle != nullptr) Window().setTreeTitle(files);
+}
+
 void ShowBatchFile(std::string_view remoteName, std::string_view localName, int64_t total) {
     if (Window().setFile != nullptr) Window().setFile(remoteName, localName, total);
 }

@@ -18,6 +18,8 @@ struct BatchWindowHooks {
     bool (*isOpen)() = nullptr;
     // Title with the files left of the batch.
     void (*setTitle)(const FilesLeft& left) = nullptr;
+    // Title with a directory tree's progress while it is fetched.
+    void (*setTreeTitle)(const TreeFiles& files) = nullptr;
     // The file about to move, with its size (negative: unknown).
     void (*setFile)(std::string_view remoteName, std::string_view localName, int64_t total) = nullptr;
     // Clears the byte counts at the start of a batch.
@@ -39,6 +41,7 @@ bool OpenBatchWindow();
 void CloseBatchWindow();
 bool BatchWindowOpen();
 void ShowBatchTitle(const FilesLeft& left);
+void ShowTreeTitle(const TreeFiles& files);
 void ShowBatchFile(std::string_view remoteName, std::string_view localName, int64_t total);
 void ResetBatchProgress();
 void HoldBatchWindowAfterFailure(bool quiet);

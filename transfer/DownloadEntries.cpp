@@ -118,7 +118,8 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
     const int type = mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY;
     SetTransferType(type);
     ResetBatchProgress();
-    DownloadBatch batch{.context = context, .type = type, .overwriteAll = replaceExisting, .treeDrawer = {}};
+    DownloadBatch batch{
+        .context = context, .type = type, .overwriteAll = replaceExisting, .treeDrawer = {}, .treeFiles = {}};
     if (BatchMainWindowOpen() && !OpenBatchWindow()) return BATCH_NO_WINDOW;
     // Told whatever way the batch ends.
     struct KeptReport {

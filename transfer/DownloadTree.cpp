@@ -132,6 +132,19 @@ DirOutcome FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue&
     // The listing came in text mode; the files come in the batch's mode.
     SetTransferType(batch.type);
 
+    for (size_t i = 0; i < list->rows.size(); ++i) {
+        const DirEntry* entry = list->Entry(i);
+        const uint32_t type = entry != nullptr ? entry->mode & MODE_TYPE_MASK : 0;
+        if (type == MODE_FILE || type == MODE_LINK) ++batch.treeFiles.found;
+    }
+    ShowTreeTitle(batch.treeFiles);
+    // A file (or a link, until it turns out to be a directory) is done
+    // however it went: the title counts what is left to try.
+    auto countDone = [&batch] {
+        ++batch.treeFiles.done;
+        ShowTreeTitle(batch.treeFiles);
+    };
+
     bool skipped = false;
     auto entries = [&list](uint32_t type, auto&& visit) {
         for (size_t i = 0; i < list->rows.size(); ++i) {
@@ -142,6 +155,7 @@ DirOutcome FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue&
     };
     const bool filesDone = entries(MODE_FILE, [&](const DirEntry& entry) {
         const int result = FetchFile(batch, localPath, entry.name, entry.size);
+        countDone();
         skipped |= result == DOWNLOAD_SKIPPED;
         return result == TRANSFER_DONE || result == DOWNLOAD_SKIPPED;
     });
@@ -153,7 +167,14 @@ DirOutcome FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue&
     const bool linksDone = entries(MODE_LINK, [&](const DirEntry& entry) {
         const std::string name = LinkName(entry.name);
         const int result = FetchFile(batch, localPath, name, -1);
-        if (result == TRANSFER_NOT_STARTED) QueueDirectory(queue, item, self, remotePath, localPath, name);
+        if (result == TRANSFER_NOT_STARTED) {
+            // A directory after all: its files count once it is listed.
+            --batch.treeFiles.found;
+            ShowTreeTitle(batch.treeFiles);
+            QueueDirectory(queue, item, self, remotePath, localPath, name);
+        } else {
+            countDone();
+        }
         skipped |= result == DOWNLOAD_SKIPPED;
         // An abort ends the whole batch, and so does a file that arrived
         // incomplete, as for any file of the tree; other failures of a link
@@ -169,6 +190,7 @@ DirOutcome FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue&
 int DownloadTree(DownloadBatch& batch, const std::string& remoteParent, const std::string& localParent,
                  const std::string& remoteName, const std::string& localName) {
     batch.treeDrawer = ResolvePath(localParent).value_or(localParent);
+    batch.treeFiles = {};
     TreeQueue queue;
     queue.push_back({remoteParent, remoteName, localParent, localName, 1, nullptr});
     int result = TREE_DONE;

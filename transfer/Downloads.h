@@ -35,6 +35,8 @@ struct DownloadBatch {
     // it: links in the tree may lead anywhere inside it. Empty otherwise,
     // when a file's own directory is its download drawer.
     std::string treeDrawer;
+    // While a tree is fetched, its files done and found so far.
+    TreeFiles treeFiles;
     int keptFiles = 0;
 };
 

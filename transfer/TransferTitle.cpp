@@ -24,4 +24,8 @@ std::string FormatTransferTitle(const FilesLeft& left) {
     return FormatText(GetString(MSG_TRANSFER_TITLE), left.count, static_cast<long>(shown.amount), shown.unit);
 }
 
+std::string FormatTreeTitle(const TreeFiles& files) {
+    return FormatText(GetString(MSG_TREE_TITLE), files.done, files.found);
+}
+
 }  // namespace vorlix

@@ -24,4 +24,14 @@ FilesLeft CountFilesLeft(const RowList& rows, size_t from, RowSize sizeOf);
 // "Vorlix - %ld file(s) left (%ld %s)".
 std::string FormatTransferTitle(const FilesLeft& left);
 
+// A directory tree's progress: the files fetched (or passed over) of the
+// files its listings have shown so far.
+struct TreeFiles {
+    long done = 0;
+    long found = 0;
+};
+
+// "Vorlix - %ld of %ld file(s) of the tree fetched".
+std::string FormatTreeTitle(const TreeFiles& files);
+
 }  // namespace vorlix

@@ -143,6 +143,10 @@ void SetTransferTitle(const FilesLeft& left) {
     if (transferWindow != tk::kNoWindow) tk::SetWindowTitle(transferWindow, FormatTransferTitle(left));
 }
 
+void SetTreeTitle(const TreeFiles& files) {
+    if (transferWindow != tk::kNoWindow) tk::SetWindowTitle(transferWindow, FormatTreeTitle(files));
+}
+
 void SetTransferFile(std::string_view remoteName, std::string_view localName, int64_t total) {
     if (transferWindow == tk::kNoWindow) return;
     tk::SetGadgetText(transferWindow, GID_TRANSFER_REMOTE, remoteName);
@@ -221,6 +225,7 @@ BatchWindowHooks TransferWindowForBatches() {
             .close = &CloseTransferWindow,
             .isOpen = &TransferWindowOpen,
             .setTitle = &SetTransferTitle,
+            .setTreeTitle = &SetTreeTitle,
             .setFile = &SetTransferFile,
             .resetProgress = &ResetTransferProgress,
             .setTotal = &SetTransferTotal,

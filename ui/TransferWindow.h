@@ -46,6 +46,8 @@ toolkit::WindowId TransferWindowId();
 
 // Title with the files left of the batch (none: zero).
 void SetTransferTitle(const FilesLeft& left);
+// The title while a directory tree is fetched.
+void SetTreeTitle(const TreeFiles& files);
 // Shows the file about to move, with the rate 0 and an empty gauge of
 // `total`; the time left keeps its text. Names are shown as they are.
 void SetTransferFile(std::string_view remoteName, std::string_view localName, int64_t total);

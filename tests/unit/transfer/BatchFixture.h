@@ -43,6 +43,8 @@ protected:
     static inline bool mainWindowOpen = false;
     static inline bool windowShown = false;
     static inline int failureWaits = 0;
+    // The tree titles shown, as "done/found".
+    static inline std::vector<std::string> treeTitles;
     static inline std::function<void()> whileAsking;
     static inline std::function<void()> whileFileShown;
 
@@ -52,6 +54,10 @@ protected:
         return {.open = [] { return windowShown = true; },
                 .close = [] { windowShown = false; },
                 .isOpen = [] { return windowShown; },
+                .setTreeTitle =
+                    [](const TreeFiles& files) {
+                        treeTitles.push_back(std::to_string(files.done) + "/" + std::to_string(files.found));
+                    },
                 .setFile =
                     [](std::string_view, std::string_view, int64_t) {
                         if (whileFileShown) whileFileShown();
@@ -71,6 +77,7 @@ protected:
         mainWindowOpen = false;
         windowShown = false;
         failureWaits = 0;
+        treeTitles.clear();
         whileAsking = nullptr;
         whileFileShown = nullptr;
         savedSettings_ = settings;

@@ -328,6 +328,9 @@ TEST_F(DownloadTest, ATreeIsFetchedBreadthFirstAndTheServerReturnsToTheStartingD
     EXPECT_EQ(tree, (std::vector<std::string>{"CWD /start/t", "RETR a1", "RETR z9", "CWD /start/t/sub1", "RETR b1",
                                               "CWD /start/t/sub2", "RETR c1", "CWD /start/t/sub1/deep", "RETR d1",
                                               "CWD /start", "RETR other"}));
+    // The title counts the files done of those found as each listing comes.
+    EXPECT_EQ(treeTitles, (std::vector<std::string>{"0/2", "1/2", "2/2", "2/3", "3/3", "3/4", "4/4", "4/5", "5/5"}));
+    EXPECT_EQ(FormatTreeTitle({4, 5}), "Vorlix - 4 of 5 file(s) of the tree fetched");
 }
 
 TEST_F(DownloadTest, ADeclinedTreeIsSkippedAndAFailedTreeEndsTheBatch) {
@@ -421,6 +424,8 @@ TEST_F(DownloadTest, ATreeWithLinksFromVsftpdArrivesWhole) {
     EXPECT_EQ(ReadFile(Drawer() + "/tree/real/inner.txt"), "inner");
     EXPECT_EQ(ReadFile(Drawer() + "/tree/dirlink/inner.txt"), "inner") << "a link that is no file is a tree";
     EXPECT_FALSE(std::filesystem::is_symlink(Drawer() + "/tree/dirlink"));
+    ASSERT_FALSE(treeTitles.empty());
+    EXPECT_EQ(treeTitles.back(), "4/4") << "a link that turned out a directory is no file left to fetch";
     EXPECT_FALSE(windowShown) << "closed after the batch";
 }
 
