@@ -9,6 +9,7 @@
 
 #include "ftp/SocketReader.h"
 #include "ftp/SocketSend.h"
+#include "platform/BreakSignals.h"
 
 namespace vorlix {
 namespace {
@@ -116,6 +117,21 @@ TEST(SendAll, PeerGoneIsAFailureNotASignal) {
     CloseSocket(pair.peer);
     EXPECT_FALSE(SendAll(pair.local, "NOOP\r\n"));
     EXPECT_FALSE(SendAll(-1, "NOOP\r\n"));
+}
+
+// A server that stops reading fills the send buffer; the end of the program
+// must not wait for it to read again.
+TEST(SendAll, AServerThatDoesNotReadGivesWayToTheEndOfTheProgram) {
+    InstallBreakHandlers();
+    SocketPair pair;
+    ASSERT_GE(pair.local, 0);
+    const std::string block(65536, 'x');
+    for (const size_t size : {size_t{65536}, size_t{4096}, size_t{1}})
+        while (send(pair.local, block.data(), size, MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+        }
+    RaiseBreaks(BREAK_TERM);
+    EXPECT_FALSE(SendAll(pair.local, "NOOP\r\n"));
+    TakeBreaks(BREAK_TERM);
 }
 
 }  // namespace
