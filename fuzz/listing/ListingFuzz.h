@@ -47,7 +47,9 @@ inline void FuzzListing(int osType, bool startNameOnly, const uint8_t* data, siz
         const DirEntry& a = *list->Entry(i - 1);
         const DirEntry& b = *list->Entry(i);
         const bool aDir = IsDirectoryMode(a.mode), bDir = IsDirectoryMode(b.mode);
-        Check(aDir > bDir || (aDir == bDir && CompareNames(a.name, b.name, order.ignoreCase) <= 0));
+        // Directories first either way; the names then run up, or down when reversed.
+        const int c = CompareNames(a.name, b.name, order.ignoreCase);
+        Check(aDir > bDir || (aDir == bDir && (order.reversed ? c >= 0 : c <= 0)));
     }
 }
 
