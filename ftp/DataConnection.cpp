@@ -263,7 +263,7 @@ int AcceptDataConnection() {
     return fd;
 }
 
-int CloseDataAndReply(int socket) {
+void CloseDataSocket(int socket) {
     if (socket >= 0) shutdown(socket, SHUT_RDWR);
     if (socket == ftpConnection.dataSocket) {
         CloseSocket(ftpConnection.dataSocket);
@@ -271,6 +271,10 @@ int CloseDataAndReply(int socket) {
         CloseSocket(socket);
         ftpConnection.dataSocket = -1;
     }
+}
+
+int CloseDataAndReply(int socket) {
+    CloseDataSocket(socket);
     return GetReply(false);
 }
 

@@ -24,8 +24,9 @@ int InitDataConnection(DataFlow flow);
 // wait goes on.
 int AcceptDataConnection();
 
-// Shuts down and closes `socket` (dataSocket := -1) and returns the class of
-// the reply read afterwards.
+// Shuts down and closes `socket` (dataSocket := -1).
+void CloseDataSocket(int socket);
+// The same, and returns the class of the reply read afterwards.
 int CloseDataAndReply(int socket);
 
 }  // namespace vorlix

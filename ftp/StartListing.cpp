@@ -36,13 +36,7 @@ int StartTextRead(const char* command) {
 
 void StopTextRead(int socket) {
     FtpConnection& c = ftpConnection;
-    if (socket >= 0) shutdown(socket, SHUT_RDWR);
-    if (socket == c.dataSocket) {
-        CloseSocket(c.dataSocket);
-    } else {
-        CloseSocket(socket);
-        c.dataSocket = -1;
-    }
+    CloseDataSocket(socket);
     if (c.commandPending) {
         int none = -1;
         AbortTransfer(none);
