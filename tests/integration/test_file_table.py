@@ -69,6 +69,20 @@ class FileTable(VorlixCase, ScriptedCase, DesktopUser):
                 return focus
             time.sleep(0.1)
 
+    def click_row(self, name):
+        """A real click on the row `name`, made again while the list still
+        settles (under load its cells can move between reading their place
+        and the click landing)."""
+        for _ in range(3):
+            self.ui("click", name=name)
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline:
+                focus = self.ui("focus")
+                if focus.get("name") == name:
+                    return focus
+                time.sleep(0.1)
+        self.fail(f"a click on {name} did not make it the current row: {focus}")
+
     def main_title(self):
         return next((w for w in self.ui("windows")["windows"] if w.startswith(TITLE_PREFIX)), "")
 
@@ -87,8 +101,7 @@ class FileTable(VorlixCase, ScriptedCase, DesktopUser):
         self.shoot("desktop_main_window_connected.png")
 
         # A click puts the current row on "a.txt" (and tags it alone).
-        self.ui("click", name="a.txt")
-        self.focus_after(lambda f: f.get("name") == "a.txt", "the click")
+        self.click_row("a.txt")
         steps = [
             ("Down", (), "b.txt", [1]),
             ("space", (), "b.txt", [1, 2]),
@@ -139,8 +152,7 @@ class FileTable(VorlixCase, ScriptedCase, DesktopUser):
     def test_f2_renames_the_current_row_and_the_title_follows_into_an_empty_directory(self):
         self.launch()
         self.connect()
-        self.ui("click", name="c.txt")
-        self.focus_after(lambda f: f.get("name") == "c.txt", "the click")
+        self.assertEqual(self.click_row("c.txt").get("selected_rows"), [3])
         self.key("F2")
         self.answer("Vorlix Request", "renamed.txt")
         names = self.wait_for_names(lambda n: "renamed.txt" in n, "after F2")
@@ -150,7 +162,7 @@ class FileTable(VorlixCase, ScriptedCase, DesktopUser):
 
         # Return on the directory tags it and enters it: the empty listing
         # counts nothing tagged.
-        self.ui("click", name="empty")
+        self.click_row("empty")
         self.wait_until(lambda: self.main_title().startswith(TITLE_PREFIX + "1 files selected"), "the tag")
         self.key("Return")
         self.wait_for_names(lambda n: n == [], "in the empty directory")
