@@ -30,7 +30,7 @@ using namespace vorlix;
 namespace {
 toolkit::WindowId mainWindow = toolkit::kNoWindow;
 
-int Yes(std::string_view, std::string_view, std::string_view) { return 1; }
+int Yes(std::string_view, std::string_view, std::string_view, size_t) { return 1; }
 bool WindowOpen() { return true; }
 toolkit::WindowId MainWindow() { return mainWindow; }
 }  // namespace

@@ -1,8 +1,10 @@
 #include "core/RemoteListing.h"
 
 #include <memory>
+#include <new>
 
 #include "core/ServicePort.h"
+#include "core/SessionState.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "listing/ReadDirectory.h"
@@ -24,9 +26,29 @@ SortOrder ListingOrder() {
                      .today = StartDay{.year = startupYear, .month = startupMonth}};
 }
 
+void ResortRowsInPlace(DirList& list, const SortOrder& order) {
+    std::unique_ptr<DirList> sorted;
+    try {
+        sorted = std::make_unique<DirList>();
+    } catch (const std::bad_alloc&) {
+        return;  // left in its old order
+    }
+    sorted->rows = std::move(list.rows);
+    sorted->order = list.order;
+    sorted = ResortList(std::move(sorted), order);
+    list.rows = std::move(sorted->rows);
+    list.order = sorted->order;
+}
+
+void KeepToListingOrder(DirList& list) {
+    const SortOrder order = ListingOrder();
+    if (list.order && *list.order != order) ResortRowsInPlace(list, order);
+}
+
 bool ShowCurrentRemoteDir() {
     bool listed = true;
     if (DirList* cached = dirCache.Lookup(remoteSession.remoteDir)) {
+        if (!sessionState.aminetMode) KeepToListingOrder(*cached);
         fileList = cached;
     } else if (std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, ListingOrder(), settings.MaxListingEntries)) {
         // Storing may free the shown list when the cache is full.

@@ -79,8 +79,10 @@ void InstallTransferWindowHooks() {
                             .serveMainWindow = &ServeMainInputDuringOperation,
                             .showHelp = &ShowNodeHelp});
     InstallTransferHooks({.mainWindowOpen = &MainWindowOpen,
-                          .askChoice = [](std::string_view title, std::string_view body,
-                                          std::string_view buttons) { return ChoiceRequest(title, body, buttons); },
+                          .askChoice = [](std::string_view title, std::string_view body, std::string_view buttons,
+                                          size_t defaultPosition) {
+                              return ChoiceRequest(title, body, buttons, RequestImage::Warning, defaultPosition);
+                          },
                           .showError = &ErrorRequestText,
                           .setMainWindowState = &SetMainWindowState,
                           .updateMainTitle = &UpdateMainTitle,

@@ -9,6 +9,8 @@ namespace vorlix {
 struct StartDay {
     int year = 0;   // counted from 1900
     int month = 0;  // 0-11
+
+    bool operator==(const StartDay&) const = default;
 };
 
 // "Jan  5 12:34" (this year, or last year when January lies after the

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "listing/DirEntry.h"
+#include "listing/SortOrder.h"
 #include "platform/ListRows.h"
 
 namespace vorlix {
@@ -26,6 +27,9 @@ public:
     RowList rows;
     // Set when the listing was stopped short: the entries it kept.
     std::optional<size_t> stoppedAfter;
+    // The order the rows were put in; unset when they keep another (the
+    // Aminet index's own).
+    std::optional<SortOrder> order;
 };
 
 // A name beginning with '.', hidden while "Show dot-files" is off.

@@ -80,7 +80,10 @@ bool AddEntry(DirList& list, std::string_view name, OptionalText date, OptionalT
 }
 
 std::unique_ptr<DirList> ResortList(std::unique_ptr<DirList> list, const SortOrder& order) {
-    if (list->rows.empty()) return list;
+    if (list->rows.empty()) {
+        list->order = order;
+        return list;
+    }
     std::unique_ptr<DirList> sorted;
     try {
         sorted = std::make_unique<DirList>();
@@ -92,6 +95,7 @@ std::unique_ptr<DirList> ResortList(std::unique_ptr<DirList> list, const SortOrd
         return list;
     }
     list->ReleaseEntries();
+    sorted->order = order;
     return sorted;
 }
 

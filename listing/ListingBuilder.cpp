@@ -28,6 +28,7 @@ bool ListingBuilder::Add(std::string_view name, OptionalText date, OptionalText 
 std::unique_ptr<DirList> ListingBuilder::Finish() {
     auto done = std::make_unique<DirList>();
     done->rows = keys_.TakeOrderedRows();
+    done->order = order_;
     keys_ = OrderKeys(order_);
     full_ = false;
     return done;

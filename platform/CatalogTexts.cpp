@@ -270,6 +270,8 @@ const CatalogEntry* const kCatalogTable[] = {
     &MSG_LISTING_STOPPED,
     &MSG_LISTING_LINE_TOO_LONG,
     &MSG_TREE_TITLE,
+    &MSG_SKIP,
+    &MSG_SKIP_ALL,
 };
 static_assert(std::size(kCatalogTable) == kCatalogEntryCount);
 }  // namespace

@@ -373,7 +373,12 @@ inline constexpr CatalogEntry MSG_LISTING_LINE_TOO_LONG{261, "A listing line did
 // of the files found so far.
 inline constexpr CatalogEntry MSG_TREE_TITLE{262, "Vorlix - %ld of %ld file(s) of the tree fetched"};
 
+// The existing-file question's buttons besides overwrite, resume and cancel:
+// leave this file, or this and every later existing file of the batch.
+inline constexpr CatalogEntry MSG_SKIP{263, "Skip"};
+inline constexpr CatalogEntry MSG_SKIP_ALL{264, "Skip all"};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 263;
+inline constexpr size_t kCatalogEntryCount = 265;
 
 }  // namespace vorlix

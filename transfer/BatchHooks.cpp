@@ -27,9 +27,9 @@ void InstallTransferHooks(const BatchHooks& hooks) {
 
 bool BatchMainWindowOpen() { return installed.mainWindowOpen != nullptr && installed.mainWindowOpen(); }
 
-int AskChoice(std::string_view body, std::string_view buttons) {
+int AskChoice(std::string_view body, std::string_view buttons, size_t defaultPosition) {
     if (installed.askChoice == nullptr) return 0;
-    return installed.askChoice(GetString(MSG_REQUEST_TITLE), body, buttons);
+    return installed.askChoice(GetString(MSG_REQUEST_TITLE), body, buttons, defaultPosition);
 }
 
 void ShowBatchError(std::string_view text) {

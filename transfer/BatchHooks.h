@@ -25,7 +25,9 @@ struct BatchHooks {
     bool (*mainWindowOpen)() = nullptr;
     // A requester with "|"-separated buttons; the button number (1, 2, ...,
     // 0 for the last).
-    int (*askChoice)(std::string_view title, std::string_view body, std::string_view buttons) = nullptr;
+    // Return presses the button at `defaultPosition` (from the left).
+    int (*askChoice)(std::string_view title, std::string_view body, std::string_view buttons,
+                     size_t defaultPosition) = nullptr;
     // The error requester (silent in quiet mode or without a main window).
     void (*showError)(std::string_view text) = nullptr;
     void (*setMainWindowState)(int state) = nullptr;
@@ -48,7 +50,7 @@ void InstallTransferHooks(const BatchHooks& hooks);
 
 // Helpers over the installed hooks.
 bool BatchMainWindowOpen();
-int AskChoice(std::string_view body, std::string_view buttons);
+int AskChoice(std::string_view body, std::string_view buttons, size_t defaultPosition = 0);
 void ShowBatchError(std::string_view text);
 
 }  // namespace vorlix

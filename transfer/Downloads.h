@@ -25,12 +25,13 @@ enum BatchResult : int {
 inline constexpr int DOWNLOAD_SKIPPED = 6;
 
 // One download batch: its context, its transfer type (an index of
-// transferTypes), the overwrite-all answer and how many existing local files
-// the user kept instead of fetching them again.
+// transferTypes), the overwrite-all and skip-all answers and how many
+// existing local files the user kept instead of fetching them again.
 struct DownloadBatch {
     const TransferContext& context;
     int type = 0;
     bool overwriteAll = false;
+    bool skipAll = false;
     // While a tree is fetched, the Linux path of the drawer that receives
     // it: links in the tree may lead anywhere inside it. Empty otherwise,
     // when a file's own directory is its download drawer.

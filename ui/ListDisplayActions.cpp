@@ -1,6 +1,3 @@
-#include <memory>
-#include <new>
-
 #include "aminet/AminetOrder.h"
 #include "aminet/ShowEntireRecent.h"
 #include "core/RemoteListing.h"
@@ -17,24 +14,6 @@
 #include "ui/toolkit/Menus.h"
 
 namespace vorlix {
-
-namespace {
-
-// Puts the rows of `list` in `order` as fresh, untagged rows. The list
-// itself stays where it is, so the cache (or whoever owns it) keeps it.
-void ResortRowsInPlace(DirList& list, const SortOrder& order) {
-    std::unique_ptr<DirList> sorted;
-    try {
-        sorted = std::make_unique<DirList>();
-    } catch (const std::bad_alloc&) {
-        return;  // left in its old order
-    }
-    sorted->rows = std::move(list.rows);
-    sorted = ResortList(std::move(sorted), order);
-    list.rows = std::move(sorted->rows);
-}
-
-}  // namespace
 
 void SortFileList(int mode) {
     sortMode = mode;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Operation.h"
+#include "core/RemoteListing.h"
 #include "ftp/RemoteDir.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
@@ -61,6 +62,7 @@ void CachedDirPicked(int choice) {
     }
     DirList* cached = dirCache.Lookup(remoteSession.remoteDir);
     if (!cached) return;
+    KeepToListingOrder(*cached);
     fileList = cached;
     ShowDirList(true);
     lastClickedRow = -1;

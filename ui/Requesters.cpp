@@ -39,12 +39,14 @@ std::string OkCancelButtons() { return std::string(GetString(MSG_OK)) + "|" + Ge
 
 }  // namespace
 
-int ChoiceRequest(std::string_view title, std::string_view body, std::string_view buttons, RequestImage image) {
+int ChoiceRequest(std::string_view title, std::string_view body, std::string_view buttons, RequestImage image,
+                  size_t defaultPosition) {
     toolkit::RequestSpec spec;
     spec.title = std::string(title);
     spec.body = std::string(body);
     spec.buttons = std::string(buttons);
     spec.kind = KindOf(image);
+    spec.defaultPosition = defaultPosition;
     return toolkit::ShowRequest(RequesterParent(), spec);
 }
 

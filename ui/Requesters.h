@@ -13,8 +13,9 @@ enum class RequestImage { None, Info, Warning, Error };
 
 // A modal requester with `body` and "|"-separated `buttons`. Returns the
 // button number. The body is shown as given (never used as a format).
+// Return presses the button at `defaultPosition` (from the left).
 int ChoiceRequest(std::string_view title, std::string_view body, std::string_view buttons,
-                  RequestImage image = RequestImage::Warning);
+                  RequestImage image = RequestImage::Warning, size_t defaultPosition = 0);
 
 // Text entry with "OK" and "Cancel"; the field starts with `buffer` and
 // accepts at most size-1 characters. True for OK (the text is left in

@@ -129,7 +129,9 @@ def press_key(name, modifiers):
 def focused(app):
     for window in windows(app):
         for acc in descendants(window):
-            if acc.getState().contains(pyatspi.STATE_FOCUSED):
+            # A container whose control inside has the focus reports it
+            # too: the control, found further on, is the answer.
+            if acc.getState().contains(pyatspi.STATE_FOCUSED) and acc.getRoleName() != "filler":
                 if acc.getRoleName() == "table":
                     # The view has the focus: its focused cell is the current row.
                     t = acc.queryTable()

@@ -122,18 +122,17 @@ class FileTable(VorlixCase, ScriptedCase, DesktopUser):
             self.assertTrue(focus["file_list_focused"], key)
         self.wait_until(lambda: self.main_title().startswith(TITLE_PREFIX + "6 files selected"), "the title")
 
-        # Tab leaves the list at once: the Local drawer, then the log.
-        self.key("Tab")
-        focus = self.focus_after(lambda f: not f.get("file_list_focused"), "Tab")
-        self.assertEqual(focus["name"], "Local drawer")
-        for _ in range(2):
-            if focus["name"] != "Local drawer":
-                break
+        # Tab leaves the list at once: the Local drawer's field and its
+        # button, then the log (or its first line, its view's focused cell).
+        walk = []
+        focus = self.ui("focus")
+        for _ in range(3):
             self.key("Tab")
             focus = self.focus_after(lambda f, before=focus: f != before, "Tab")
-        # The log, or its first line (its view's focused cell).
-        self.assertFalse(focus["file_list_focused"])
-        self.assertIn(focus["name"], ("Log", "Connecting..."))
+            self.assertFalse(focus["file_list_focused"], walk)
+            walk.append((focus["role"], focus["name"]))
+        self.assertEqual(walk[:2], [("text", "Local drawer"), ("push button", "Local drawer")])
+        self.assertIn(walk[2][1], ("Log", "Connecting..."))
         self.assertEqual(self.ui("focus")["selected_rows"], [0, 1, 2, 3, 4, 5])
 
         # The column titles sort; a second click the other way round.

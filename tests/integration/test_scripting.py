@@ -473,7 +473,7 @@ class Transfers(ScriptingCase):
         data = bytes(range(256)) * 40
         self.put_remote("data.bin", data)
         self.serve()
-        # The existing-file question twice: "Resume transfer" (3 of four
+        # The existing-file question twice: "Resume transfer" (3 of six
         # buttons), then, the file whole, "Cancel transfer" (the last, 0).
         self.launch(env=dict(self.env, VORLIX_HEADLESS_ANSWERS="3,0"))
         self.log_in()  # lists the directory: data.bin is shown with its size
@@ -494,7 +494,7 @@ class Transfers(ScriptingCase):
         status, _, err = self.finish(self.program)
         self.assertEqual(status, 0, err)
         self.assertIn("Old filesize is: 1000 bytes (new 10240 bytes).", err)
-        self.assertIn("[Overwrite|Overwrite all|Resume transfer|Cancel transfer] -> 3", err)
+        self.assertIn("[Overwrite|Overwrite all|Resume transfer|Skip|Skip all|Cancel transfer] -> 3", err)
         self.assertIn("Old filesize is: 10240 bytes (new 10240 bytes).", err)
 
 

@@ -17,6 +17,7 @@ struct RequestSpec {
     std::string buttons;  // "|"-separated labels, at least one
     RequestKind kind = RequestKind::Info;
     ImageId image = kNoImage;  // shown instead of the kind's image
+    size_t defaultPosition = 0;  // of the button Return presses, counted from the left
 };
 
 // `parent` may be kNoWindow.

@@ -32,6 +32,7 @@ namespace vorlix::test {
 struct Asked {
     std::string body;
     std::string buttons;
+    size_t defaultPosition = 0;
 };
 
 class BatchFixture : public ::testing::Test {
@@ -85,8 +86,9 @@ protected:
         environment_.Set("VORLIX_ASSIGN_T", temp_ / "t");
         InstallTransferHooks({.mainWindowOpen = [] { return mainWindowOpen; },
                               .askChoice =
-                                  [](std::string_view, std::string_view body, std::string_view buttons) {
-                                      asked.push_back({std::string(body), std::string(buttons)});
+                                  [](std::string_view, std::string_view body, std::string_view buttons,
+                                     size_t defaultPosition) {
+                                      asked.push_back({std::string(body), std::string(buttons), defaultPosition});
                                       if (whileAsking) whileAsking();
                                       if (answers.empty()) return 0;
                                       const int answer = answers.front();

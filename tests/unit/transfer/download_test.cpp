@@ -230,6 +230,7 @@ TEST_F(DownloadTest, AnExistingLocalFileIsOverwrittenResumedOrKept) {
     const Case cases[] = {
         {"overwrite", 1, remote, false, 0},
         {"resume from the local size", 3, "0123456789", true, 0},
+        {"skip", 4, "0123", false, 1},
         {"cancel", 0, "0123", false, 1},
     };
     for (const Case& c : cases) {
@@ -245,21 +246,27 @@ TEST_F(DownloadTest, AnExistingLocalFileIsOverwrittenResumedOrKept) {
         EXPECT_EQ(ReadFile(Drawer() + "/f"), c.expected);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].body, "File '" + Drawer() + "/f' already exists.\nOld filesize is: 4 bytes (new 10 bytes).\n");
-        EXPECT_EQ(asked[0].buttons, "Overwrite|Overwrite all|Resume transfer|Cancel transfer");
+        EXPECT_EQ(asked[0].buttons, "Overwrite|Overwrite all|Resume transfer|Skip|Skip all|Cancel transfer");
+        EXPECT_EQ(asked[0].defaultPosition, 2u) << "a shorter local file is resumed on Return";
         const std::vector<std::string> all = Commands();
         const std::vector<std::string> sent(all.begin() + static_cast<long>(before), all.end());
         EXPECT_EQ(Starting(sent, "REST"), c.rest ? std::vector<std::string>{"REST 4"} : std::vector<std::string>{});
     }
 }
 
+// Resume is the default only where the local file is known to be shorter;
+// an unknown size offers it but leaves Overwrite the default.
 TEST_F(DownloadTest, ResumeIsOfferedOnlyWhenTheNewSizeIsGreaterTakenUnsigned) {
     RemoteFile("f", "0123456789");
     Serve();
     struct Case {
         int64_t listed;
-        bool resume;
+        const char* buttons;
+        size_t defaultPosition;
     };
-    for (const Case c : {Case{10, true}, Case{4, false}, Case{2, false}, Case{-1, true}}) {
+    const char* withResume = "Overwrite|Overwrite all|Resume transfer|Skip|Skip all|Cancel transfer";
+    const char* without = "Overwrite|Overwrite all|Skip|Skip all|Cancel transfer";
+    for (const Case c : {Case{10, withResume, 2}, Case{4, without, 0}, Case{2, without, 0}, Case{-1, withResume, 0}}) {
         SCOPED_TRACE(c.listed);
         LocalFile("f", "0123");
         asked.clear();
@@ -267,7 +274,47 @@ TEST_F(DownloadTest, ResumeIsOfferedOnlyWhenTheNewSizeIsGreaterTakenUnsigned) {
         auto list = TaggedList({{"f", MODE_FILE, c.listed}});
         DownloadEntries(*list, nullptr, 0, context);
         ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0].buttons.find("Resume transfer") != std::string::npos, c.resume) << asked[0].buttons;
+        EXPECT_EQ(asked[0].buttons, c.buttons);
+        EXPECT_EQ(asked[0].defaultPosition, c.defaultPosition);
+    }
+}
+
+// Skip leaves one file and asks again for the next; Skip all leaves every
+// later existing file of the batch unasked, while missing files still come.
+// The local copies are the longer, so there is no resume button: Skip is
+// 3, Skip all 4.
+TEST_F(DownloadTest, SkipLeavesOneFileAndSkipAllTheRestOfTheBatch) {
+    for (const char* name : {"a", "b", "c", "d"}) RemoteFile(name, std::string("new ") + name);
+    Serve();
+    struct Case {
+        const char* name;
+        std::deque<int> answers;
+        size_t asked;
+        const char* expected;  // a, b, c, d after the batch: o old, n new
+        int kept;
+    };
+    const Case cases[] = {
+        {"skip, then overwrite", {3, 1, 1}, 3, "onnn", 1},
+        {"skip all at the first", {4}, 1, "ooon", 3},
+        {"overwrite, then skip all", {1, 4}, 2, "noon", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"a", "b", "c"}) LocalFile(name, "old copy");
+        std::filesystem::remove(Drawer() + "/d");
+        asked.clear();
+        answers = c.answers;
+        auto list = TaggedList({{"a", MODE_FILE, 5}, {"b", MODE_FILE, 5}, {"c", MODE_FILE, 5}, {"d", MODE_FILE, 5}});
+        int kept = -1;
+        EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context, false, &kept), BATCH_DONE);
+        EXPECT_EQ(asked.size(), c.asked);
+        EXPECT_EQ(kept, c.kept);
+        std::string shown;
+        for (const char* name : {"a", "b", "c", "d"}) {
+            const std::string text = ReadFile(Drawer() + "/" + name);
+            shown += text == "old copy" ? 'o' : text == std::string("new ") + name ? 'n' : '?';
+        }
+        EXPECT_EQ(shown, c.expected);
     }
 }
 

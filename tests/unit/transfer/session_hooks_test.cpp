@@ -74,7 +74,8 @@ TEST_F(SessionTransferTest, TheExistsQuestionIsTheProgramsRequester) {
     const auto shown = headless::TakeShownRequesters();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, "Vorlix Request");
-    EXPECT_EQ(shown[0].buttons, "Overwrite|Overwrite all|Resume transfer|Cancel transfer");
+    EXPECT_EQ(shown[0].buttons, "Overwrite|Overwrite all|Resume transfer|Skip|Skip all|Cancel transfer");
+    EXPECT_EQ(shown[0].defaultPosition, 2u) << "Return resumes the shorter local file";
 }
 
 TEST_F(SessionTransferTest, TheEngineReportsIntoTheTransferWindow) {

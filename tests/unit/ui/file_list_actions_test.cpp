@@ -9,6 +9,7 @@
 
 #include "SessionFixture.h"
 #include "aminet/AminetList.h"
+#include "core/RemoteListing.h"
 #include "core/SessionState.h"
 #include "listing/DirEntry.h"
 #include "listing/ListOrder.h"
@@ -240,6 +241,32 @@ TEST_F(FileListActionsTest, ParentReadsTheParentOrTakesItFromTheCacheUntagged) {
         EXPECT_EQ(MainWindowState(), 1);
         EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
         EXPECT_EQ(ClientSent(), "NOOP\r\nCDUP\r\nPWD\r\n" + (cached ? std::string() : kListDialogue));
+    }
+}
+
+// A listing cached under one sort mode comes back in the one picked since;
+// a list in an order of its own (no order recorded) keeps it.
+TEST_F(FileListActionsTest, ACachedListComesBackInTheSortModePickedSince) {
+    struct Case {
+        const char* label;
+        bool recorded;
+        std::vector<std::string> names;
+    };
+    for (const Case& c : {Case{"sorted by name", true, {"b-new", "a-old"}}, Case{"own order", false, {"a-old", "b-new"}}}) {
+        SCOPED_TRACE(c.label);
+        Serve(Answers({"200 NOOP ok", "250 Up", "257 \"/\""}));
+        ClearDirCache(true);
+        sortMode = 0;
+        auto parent = MakeList({{.name = "a-old", .date = "Jan  1  2019"}, {.name = "b-new", .date = "Jan  1  2021"}});
+        if (c.recorded) parent->order = ListingOrder();
+        CacheList(std::move(parent), "/");
+        ShowRows({{.name = "here"}});
+        SortFileList(SortModeOf(SORT_COLUMN_DATE, false));
+
+        EXPECT_TRUE(DoParent());
+        EXPECT_EQ(EntryNames(), c.names);
+        EXPECT_TRUE(ViewShowsFileList());
+        EXPECT_EQ(ClientSent(), "NOOP\r\nCDUP\r\nPWD\r\n") << "shown from the cache, not read again";
     }
 }
 

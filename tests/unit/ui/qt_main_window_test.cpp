@@ -150,19 +150,17 @@ TEST_F(QtMainWindowTest, KeysWalkTheFileListAndTabLeavesIt) {
     EXPECT_TRUE(files->selectionModel()->isRowSelected(page - 1));
     EXPECT_EQ(MainWindowState(), 2);
 
-    // Tab goes on to the Local drawer's button, then the log; Shift+Tab
-    // comes back.
-    QTest::keyClick(files, Qt::Key_Tab);
-    EXPECT_EQ(Window()->GadgetAt(QApplication::focusWidget()), GID_LOCALDRAWER);
-    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("Local drawer"));
-    std::vector<QWidget*> drawer{QApplication::focusWidget()};
-    for (int i = 0; i < 2 && Window()->GadgetAt(QApplication::focusWidget()) == GID_LOCALDRAWER; ++i) {
+    // Tab goes on to the Local drawer's field and its button, then the log;
+    // Shift+Tab comes back.
+    std::vector<QWidget*> walk;
+    for (int i = 0; i < 3; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        drawer.push_back(QApplication::focusWidget());
+        walk.push_back(QApplication::focusWidget());
     }
-    EXPECT_EQ(drawer.size(), 2u) << "one stop in the Local drawer";
-    EXPECT_EQ(QApplication::focusWidget(), Gadget(GID_LOG)->list);
-    for (int i = 0; i < 3 && QApplication::focusWidget() != files; ++i)
+    EXPECT_EQ(walk, (std::vector<QWidget*>{Gadget(GID_LOCALDRAWER)->line, Gadget(GID_LOCALDRAWER)->button,
+                                           Gadget(GID_LOG)->list}));
+    for (QWidget* stop : {walk[0], walk[1]}) EXPECT_EQ(stop->accessibleName(), QStringLiteral("Local drawer"));
+    for (int i = 0; i < 4 && QApplication::focusWidget() != files; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), files);
     EXPECT_EQ(files->currentIndex().row(), page - 1);

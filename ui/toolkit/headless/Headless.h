@@ -53,6 +53,7 @@ struct ShownRequester {
     int maxChars = -1;
     bool hiddenTyping = false;
     int answer = 0;  // button number; file and font: 1 picked, 0 cancelled
+    size_t defaultPosition = 0;  // choice: the button Return would press, from the left
 };
 std::vector<ShownRequester> TakeShownRequesters();
 

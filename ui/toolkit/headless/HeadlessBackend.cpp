@@ -246,7 +246,8 @@ int HeadlessBackend::ShowRequest(WindowId, const RequestSpec& spec) {
     const int answer = queued ? queued->button : 0;
     const char* what = spec.kind == RequestKind::Error ? "error" : spec.kind == RequestKind::Warning ? "warning" : "info";
     Announce(what, spec.title, spec.body, spec.buttons, answer);
-    RecordShown({ShownRequester::Kind::Choice, spec.title, spec.body, spec.buttons, {}, -1, false, answer});
+    RecordShown({ShownRequester::Kind::Choice, spec.title, spec.body, spec.buttons, {}, -1, false, answer,
+                 spec.defaultPosition});
     return answer;
 }
 

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/BreakSignals.h"
@@ -44,7 +45,7 @@ QLabel* BodyLabel(const std::string& body) {
 }
 
 // The buttons in their given order; each finishes the dialog with its number.
-QHBoxLayout* ButtonRow(QDialog& dialog, const std::string& buttons) {
+QHBoxLayout* ButtonRow(QDialog& dialog, const std::string& buttons, size_t defaultPosition) {
     auto* row = new QHBoxLayout;
     const std::vector<std::string> labels = SplitButtons(buttons);
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -53,7 +54,7 @@ QHBoxLayout* ButtonRow(QDialog& dialog, const std::string& buttons) {
         b->setAccessibleName(ToQt(labels[i]));
         const int number = ButtonNumber(i, labels.size());
         QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, number] { dialog.done(number); });
-        if (i == 0) {
+        if (i == std::min(defaultPosition, labels.size() - 1)) {
             b->setDefault(true);
             b->setFocus();
         }
@@ -100,7 +101,7 @@ int RunChoiceRequester(QWidget* parent, const RequestSpec& spec, const ImageTabl
     top->addWidget(icon, 0, Qt::AlignTop);
     top->addWidget(BodyLabel(spec.body), 1);
     layout->addLayout(top);
-    layout->addLayout(ButtonRow(dialog, spec.buttons));
+    layout->addLayout(ButtonRow(dialog, spec.buttons, spec.defaultPosition));
     // Escape and the close gadget answer with the last button, 0.
     return RunModal(dialog);
 }
@@ -116,7 +117,7 @@ int RunTextRequester(QWidget* parent, const TextRequestSpec& spec, std::string& 
     field->setText(ToQt(spec.initial));
     field->setAccessibleName(ToQt(spec.body));
     layout->addWidget(field);
-    QHBoxLayout* buttons = ButtonRow(dialog, spec.buttons);
+    QHBoxLayout* buttons = ButtonRow(dialog, spec.buttons, 0);
     layout->addLayout(buttons);
     const int first = ButtonNumber(0, SplitButtons(spec.buttons).size());
     QObject::connect(field, &QLineEdit::returnPressed, &dialog, [&dialog, first] { dialog.done(first); });

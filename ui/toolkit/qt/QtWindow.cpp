@@ -328,7 +328,8 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
             pick->setAccessibleName(ToQt(spec.requesterTitle));
             row->addWidget(shown, 1);
             row->addWidget(pick);
-            box->setFocusProxy(pick);
+            // The label's mnemonic and Tab reach the field first, then the button.
+            box->setFocusProxy(shown);
             connect(pick, &QToolButton::clicked, this, [release] { release(0); });
             g.line = shown;
             g.button = pick;
