@@ -163,6 +163,29 @@ TEST_P(CompactTextCase, EqualsOnlyTheSameText) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, CompactTextCase, ::testing::ValuesIn(Cases()), test::CaseName());
 
+// The point of the type: a short text takes no block of its own. Its
+// characters then lie within the object, also after a copy or a move.
+TEST(CompactText, UpTo15BytesLieInTheObjectLongerOnesOnTheHeap) {
+    const auto inObject = [](const CompactText& t) {
+        const auto* begin = reinterpret_cast<const char*>(&t);
+        const char* data = t.view().data();
+        return data >= begin && data < begin + sizeof t;
+    };
+    for (size_t length = 1; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'n');
+        const bool expectInline = length <= CompactText::kInlineMax;
+        const CompactText t(text);
+        EXPECT_EQ(inObject(t), expectInline);
+        const CompactText copy(t);
+        EXPECT_EQ(inObject(copy), expectInline);
+        CompactText source(t);
+        const CompactText moved(std::move(source));
+        EXPECT_EQ(inObject(moved), expectInline);
+        EXPECT_EQ(moved, std::string_view(text));
+    }
+}
+
 TEST(CompactText, PartOfItsOwnTextCrossesTheInlineLimit) {
     const std::string longText = "a text longer than fifteen bytes";
     CompactText t(longText);
