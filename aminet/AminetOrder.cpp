@@ -9,9 +9,7 @@ namespace vorlix {
 
 namespace {
 
-std::string_view Directory(const DirEntry& entry) {
-    return entry.owner ? std::string_view(*entry.owner) : std::string_view();
-}
+std::string_view Directory(const DirEntry& entry) { return entry.owner.view(); }
 
 const DirEntry* RowEntry(const ListRow& row) { return static_cast<const DirEntry*>(row.userData); }
 

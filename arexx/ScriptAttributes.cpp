@@ -45,7 +45,12 @@ class FileListStream : public ScriptVariableStream {
 public:
     explicit FileListStream(std::string prefix) : prefix_(std::move(prefix)) {}
 
-    void Reserve(size_t entries) { items_.reserve(entries); }
+    // Exactly: grown by doubling, names_ would hold its old and new block at
+    // once, on top of the list, for a million entries.
+    void Reserve(size_t entries, size_t nameBytes) {
+        items_.reserve(entries);
+        names_.reserve(nameBytes);
+    }
     void Add(const DirEntry& entry) {
         items_.push_back(
             {.size = entry.size, .length = static_cast<uint32_t>(entry.name.size()), .kind = EntryType(entry)[0]});
@@ -157,7 +162,14 @@ int SetFileListAttributes(ScriptContext& context, std::string_view stem) {
     if (!IsValidScriptVariableName(prefix + "COUNT")) return kScriptInvalidVariableName;
     auto stream = std::make_unique<FileListStream>(std::move(prefix));
     if (fileList != nullptr) {
-        stream->Reserve(fileList->rows.size());
+        size_t entries = 0;
+        size_t nameBytes = 0;
+        for (size_t i = 0; i < fileList->rows.size(); ++i)
+            if (const DirEntry* entry = fileList->Entry(i)) {
+                ++entries;
+                nameBytes += entry->name.size();
+            }
+        stream->Reserve(entries, nameBytes);
         for (size_t i = 0; i < fileList->rows.size(); ++i)
             if (const DirEntry* entry = fileList->Entry(i)) stream->Add(*entry);
     }

@@ -5,10 +5,7 @@
 namespace vorlix {
 
 namespace {
-std::optional<std::string> Copy(OptionalText text) {
-    if (!text) return std::nullopt;
-    return std::string(*text);
-}
+CompactText Copy(OptionalText text) { return text ? CompactText(*text) : CompactText(); }
 }  // namespace
 
 std::unique_ptr<DirEntry> NewDirEntry(std::string_view name, OptionalText date, OptionalText owner,

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "listing/CompactText.h"
+
 namespace vorlix {
 
 // Type bits of `mode`, in the UNIX file-mode layout.
@@ -29,17 +31,21 @@ inline constexpr uint32_t ADT_HIDDEN_BY_PATTERN = 0x04000000;
 inline bool IsAminetEntry(uint32_t adtFlags) { return (adtFlags & ADT_INDEX_ENTRY) != 0; }
 
 struct DirEntry {
-    std::string name;  // a UNIX link keeps "name -> target" here (see LinkName)
-    std::optional<std::string> date;   // as shown: "Jan  5 12:34"; unset for Aminet entries
-    std::optional<std::string> owner;  // Aminet: the archive directory
-    std::optional<std::string> group;  // Aminet: the short description
+    std::string name;      // a UNIX link keeps "name -> target" here (see LinkName)
+    CompactText date;      // as shown: "Jan  5 12:34"; unset for Aminet entries
+    CompactText owner;     // Aminet: the archive directory
+    CompactText group;     // Aminet: the short description
+    int64_t size = -1;     // bytes; -1 when the listing gives none
     uint32_t mode = 0;
-    int64_t size = -1;  // bytes; -1 when the listing gives none
     uint32_t adtFlags = 0;
     uint32_t adtTime = 0;
     int32_t readmeCut = 0;
     int32_t readmeSize = 0;
 };
+
+// A listing of a million entries has to fit in well under 300 MB with its
+// rows: the entry must stay within a 128-byte heap block.
+static_assert(sizeof(DirEntry) <= 112);
 
 using OptionalText = std::optional<std::string_view>;
 

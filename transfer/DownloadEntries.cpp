@@ -26,7 +26,10 @@ int64_t RowEntrySize(const ListRow& row) {
 }
 
 std::string AminetRemoteName(const DirEntry& entry, std::string_view name) {
-    return entry.owner.value_or("") + "/" + std::string(name);
+    std::string remote(entry.owner.view());
+    remote += '/';
+    remote += name;
+    return remote;
 }
 
 // The readme that follows an Aminet file: always into the local drawer.

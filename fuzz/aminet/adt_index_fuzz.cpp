@@ -39,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < list.rows.size(); ++i) {
         const DirEntry& entry = *list.Entry(i);
         Check(IsAminetEntry(entry.adtFlags));
-        Check(entry.name.size() <= kAdtFieldMax && entry.group->size() <= kAdtFieldMax);
+        Check(entry.name.size() <= kAdtFieldMax && entry.group.view().size() <= kAdtFieldMax);
         Check(entry.adtTime <= reading.newest);
         if (i == 0) continue;
         const DirEntry& before = *list.Entry(i - 1);
         if (reading.sortMode == SORT_BY_NAME) {
-            const int directory = before.owner->compare(*entry.owner);
+            const int directory = before.owner.view().compare(entry.owner.view());
             Check(directory < 0 || (directory == 0 && CompareNames(before.name, entry.name, true) <= 0));
         } else {
             Check(before.adtTime >= entry.adtTime);
