@@ -179,7 +179,9 @@ TEST_F(QtWaitTest, SleepTimesOutAndWakesOnBreaks) {
     EXPECT_EQ(Wait(SIG_BREAK_C, {}, 10000).signals, SIG_BREAK_C);
 }
 
-TEST_F(QtWaitTest, AnAdoptedChildIsReapedAtOnceAndEndsNoWait) { vorlix::test::ExpectAdoptedChildReapedInTheWait(); }
+TEST_F(QtWaitTest, AnAdoptedChildIsReapedAtOnceAndEndsNoWait) {
+    vorlix::test::ExpectAdoptedChildReapedInTheWait();
+}
 
 TEST_F(QtWaitTest, CloseGadgetBecomesTheWindowSignal) {
     const WindowId w = OpenWindow({});

@@ -137,7 +137,9 @@ TEST_P(WaitTest, TerminationStaysPendingAndCountsAsBreakC) {
     EXPECT_EQ(PeekBreaks(BREAK_C), 0u);
 }
 
-TEST_P(WaitTest, AnAdoptedChildIsReapedAtOnceAndEndsNoWait) { vorlix::test::ExpectAdoptedChildReapedInTheWait(); }
+TEST_P(WaitTest, AnAdoptedChildIsReapedAtOnceAndEndsNoWait) {
+    vorlix::test::ExpectAdoptedChildReapedInTheWait();
+}
 
 TEST_P(WaitTest, TimerTicksOnceASecond) {
     SetTimerRunning(true);
