@@ -112,8 +112,7 @@ void HandleViewCommand(ScriptContext& context) {
         context.SetRc(5);
         return;
     }
-    ViewFile(AddPart("T:", FilePart(file)), SessionTransferContext());
-    context.SetRc(0);
+    context.SetRc(ViewFile(AddPart("T:", FilePart(file)), SessionTransferContext()) ? 0 : 5);
 }
 
 }  // namespace vorlix

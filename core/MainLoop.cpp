@@ -14,7 +14,6 @@
 #include "ftp/SocketReader.h"
 #include "settings/SortMode.h"
 #include "settings/Settings.h"
-#include "transfer/Viewing.h"
 #include "ui/AppMessages.h"
 #include "ui/MainWindow.h"
 #include "platform/Wait.h"
@@ -76,8 +75,6 @@ void MainLoop() {
         }
         const WaitResult woke = Wait(SIG_WINDOW | SIG_SCRIPT | SIG_BREAK_C | SIG_APP | SIG_HELP,
                                      watchControl ? std::span<WaitFd>(&control, 1) : std::span<WaitFd>());
-        // A viewer the user closed is no zombie for long.
-        ReapViewers();
 
         if (woke.signals == 0 && watchControl && (control.readable || control.exceptional)) {
             // Data on an idle control connection: the server is leaving.

@@ -7,10 +7,10 @@
 #include "platform/BreakSignals.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
+#include "platform/ChildReaper.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SiteList.h"
-#include "transfer/Viewing.h"
 #include "ui/LogList.h"
 #include "ui/Requesters.h"
 
@@ -46,7 +46,7 @@ void ShutDown() {
     }
     ReleaseTempFiles(settings.DeleteFiles);
     // Viewers still running outlive the program; ended ones are reaped.
-    ReapViewers();
+    ReapAdoptedChildren();
     ClearLog();
     FreeSiteList(siteList);
 }

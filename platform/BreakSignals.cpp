@@ -1,6 +1,7 @@
 #include "platform/BreakSignals.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +10,11 @@ namespace vorlix {
 
 namespace {
 std::atomic<uint32_t> pendingBreaks{0};
+std::atomic<bool> childEnded{false};
 int notifyPipe[2] = {-1, -1};
+// Whatever handled SIGCHLD before us (a library's child watcher) still
+// hears of it.
+struct sigaction previousChildAction {};
 
 void Notify() {
     if (notifyPipe[1] >= 0) {
@@ -23,6 +28,18 @@ void OnSignal(int sig) {
     const int savedErrno = errno;
     pendingBreaks.fetch_or(sig == SIGQUIT ? BREAK_D : sig == SIGTERM ? BREAK_TERM : BREAK_C);
     Notify();
+    errno = savedErrno;
+}
+
+void OnChildEnded(int sig, siginfo_t* info, void* context) {
+    const int savedErrno = errno;
+    childEnded.store(true);
+    Notify();
+    if (previousChildAction.sa_flags & SA_SIGINFO) {
+        if (previousChildAction.sa_sigaction != nullptr) previousChildAction.sa_sigaction(sig, info, context);
+    } else if (previousChildAction.sa_handler != SIG_DFL && previousChildAction.sa_handler != SIG_IGN) {
+        previousChildAction.sa_handler(sig);
+    }
     errno = savedErrno;
 }
 
@@ -52,6 +69,12 @@ void InstallBreakHandlers() {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGQUIT, &sa, nullptr);
+    // Stopped and continued children are no news; ended ones are reaped.
+    struct sigaction child {};
+    child.sa_sigaction = OnChildEnded;
+    sigemptyset(&child.sa_mask);
+    child.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
+    sigaction(SIGCHLD, &child, &previousChildAction);
     // A peer that goes away must not kill us; send() reports EPIPE instead.
     signal(SIGPIPE, SIG_IGN);
 }
@@ -66,6 +89,8 @@ uint32_t TakeBreaks(uint32_t mask) {
 }
 
 uint32_t PeekBreaks(uint32_t mask) { return Answered(pendingBreaks.load(), mask); }
+
+bool TakeChildEnded() { return childEnded.exchange(false); }
 
 void RaiseBreaks(uint32_t bits) {
     pendingBreaks.fetch_or(bits);

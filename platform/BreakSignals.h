@@ -1,6 +1,7 @@
 #pragma once
 // Break C (SIGINT), break D (SIGQUIT) and termination (SIGTERM), delivered
-// as pending bits that the one wait notices.
+// as pending bits that the one wait notices. SIGCHLD wakes the wait the same
+// way but is no break: it only tells that a child has ended.
 #include <cstdint>
 
 namespace vorlix {
@@ -17,7 +18,8 @@ enum BreakBits : uint32_t {
 
 // Installs the handlers; idempotent.
 void InstallBreakHandlers();
-// Descriptor that becomes readable when a break arrives (for the wait).
+// Descriptor that becomes readable when a break arrives or a child ends
+// (for the wait).
 int BreakNotifyFd();
 // Returns the pending bits among `mask` and clears them (SetSignal-like);
 // a pending BREAK_TERM also answers for BREAK_C and is cleared only when
@@ -27,5 +29,8 @@ uint32_t TakeBreaks(uint32_t mask);
 uint32_t PeekBreaks(uint32_t mask);
 // Raises bits as if the signal had arrived (used by tests and by quit paths).
 void RaiseBreaks(uint32_t bits);
+// Whether a child has ended (SIGCHLD) since the last call; clears it. Kept
+// apart from the break bits, so no break mask ever answers for it.
+bool TakeChildEnded();
 
 }  // namespace vorlix

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/BreakSignals.h"
+#include "platform/ChildReaper.h"
 
 namespace vorlix {
 
@@ -142,6 +143,9 @@ WaitResult Wait(uint32_t mask, std::span<WaitFd> fds, int timeoutMs) {
 
         // Signals already pending end the wait before sleeping.
         result.signals = TakePendingBreaks(mask) | TakeDueAlarms(mask);
+        // After the wake-up pipe was emptied: a child that ends from here on
+        // wakes the sleep below. Reaping ends no wait.
+        ReapIfAChildEnded();
         if ((mask & SIG_WINDOW) && WindowInputPending())
             result.signals |= SIG_WINDOW;
 
@@ -163,6 +167,7 @@ WaitResult Wait(uint32_t mask, std::span<WaitFd> fds, int timeoutMs) {
         }
 
         result.signals |= TakePendingBreaks(mask) | TakeDueAlarms(mask);
+        ReapIfAChildEnded();
         if ((mask & SIG_WINDOW) && WindowInputPending())
             result.signals |= SIG_WINDOW;
         if (pfds[1].fd >= 0 && (pfds[1].revents & POLLIN)) {

@@ -1,7 +1,9 @@
 #pragma once
 // The one wait of the program. Everything that sleeps (the main loop, a
 // transfer, a reply being read, a modal window) sleeps here, so window
-// input, breaks, the timer and the scripting port are always noticed.
+// input, breaks, the timer and the scripting port are always noticed. An
+// adopted child that ends (ChildReaper.h) is reaped here, in whichever wait
+// is sleeping, without ending it.
 #include <poll.h>
 
 #include <cstdint>

@@ -18,6 +18,7 @@
 #include "platform/Assign.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
+#include "platform/ChildReaper.h"
 #include "platform/FormatText.h"
 #include "platform/LogLine.h"
 #include "platform/Wait.h"
@@ -94,9 +95,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Viewers started and not yet reaped.
-std::vector<pid_t> viewers;
-
 // How long a viewer is watched after its start: one that fails ends at
 // once (xdg-open without a handler, a shell's missing program).
 constexpr int kStartCheckMs = 600;
@@ -143,13 +141,17 @@ void ReportViewFailure(const std::string& text) {
     ShowBatchError(text);
 }
 
-void StartViewer(const std::vector<std::string>& args) {
-    ReapViewers();
+// Whether the viewer started and did not fail at once.
+bool StartViewer(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0) return;
+    if (const int error = posix_spawn_file_actions_init(&actions); error != 0) {
+        ReportViewFailure(
+            FormatText(GetString(MSG_VIEW_COMMAND_NOT_STARTED), CommandText(args).c_str(), std::strerror(error)));
+        return false;
+    }
     for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -157,20 +159,24 @@ void StartViewer(const std::vector<std::string>& args) {
     const std::string command = CommandText(args);
     if (error != 0) {
         ReportViewFailure(FormatText(GetString(MSG_VIEW_COMMAND_NOT_STARTED), command.c_str(), std::strerror(error)));
-        return;
+        return false;
     }
     int status = 0;
     if (!EndedAtOnce(pid, status)) {
-        viewers.push_back(pid);
-        return;
+        AdoptChild(pid);
+        return true;
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
         ReportViewFailure(FormatText(GetString(MSG_VIEW_COMMAND_EXIT_STATUS), command.c_str(),
                                      static_cast<long>(WEXITSTATUS(status))));
-    } else if (WIFSIGNALED(status)) {
+        return false;
+    }
+    if (WIFSIGNALED(status)) {
         ReportViewFailure(
             FormatText(GetString(MSG_VIEW_COMMAND_SIGNAL), command.c_str(), static_cast<long>(WTERMSIG(status))));
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -179,10 +185,6 @@ std::string ShellQuoted(std::string_view text) {
     std::string quoted = "'";
     for (const char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
     return quoted + "'";
-}
-
-void ReapViewers() {
-    std::erase_if(viewers, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 std::optional<std::vector<std::string>> ViewArguments(std::string_view command, std::string_view file,
@@ -205,14 +207,14 @@ std::optional<std::vector<std::string>> ViewArguments(std::string_view command, 
     return args;
 }
 
-void ViewFile(std::string_view path, const TransferContext& context) {
+bool ViewFile(std::string_view path, const TransferContext& context) {
     const std::string shown(path);
     const std::optional<std::string> file = ResolvePath(path);
     if (!file || file->size() >= kViewPathSize) {
         const std::string text = FormatText(GetString(MSG_LOCAL_PATH_REFUSED), shown.c_str());
         LogLine(text);
         ShowBatchError(text);
-        return;
+        return false;
     }
     if (GetBatchHooks().rememberViewedFile != nullptr) GetBatchHooks().rememberViewedFile(*file);
     const std::string screen = context.pubScreen.empty() ? kDefaultScreen : context.pubScreen;
@@ -222,9 +224,10 @@ void ViewFile(std::string_view path, const TransferContext& context) {
         const std::string text = FormatText(GetString(MSG_VIEW_COMMAND_REFUSED), shown.c_str());
         LogLine(text);
         ShowBatchError(text);
-        return;
+        return false;
     }
-    if (!args->empty()) StartViewer(*args);
+    // An empty command views nothing, and nothing failed.
+    return args->empty() || StartViewer(*args);
 }
 
 }  // namespace vorlix

@@ -26,12 +26,11 @@ void ViewEntries(bool readmeMode, int mode, const TransferContext& context);
 // starts the view command on it. A path or command that does not fit is
 // refused with a message; so is a command that cannot be started or that
 // fails at once (ends within a moment with a non-zero status or by a
-// signal): the error requester names the command and the reason. A viewer
-// still running after that moment is left to run.
-void ViewFile(std::string_view path, const TransferContext& context);
-
-// Reaps the viewers that have ended since; running ones are left alone.
-void ReapViewers();
+// signal): the error requester names the command and the reason, and the
+// log holds it. A viewer still running after that moment is left to run
+// and reaped once it ends (ChildReaper.h). False when the viewer was
+// refused, could not start or failed at once.
+bool ViewFile(std::string_view path, const TransferContext& context);
 
 // The argument vector of the view command `command` for `file` on
 // `screen`: words split at blanks (double quotes group a word and are

@@ -7,6 +7,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+from xml.sax.saxutils import escape
 
 from scripted_case import ScriptedCase
 
@@ -18,7 +19,8 @@ def xml_keys(keys):
     text = ""
     for key, value in keys.items():
         kind = "integer" if isinstance(value, int) else "string"
-        text += f'<key name="{key}"><{kind}>{value}</{kind}></key>'
+        shown = value if isinstance(value, int) else escape(str(value))
+        text += f'<key name="{key}"><{kind}>{shown}</{kind}></key>'
     return text
 
 

@@ -14,6 +14,34 @@ from scripted_case import ScriptedCase
 PORT = "S"
 
 
+def process_state(pid):
+    """The state letter of `pid` ("Z": ended, not yet reaped); None once gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            line = f.read()
+    except OSError:
+        return None
+    # pid (comm) state ...: the name may hold blanks and parentheses.
+    return line[line.rfind(")") + 2]
+
+
+def children(parent):
+    """(pid, state) of each child of `parent`."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat") as f:
+                fields = f.read()
+        except OSError:
+            continue
+        rest = fields[fields.rfind(")") + 2:].split()
+        if int(rest[1]) == parent:
+            found.append((int(name), rest[0]))
+    return found
+
+
 def variables(result):
     """NAME=VALUE lines of vorlixctl's output, in order."""
     pairs = []
@@ -468,6 +496,60 @@ class Transfers(ScriptingCase):
         # Viewed files go at exit.
         self.assertFalse(os.path.exists(os.path.join(private, "readme.txt")))
 
+    def test_view_answers_whether_the_viewer_started(self):
+        """VIEW fails (5) when the viewer cannot start or fails at once;
+        quiet, nobody is asked to acknowledge it."""
+        self.put_remote("good.txt", b"good\n")
+        self.put_remote("bad.txt", b"bad\n")
+        self.serve()
+        private = os.path.join(self.home, "t")
+        os.mkdir(private, 0o700)
+        seen = os.path.join(self.home, "seen")
+        # The file name decides: "bad" fails at once with status 3.
+        viewer = f'sh -c "case $0 in *bad*) exit 3;; esac; cp $0 {seen}.part && mv {seen}.part {seen}" %F'
+        env = dict(self.env, VORLIX_ASSIGN_T=private)
+        self.launch(root_keys={"ViewCommand": viewer}, env=env)
+        self.log_in("NOSCAN")
+        failure = "ended with exit status 3"
+        for quiet in ("TRUE", "FALSE"):
+            with self.subTest(quiet=quiet):
+                self.ok("SETATTR", f"QUIET={quiet}")
+                self.assertEqual(self.run_ctl("VIEW", "bad.txt").returncode, 5)
+                self.ok("VIEW", "good.txt")
+                deadline = time.monotonic() + 10
+                while not os.path.exists(seen) and time.monotonic() < deadline:
+                    time.sleep(0.02)
+                self.assertEqual(self.read(seen), b"good\n")
+                os.remove(seen)
+        self.ok("QUIT")
+        status, _, err = self.finish(self.program)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.count(failure), 1, "a requester only when not quiet")
+
+    def test_a_viewer_that_ends_later_is_reaped_while_the_program_sits_idle(self):
+        self.put_remote("readme.txt", b"read me\n")
+        self.serve()
+        private = os.path.join(self.home, "t")
+        os.mkdir(private, 0o700)
+        go = os.path.join(self.home, "go")
+        os.mkfifo(go, 0o600)
+        env = dict(self.env, VORLIX_ASSIGN_T=private)
+        # Outlives the start check, and ends once told to.
+        self.launch(root_keys={"ViewCommand": f'sh -c "read line < {go}" %F'}, env=env)
+        self.log_in("NOSCAN")
+        self.ok("VIEW", "readme.txt")
+        viewers = children(self.program.pid)
+        self.assertEqual(len(viewers), 1, viewers)
+        viewer, state = viewers[0]
+        self.assertNotEqual(state, "Z")
+        with open(go, "w") as f:
+            f.write("go\n")
+        # Nothing else happens meanwhile: the ended viewer alone wakes it.
+        deadline = time.monotonic() + 10
+        while process_state(viewer) is not None and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertIsNone(process_state(viewer), "the ended viewer is left a zombie")
+        self.quit()
 
     def test_get_of_a_listed_file_offers_to_resume_and_a_kept_file_fails(self):
         data = bytes(range(256)) * 40

@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 
+#include "AdoptedChildCheck.h"
 #include "QtTestSupport.h"
 #include "ui/toolkit/qt/QtDisplay.h"
 #include "ui/MenuTemplate.h"
@@ -176,6 +177,10 @@ TEST_F(QtWaitTest, SleepTimesOutAndWakesOnBreaks) {
     EXPECT_GE(MillisSince(start), 140);
     Later(50, [] { RaiseBreaks(BREAK_C); });
     EXPECT_EQ(Wait(SIG_BREAK_C, {}, 10000).signals, SIG_BREAK_C);
+}
+
+TEST_F(QtWaitTest, AnAdoptedChildIsReapedAtOnceAndEndsNoWait) {
+    vorlix::test::ExpectAdoptedChildReapedInTheWait();
 }
 
 TEST_F(QtWaitTest, CloseGadgetBecomesTheWindowSignal) {

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string>
 
+#include "AdoptedChildCheck.h"
 #include "platform/BreakSignals.h"
 #include "ui/toolkit/Backend.h"
 #include "platform/Wait.h"
@@ -134,6 +135,10 @@ TEST_P(WaitTest, TerminationStaysPendingAndCountsAsBreakC) {
     EXPECT_EQ(TakeBreaks(BREAK_TERM), BREAK_TERM);
     EXPECT_TRUE(Wait(SIG_BREAK_C | SIG_TERM, {}, 0).timedOut);
     EXPECT_EQ(PeekBreaks(BREAK_C), 0u);
+}
+
+TEST_P(WaitTest, AnAdoptedChildIsReapedAtOnceAndEndsNoWait) {
+    vorlix::test::ExpectAdoptedChildReapedInTheWait();
 }
 
 TEST_P(WaitTest, TimerTicksOnceASecond) {

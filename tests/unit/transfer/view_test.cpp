@@ -23,6 +23,7 @@
 #include "platform/FormatText.h"
 
 #include "BatchFixture.h"
+#include "platform/ChildReaper.h"
 #include "transfer/Viewing.h"
 
 namespace vorlix {
@@ -246,6 +247,30 @@ TEST_F(ViewTest, AViewCommandThatFailsAtOnceIsReported) {
     }
 }
 
+// Whether the viewer runs is told to the caller (the scripted VIEW answers
+// with it): not when the command is refused, cannot start or fails at once.
+TEST_F(ViewTest, ViewFileTellsWhetherTheViewerStarted) {
+    temp_.Write("t/a", "A");
+    struct Case {
+        std::string command;
+        bool started;
+    };
+    const Case cases[] = {
+        {"/nonexistent/viewer %F", false},
+        {"sh -c \"exit 3\" %F", false},
+        {"sh -c \"kill -TERM $$\" %F", false},
+        {"viewer " + std::string(kViewCommandSize, 'x'), false},
+        {"true %F", true},
+        {"", true},  // views nothing, and nothing failed
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        settings.ViewCommand = c.command;
+        EXPECT_EQ(ViewFile("T:a", context), c.started) << c.command;
+        EXPECT_EQ(errors.empty(), c.started) << c.command;
+    }
+}
+
 // "T:" holds only copies fetched for viewing: a second view of a file
 // replaces its copy without asking.
 TEST_F(ViewTest, ViewingTheSameFileAgainReplacesTheCopyWithoutAsking) {
@@ -306,7 +331,7 @@ TEST_F(ViewTest, AViewerThatEndsLaterIsReaped) {
     for (int i = 0; i < 500 && ZombieChildren().empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_FALSE(ZombieChildren().empty()) << "the viewer ended";
-    ReapViewers();
+    ReapAdoptedChildren();
     EXPECT_TRUE(ZombieChildren().empty());
 }
 

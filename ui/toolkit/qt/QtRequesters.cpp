@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/BreakSignals.h"
+#include "platform/ChildReaper.h"
 #include "ui/toolkit/qt/QtText.h"
 #include "ui/toolkit/qt/QtWindow.h"
 
@@ -71,8 +72,12 @@ int RunModal(QDialog& dialog) {
     std::unique_ptr<QSocketNotifier> breaks;
     if (BreakNotifyFd() >= 0) {
         breaks = std::make_unique<QSocketNotifier>(BreakNotifyFd(), QSocketNotifier::Read);
-        // Empties the wake-up pipe and leaves the break bits for the wait.
-        QObject::connect(breaks.get(), &QSocketNotifier::activated, [] { TakeBreaks(0); });
+        // Empties the wake-up pipe and leaves the break bits for the wait;
+        // a viewer that ended meanwhile is reaped at once.
+        QObject::connect(breaks.get(), &QSocketNotifier::activated, [] {
+            TakeBreaks(0);
+            ReapIfAChildEnded();
+        });
     }
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
