@@ -21,6 +21,7 @@ BIG = bytes(range(256)) * 8192  # 2 MiB, sent slowly
 RATE = 256 * 1024
 SHOTS = os.path.join(os.environ.get("VORLIX_BUILD_DIR", "."), "screenshots")
 TITLE_PREFIX = "Vorlix - "
+LOG_PANE = 220
 
 
 @unittest.skipIf(not desktop.available(), "Xvfb, dbus-launch or pyatspi missing")
@@ -149,8 +150,13 @@ class FileTable(VorlixCase, ScriptedCase, DesktopUser):
         self.assertEqual(status, 0, err)
 
     def test_f2_renames_the_current_row_and_the_title_follows_into_an_empty_directory(self):
-        self.launch()
+        # The splitter where the settings file left it: the Local drawer's
+        # row and the log share its height (by default the log is far lower).
+        self.launch(root_keys={"LogPaneHeight": LOG_PANE})
         self.connect()
+        controls = self.ui("extents", window=self.main_title(), role="table")["controls"]
+        log = next(c for c in controls if c[0] == "Log")
+        self.assertTrue(LOG_PANE - 80 <= log[4] < LOG_PANE, log)
         self.assertEqual(self.click_row("c.txt").get("selected_rows"), [3])
         self.key("F2")
         self.answer("Vorlix Request", "renamed.txt")
