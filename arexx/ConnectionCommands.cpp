@@ -5,9 +5,9 @@
 #include "core/QuietMode.h"
 #include "core/ServicePort.h"
 #include "core/Session.h"
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "ftp/EngineHooks.h"
-#include "ftp/FtpConnection.h"
 #include "ftp/RemoteSession.h"
 #include "platform/Secrets.h"
 #include "settings/SettingsFile.h"
@@ -45,7 +45,7 @@ void HandleSiteCommand(ScriptContext& context) {
     // The script may log in with the stored password; the keyring knows it
     // under the entry's name, which the connect will not carry.
     if (HasText(site->LoginName) && !site->Anonymous) LookupSitePassword(*site);
-    if (ftpConnection.connected) {
+    if (SessionConnected()) {
         pendingSite = *site;
     } else {
         pendingSite.SiteName.reset();

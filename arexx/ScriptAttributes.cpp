@@ -9,10 +9,9 @@
 
 #include "arexx/ScriptParameters.h"
 #include "core/QuietMode.h"
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "core/Version.h"
-#include "ftp/CheckAlive.h"
-#include "ftp/FtpConnection.h"
 #include "ftp/RemoteSession.h"
 #include "listing/DirEntry.h"
 #include "listing/FileListView.h"
@@ -23,9 +22,6 @@ namespace vorlix {
 namespace {
 
 const char* Flag(bool on) { return on ? "1" : "0"; }
-
-// "0" after a 421 answer to NOOP, which is also what no connection gives.
-bool ServerAnswers() { return ftpConnection.connected && ftpConnection.controlSocket != -1 && CheckAlive() == 0; }
 
 const char* EntryType(const DirEntry& entry) {
     switch (entry.mode & MODE_TYPE_MASK) {
@@ -125,6 +121,7 @@ int SetStateAttributes(ScriptContext& context, std::string_view stem) {
     set("%s.USERNAME", scriptLogin.userName);
     set("%s.LOCALDIR", sessionState.localDir);
     set("%s.REMOTEDIR", remoteSession.remoteDir);
+    // "0" after a 421 answer to NOOP, as without a connection.
     set("%s.CONNECTED", Flag(ServerAnswers()));
     set("%s.QUIET", Flag(quiet));
     return errors;

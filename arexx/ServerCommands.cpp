@@ -4,8 +4,8 @@
 #include "arexx/ScriptHandlers.h"
 #include "arexx/ServerRefusal.h"
 #include "core/RemoteListing.h"
+#include "core/SessionQuery.h"
 #include "core/SessionWindowHooks.h"
-#include "ftp/FtpConnection.h"
 #include "ftp/RemoteCommands.h"
 #include "ftp/RemoteDir.h"
 
@@ -21,7 +21,7 @@ void HandleCdCommand(ScriptContext& context) {
     }
     if (ChangeRemoteDir(dir) != CHANGE_DIR_DONE) {
         context.SetRc(5);
-        context.SetRc2(std::to_string(ftpConnection.replyCode));
+        context.SetRc2(std::to_string(LastReplyCode()));
         RefreshSessionWindow();
         return;
     }
@@ -47,7 +47,7 @@ void HandleFtpCommandCommand(ScriptContext& context) {
     if (RefusedBeforeSending(context, {command})) return;
     SendRawCommand(command);
     context.SetRc(0);
-    context.SetRc2(std::to_string(ftpConnection.replyCode));
+    context.SetRc2(std::to_string(LastReplyCode()));
 }
 
 }  // namespace vorlix

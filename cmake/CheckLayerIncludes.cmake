@@ -1,11 +1,43 @@
 # Fails when a file of layer LAYER includes a header from a layer folder it
-# may not see. Run by the build; see Layers.cmake.
+# may not see, or names one of the HIDDEN identifiers (state of a lower layer
+# that this one reaches only through that layer's functions). Run by the
+# build; see Layers.cmake.
 cmake_minimum_required(VERSION 3.24)
 string(REPLACE "," ";" visible "${VISIBLE}")
 string(REPLACE "," ";" layerFolders "${LAYER_FOLDERS}")
 string(REPLACE "," ";" files "${FILES}")
+string(REPLACE "," ";" hidden "${HIDDEN}")
+# Lines are collected as one text: a line of code may hold semicolons, which
+# a CMake list would split.
 set(problems "")
 foreach(file IN LISTS files)
+  file(RELATIVE_PATH shown ${TOP} ${file})
+  foreach(name IN LISTS hidden)
+    # The whole identifier only: FtpConnection or ftpConnectionCount are
+    # other names.
+    set(pattern "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)")
+    file(READ ${file} content)
+    if(NOT content MATCHES "${pattern}")
+      continue()
+    endif()
+    set(number 0)
+    while(NOT content STREQUAL "")
+      string(FIND "${content}" "\n" end)
+      if(end EQUAL -1)
+        set(line "${content}")
+        set(content "")
+      else()
+        string(SUBSTRING "${content}" 0 ${end} line)
+        math(EXPR next "${end} + 1")
+        string(SUBSTRING "${content}" ${next} -1 content)
+      endif()
+      math(EXPR number "${number} + 1")
+      if("${line}" MATCHES "${pattern}")
+        string(STRIP "${line}" line)
+        string(APPEND problems "  ${shown}:${number}: ${line} (${name} is hidden from ${LAYER})\n")
+      endif()
+    endwhile()
+  endforeach()
   file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
@@ -20,14 +52,12 @@ foreach(file IN LISTS files)
       endif()
     endforeach()
     if(owner AND NOT owner IN_LIST visible)
-      file(RELATIVE_PATH shown ${TOP} ${file})
-      list(APPEND problems "  ${shown}: #include \"${header}\" (${owner}/ is above ${LAYER})")
+      string(APPEND problems "  ${shown}: #include \"${header}\" (${owner}/ is above ${LAYER})\n")
     endif()
   endforeach()
 endforeach()
-if(problems)
-  list(JOIN problems "\n" text)
-  message(FATAL_ERROR "Layer ${LAYER} includes from a higher layer:\n${text}\n"
+if(NOT problems STREQUAL "")
+  message(FATAL_ERROR "Layer ${LAYER} includes from a higher layer or names hidden state:\n${problems}"
                       "See docs/architecture.md for the layers and their hooks.")
 endif()
 file(WRITE ${STAMP} "ok\n")

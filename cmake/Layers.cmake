@@ -7,6 +7,8 @@
 #   folder the layer may not see (a clear message names the line);
 # - a link check program pulls in every object of the layer, with only the
 #   layers below it, so a call into a higher layer is an undefined reference.
+# The build-time scan also refuses the names a layer lists as HIDDEN: state
+# of a lower layer that it must reach only through that layer's functions.
 
 # Folders that are layers of their own, longest first so that ui/toolkit/qt
 # is not taken for ui/toolkit or ui.
@@ -15,15 +17,17 @@ set(VORLIX_LAYER_FOLDERS
   platform settings ftp listing transfer aminet core arexx ui tools)
 
 # vorlix_layer(<target> FOLDERS <folder>... [DEPENDS <layer target>...]
-#              [LIBS <other link items>...] SOURCES <file>...)
+#              [LIBS <other link items>...] [HIDDEN <identifier>...]
+#              SOURCES <file>...)
 function(vorlix_layer target)
-  cmake_parse_arguments(L "" "" "FOLDERS;DEPENDS;LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(L "" "" "FOLDERS;DEPENDS;LIBS;HIDDEN;SOURCES" ${ARGN})
   add_library(${target} STATIC ${L_SOURCES})
   target_link_libraries(${target} PUBLIC ${L_DEPENDS} ${L_LIBS})
   vorlix_warnings(${target})
   set_property(GLOBAL APPEND PROPERTY VORLIX_LAYERS ${target})
   set_property(GLOBAL PROPERTY VORLIX_LAYER_${target}_FOLDERS ${L_FOLDERS})
   set_property(GLOBAL PROPERTY VORLIX_LAYER_${target}_DEPENDS ${L_DEPENDS})
+  set_property(GLOBAL PROPERTY VORLIX_LAYER_${target}_HIDDEN ${L_HIDDEN})
 endfunction()
 
 # Every folder `target` may include from: its own and those of every layer
@@ -87,9 +91,11 @@ function(vorlix_check_layers)
     string(REPLACE ";" "," visibleArg "${visible}")
     string(REPLACE ";" "," foldersArg "${VORLIX_LAYER_FOLDERS}")
     string(REPLACE ";" "," filesArg "${files}")
+    get_property(hidden GLOBAL PROPERTY VORLIX_LAYER_${layer}_HIDDEN)
+    string(REPLACE ";" "," hiddenArg "${hidden}")
     add_custom_command(OUTPUT ${stamp}
       COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} -DVISIBLE=${visibleArg}
-              -DLAYER_FOLDERS=${foldersArg} -DFILES=${filesArg} -DTOP=${CMAKE_SOURCE_DIR}
+              -DLAYER_FOLDERS=${foldersArg} -DFILES=${filesArg} -DHIDDEN=${hiddenArg} -DTOP=${CMAKE_SOURCE_DIR}
               -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
       DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
       COMMENT "Checking the includes of ${layer}"

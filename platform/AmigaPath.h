@@ -26,9 +26,9 @@ namespace vorlix {
 // one '/' between ("/" + "x" is "/x").
 std::string AddPart(std::string_view dir, std::string_view file);
 
-// AddPart into a buffer of `size` bytes (room for size - 1 characters, as
-// the original C buffers): false, with `dir` unchanged, when the result
-// would not fit. A path is never cut short.
+// AddPart within a length limit: `size` counts a terminator, so the result
+// may hold at most size - 1 characters. False, with `dir` unchanged, when
+// it would be longer; a path is never cut short.
 bool AddPart(std::string& dir, std::string_view file, size_t size);
 
 // The text after the last '/' or ':' ("Work:a/b.txt" gives "b.txt",

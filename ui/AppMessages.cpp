@@ -1,7 +1,7 @@
 #include "ui/AppMessages.h"
 
 #include "core/Operation.h"
-#include "ftp/FtpConnection.h"
+#include "core/SessionQuery.h"
 #include "ui/MainWindow.h"
 #include "ui/UploadQueue.h"
 #include "ui/toolkit/AppPort.h"
@@ -45,7 +45,7 @@ bool HandleAppMessages() {
                 break;
             case tk::AppRequest::OpenFile:
                 // Files handed over during an operation are refused, not kept for later.
-                if (ftpConnection.connected && MayStartOperation()) QueueUpload(message.path);
+                if (SessionConnected() && MayStartOperation()) QueueUpload(message.path);
                 break;
         }
     }

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/RemoteListing.h"
-#include "ftp/FtpConnection.h"
+#include "core/SessionQuery.h"
 #include "ftp/RemoteDir.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
@@ -19,7 +19,7 @@ namespace {
 
 // The list is settled: connected with nothing tagged, or disconnected when
 // the connection was lost on the way.
-void SettleConnectedState() { SetMainWindowState(ftpConnection.connected ? 1 : 0); }
+void SettleConnectedState() { SetMainWindowState(SessionConnected() ? 1 : 0); }
 
 // Changes to `dir` and shows its listing read afresh, replacing a cached
 // one. A refused change leaves the Drawer field at the directory the

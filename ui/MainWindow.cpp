@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "core/StartupOptions.h"
-#include "ftp/FtpConnection.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "platform/Assign.h"
@@ -243,7 +243,7 @@ void SetMainWindowState(int state) {
 int MainWindowState() { return mainWindowState; }
 
 void RefreshMainWindowState() {
-    if (!ftpConnection.connected) {
+    if (!SessionConnected()) {
         SetMainWindowState(0);
         return;
     }

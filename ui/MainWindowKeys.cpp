@@ -1,8 +1,8 @@
 // Keys and the mouse wheel of the main window, seen before the toolkit.
 #include "core/Operation.h"
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "core/SessionWindowHooks.h"
-#include "ftp/FtpConnection.h"
 #include "listing/FileListView.h"
 #include "ui/FileListActions.h"
 #include "ui/MainWindow.h"
@@ -76,19 +76,19 @@ bool TagCurrentWhenNoneTagged() {
 
 // Also from an empty directory, which has no row to act on.
 void GoToParent() {
-    if (fileList && ftpConnection.connected && !sessionState.aminetMode) DoParent();
+    if (fileList && SessionConnected() && !sessionState.aminetMode) DoParent();
 }
 
 void ReloadShown() {
-    if (ftpConnection.connected) DoReload();
+    if (SessionConnected()) DoReload();
 }
 
 void RenameCurrent() {
-    if (ftpConnection.connected && TagCurrentWhenNoneTagged()) RenameRemote();
+    if (SessionConnected() && TagCurrentWhenNoneTagged()) RenameRemote();
 }
 
 void DeleteCurrent() {
-    if (ftpConnection.connected && TagCurrentWhenNoneTagged()) DeleteRemote();
+    if (SessionConnected() && TagCurrentWhenNoneTagged()) DeleteRemote();
 }
 
 // The keys of the file list itself; false leaves the key to the gadget

@@ -6,8 +6,8 @@
 #include "aminet/AminetDate.h"
 #include "core/Operation.h"
 #include "core/Session.h"
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
-#include "ftp/FtpConnection.h"
 #include "listing/FileListView.h"
 #include "settings/HotlistMenu.h"
 #include "settings/Settings.h"
@@ -50,7 +50,6 @@ tk::MenuEntry HotlistMenuEntry(const HotlistEntry& hot, bool firstEntry) {
 }
 
 bool FileListHasRows() { return fileList != nullptr && !fileList->rows.empty(); }
-bool Connected() { return ftpConnection.connected; }
 
 // The site behind a Hotlist entry, while it is still in the site list and
 // still in the Hotlist; the strip may be older than the list. A bar stands
@@ -70,7 +69,7 @@ bool ProjectPick(int item) {
         case 1: DoDisconnect(); break;
         case 2: Reconnect(); break;
         case 3:
-            if (Connected()) SendFtpCommandFromMenu();
+            if (SessionConnected()) SendFtpCommandFromMenu();
             break;
         case 4: AddCurrentToSiteList(); break;
         case 6: ResetAminetDate(); break;
@@ -89,7 +88,7 @@ void FilesPick(int item, int sub) {
     }
     if (sub != tk::kNoSub) return;
     const bool rows = FileListHasRows();
-    const bool connected = Connected();
+    const bool connected = SessionConnected();
     switch (item) {
         case 0:
             if (rows) TagAllRows();

@@ -4,8 +4,8 @@
 
 #include "core/RemoteListing.h"
 #include "core/Session.h"
+#include "core/SessionQuery.h"
 #include "core/SessionTransferContext.h"
-#include "ftp/FtpConnection.h"
 #include "ftp/RemoteDir.h"
 #include "ftp/ReplyTextAfter.h"
 #include "listing/DirEntry.h"
@@ -46,7 +46,7 @@ void OpenLink(const std::string& name) {
     const std::string target = LinkName(name);
     if (target.empty()) return;
     const int changed = ChangeRemoteDir(target);
-    if (!ftpConnection.connected || !fileList) return;  // the session ended meanwhile
+    if (!SessionConnected() || !fileList) return;  // the session ended meanwhile
     if (changed == CHANGE_DIR_NOT_A_DIRECTORY) {
         // Every tagged row goes, this one among them.
         DownloadEntries(*fileList, nullptr, transferMode, SessionTransferContext());
@@ -76,7 +76,7 @@ void OpenListEntry(size_t index) {
 }
 
 void ReportCdFailure(std::string_view dir) {
-    const bool timedOut = ftpConnection.timedOut != 0;
+    const bool timedOut = ConnectionTimedOut();
     if (MainWindowOpen())
         ErrorRequestText(timedOut ? GetString(MSG_REMOTE_CD_TIMEOUT)
                                   : FailureWithReply(GetString(MSG_REMOTE_CD_FAILED), dir));

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/Session.h"
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "core/StartupOptions.h"
 #include "core/Version.h"
-#include "ftp/FtpConnection.h"
 #include "ftp/RemoteCommands.h"
 #include "ftp/RemoteSession.h"
 #include "platform/Assign.h"
@@ -59,7 +59,7 @@ bool DoDisconnect() {
 
 void ConnectToListedSite(const SiteNode& site) {
     ConnectAndList(site, false);
-    if (ftpConnection.connected)
+    if (SessionConnected())
         sessionState.lastSiteListName =
             tk::CutToChars(site.SiteName.value_or(std::string()), static_cast<int>(kLastSiteListNameMax));
 }

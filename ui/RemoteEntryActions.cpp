@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ftp/FtpConnection.h"
+#include "core/SessionQuery.h"
 #include "ftp/RemoteCommands.h"
 #include "listing/DirEntry.h"
 #include "listing/FileListView.h"
@@ -47,7 +47,7 @@ int DeleteRemote() {
     }
     // A connection lost on the way ends the loop (and the list with it).
     size_t index = 0;
-    while (ftpConnection.connected && fileList && index < fileList->rows.size()) {
+    while (SessionConnected() && fileList && index < fileList->rows.size()) {
         const DirEntry* entry = TaggedEntry(index);
         if (entry && RemoteDelete(ServerName(*entry), DeleteCommandFor(IsDirectoryEntry(*entry))) == 1) {
             RemoveFileListRow(index);
@@ -61,7 +61,7 @@ int DeleteRemote() {
 }
 
 int RenameRemote() {
-    if (!ftpConnection.connected || !fileList) return 1;
+    if (!SessionConnected() || !fileList) return 1;
     bool renamed = false;
     for (size_t index = 0; fileList && index < fileList->rows.size(); ++index) {
         const DirEntry* entry = TaggedEntry(index);
@@ -74,12 +74,12 @@ int RenameRemote() {
         if (RenameRemoteEntry(oldName, newName)) renamed = true;
     }
     // The list shows the names the server now has.
-    if (renamed && ftpConnection.connected) DoReload();
+    if (renamed && SessionConnected()) DoReload();
     return 1;
 }
 
 int MakeRemoteDir() {
-    if (!ftpConnection.connected) return 0;
+    if (!SessionConnected()) return 0;
     std::string name;
     if (!StringRequest(name, kDirNameSize, GetString(MSG_REQUEST_TITLE), GetString(MSG_MAKEDIR_PROMPT), false))
         return 0;

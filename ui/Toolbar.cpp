@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/Operation.h"
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
-#include "ftp/FtpConnection.h"
 #include "listing/FileListView.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
@@ -75,7 +75,7 @@ ImagePair LoadButtonImages(const ButtonSpec& button) {
     return {};
 }
 
-bool TaggedRowsShown() { return fileList != nullptr && ftpConnection.connected && MainWindowState() == 2; }
+bool TaggedRowsShown() { return fileList != nullptr && SessionConnected() && MainWindowState() == 2; }
 
 }  // namespace
 
@@ -141,7 +141,7 @@ bool HandleToolbarButton(int n) {
         case 0: DoConnect(); break;
         case 1: DoDisconnect(); break;
         case 2:
-            if (ftpConnection.connected && !sessionState.aminetMode) DoParent();
+            if (SessionConnected() && !sessionState.aminetMode) DoParent();
             break;
         case 3: DoReload(); break;
         case 4:

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "core/Operation.h"
+#include "core/SessionQuery.h"
 #include "core/SessionTransferContext.h"
-#include "ftp/FtpConnection.h"
 #include "listing/DirEntry.h"
 #include "transfer/Uploads.h"
 #include "ui/FileListActions.h"
@@ -36,14 +36,14 @@ void QueueUpload(const std::string& path) {
 }
 
 void HandleDrop(const std::vector<std::string>& files, bool idle) {
-    if (!idle || !ftpConnection.connected || TransferWindowOpen()) return;
+    if (!idle || !SessionConnected() || TransferWindowOpen()) return;
     for (const std::string& path : files) QueueUpload(path);
 }
 
 void UploadPendingDrops() {
     if (!dropPending) return;
     dropPending = false;
-    if (ftpConnection.connected) {
+    if (SessionConnected()) {
         RunOperation([] {
             BusyPointerOn();
             UploadFiles(uploadQueue, nullptr, transferMode, SessionTransferContext());

@@ -1,6 +1,7 @@
 # Runs the include checker on small files, one case a line:
 cmake_minimum_required(VERSION 3.24)
-#   <layer>|<visible folders>|<include line>|<expect: pass or fail>
+#   <layer>|<visible folders>|<line of code>|<expect: pass or fail>[|<hidden names>]
+# (no semicolons in a case: the list would split it)
 set(cases
   "vorlix_ftp|ftp,settings,platform|#include \"ftp/GetReply.h\"|pass"
   "vorlix_ftp|ftp,settings,platform|#include \"platform/Wait.h\"|pass"
@@ -16,6 +17,15 @@ set(cases
   "vorlix_ui|ui,ui/toolkit,core,platform|#include \"arexx/ScriptPort.h\"|fail"
   "vorlix_listing|listing,ftp,settings,platform|#include \"platform/ListRows.h\"|pass"
   "vorlix_listing|listing,ftp,settings,platform|#include \"ui/toolkit/ListView.h\"|fail"
+  # The protocol engine's record, hidden from the windows and scripts.
+  "vorlix_ui|ui,ui/toolkit,core,ftp,platform|if (!ftpConnection.connected) return|fail|ftpConnection"
+  "vorlix_arexx|arexx,core,ftp,platform|context.SetRc2(std::to_string(vorlix::ftpConnection.replyCode))|fail|ftpConnection"
+  "vorlix_ui|ui,ui/toolkit,core,ftp,platform|return ftpConnection|fail|ftpConnection"
+  "vorlix_ui|ui,ui/toolkit,core,ftp,platform|// reads ftpConnection.timedOut|fail|ftpConnection"
+  "vorlix_ui|ui,ui/toolkit,core,ftp,platform|if (!SessionConnected()) return|pass|ftpConnection"
+  "vorlix_ui|ui,ui/toolkit,core,ftp,platform|const FtpConnection copy{}|pass|ftpConnection"
+  "vorlix_ui|ui,ui/toolkit,core,ftp,platform|int ftpConnectionCount = myftpConnection|pass|ftpConnection"
+  "vorlix_ftp|ftp,settings,platform|if (!ftpConnection.connected) return|pass"
 )
 set(folders "ui/toolkit/headless,ui/toolkit/qt,ui/toolkit,platform,settings,ftp,listing,core,arexx,ui")
 file(MAKE_DIRECTORY ${WORK})
@@ -27,13 +37,18 @@ foreach(case IN LISTS cases)
   list(GET parts 1 visible)
   list(GET parts 2 line)
   list(GET parts 3 expect)
+  set(hidden "")
+  list(LENGTH parts fields)
+  if(fields GREATER 4)
+    list(GET parts 4 hidden)
+  endif()
   math(EXPR index "${index} + 1")
   set(file ${WORK}/case${index}.cpp)
   file(WRITE ${file} "// case ${index}\n${line}\nint f();\n")
   file(REMOVE ${WORK}/case${index}.ok)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} -DVISIBLE=${visible} -DLAYER_FOLDERS=${folders}
-            -DFILES=${file} -DTOP=${WORK} -DSTAMP=${WORK}/case${index}.ok -P ${CHECKER}
+            -DFILES=${file} -DHIDDEN=${hidden} -DTOP=${WORK} -DSTAMP=${WORK}/case${index}.ok -P ${CHECKER}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(rc EQUAL 0)
     set(got pass)
