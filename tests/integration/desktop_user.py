@@ -5,7 +5,9 @@ harness.VorlixCase whose self.desktop is a started desktop.Desktop."""
 import os
 import time
 
-from harness import settings_document
+import desktop
+from harness import VorlixCase, settings_document
+from scripted_case import ScriptedCase
 
 
 class DesktopUser:
@@ -60,3 +62,25 @@ class DesktopUser:
     def read(path):
         with open(path, "rb") as f:
             return f.read()
+
+
+class ScriptedDesktopCase(VorlixCase, ScriptedCase, DesktopUser):
+    """The real program on a private desktop against the scripted server,
+    with a download drawer self.down; a program a test left running is
+    killed."""
+
+    def setUp(self):
+        VorlixCase.setUp(self)
+        ScriptedCase.setUp(self)
+        self.desktop = desktop.Desktop().start()
+        self.addCleanup(self.desktop.stop)
+        self.down = os.path.join(self.home, "down")
+        os.mkdir(self.down)
+        self.program = None
+
+    def tearDown(self):
+        if self.program is not None and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        ScriptedCase.tearDown(self)
+        VorlixCase.tearDown(self)

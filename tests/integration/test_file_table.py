@@ -11,9 +11,7 @@ import unittest
 
 import desktop
 import screenshot
-from desktop_user import DesktopUser
-from harness import VorlixCase
-from scripted_case import ScriptedCase
+from desktop_user import ScriptedDesktopCase
 
 # Names, sizes and modification days whose orders all differ.
 FILES = {"a.txt": (3000, 20), "b.txt": (100, 40), "c.txt": (2000, 10), "d.txt": (50000, 30), "e.txt": (10, 50)}
@@ -25,28 +23,15 @@ LOG_PANE = 220
 
 
 @unittest.skipIf(not desktop.available(), "Xvfb, dbus-launch or pyatspi missing")
-class FileTable(VorlixCase, ScriptedCase, DesktopUser):
+class FileTable(ScriptedDesktopCase):
     def setUp(self):
-        VorlixCase.setUp(self)
-        ScriptedCase.setUp(self)
-        self.desktop = desktop.Desktop().start()
-        self.addCleanup(self.desktop.stop)
-        self.down = os.path.join(self.home, "down")
-        os.mkdir(self.down)
+        super().setUp()
         now = time.time()
         for name, (size, days_old) in FILES.items():
             self.put_remote(name, b"x" * size)
             os.utime(os.path.join(self.root, name), (now - days_old * 86400, now - days_old * 86400))
         os.mkdir(os.path.join(self.root, "empty"))
         os.utime(os.path.join(self.root, "empty"), (now - 90 * 86400, now - 90 * 86400))
-        self.program = None
-
-    def tearDown(self):
-        if self.program is not None and self.program.poll() is None:
-            self.program.kill()
-            self.program.wait()
-        ScriptedCase.tearDown(self)
-        VorlixCase.tearDown(self)
 
     def launch(self, *server_options, root_keys=None):
         self.serve("--anonymous", *server_options)

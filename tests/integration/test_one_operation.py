@@ -8,9 +8,7 @@ import socket
 import unittest
 
 import desktop
-from desktop_user import DesktopUser
-from harness import VorlixCase
-from scripted_case import ScriptedCase
+from desktop_user import ScriptedDesktopCase
 
 BUSY = "Busy: wait until the current operation ends, or abort it."
 BIG = bytes(range(256)) * 8192  # 2 MiB
@@ -36,24 +34,11 @@ def hanging_listener():
 
 
 @unittest.skipIf(not desktop.available(), "Xvfb, dbus-launch or pyatspi missing")
-class OneOperation(VorlixCase, ScriptedCase, DesktopUser):
+class OneOperation(ScriptedDesktopCase):
     def setUp(self):
-        VorlixCase.setUp(self)
-        ScriptedCase.setUp(self)
-        self.desktop = desktop.Desktop().start()
-        self.addCleanup(self.desktop.stop)
-        self.down = os.path.join(self.home, "down")
-        os.mkdir(self.down)
+        super().setUp()
         self.put_remote("big.bin", BIG)
         self.put_remote("small.txt", SMALL)
-        self.program = None
-
-    def tearDown(self):
-        if self.program is not None and self.program.poll() is None:
-            self.program.kill()
-            self.program.wait()
-        ScriptedCase.tearDown(self)
-        VorlixCase.tearDown(self)
 
     def launch(self, *server_options, extra_sites=()):
         self.serve("--anonymous", *server_options)
