@@ -3,11 +3,9 @@
 #include <optional>
 
 #include "aminet/AdtLine.h"
-#include "ftp/DataConnection.h"
-#include "ftp/FtpConnection.h"
-#include "ftp/LostConnection.h"
+#include "ftp/ConnectionEnd.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/ReadDataLine.h"
-#include "ftp/SocketReader.h"
 #include "ftp/StartListing.h"
 #include "settings/Settings.h"
 #include "settings/SortMode.h"
@@ -31,7 +29,7 @@ std::optional<AmigaPattern> HidePattern() {
 // Reads the index from `data` into `list`, closes it and returns the
 // newest stamp seen (LastAminetDate when none is newer). None when memory
 // ran out: the rest was discarded and the list stays as read so far.
-std::optional<uint32_t> ReadIndexLines(int data, DirList& list) {
+std::optional<uint32_t> ReadIndexLines(Socket& data, DirList& list) {
     const std::optional<AmigaPattern> hide = HidePattern();
     AdtReading reading{.lastVisit = settings.LastAminetDate,
                        .showAll = settings.ShowAllADTFiles,
@@ -40,12 +38,12 @@ std::optional<uint32_t> ReadIndexLines(int data, DirList& list) {
                        .newest = settings.LastAminetDate};
     while (const std::optional<std::string_view> line = ReadDataLine(data)) {
         if (ReadAdtIndexLine(list, *line, reading) != 0) {
-            DiscardInput(data);
-            CloseDataAndReply(data);
+            data.DiscardInput();
+            static_cast<void>(ftpConnection.CloseDataAndReply());
             return std::nullopt;
         }
     }
-    CloseDataAndReply(data);
+    static_cast<void>(ftpConnection.CloseDataAndReply());
     return reading.newest;
 }
 
@@ -59,13 +57,13 @@ int ReadAdtIndexLine(DirList& list, std::string_view line, AdtReading& reading) 
 
 std::unique_ptr<DirList> ReadAminetIndex() {
     auto list = std::make_unique<DirList>();
-    const int data = StartTextRead((std::string("RETR ") + kAminetIndexPath).c_str());
-    const std::optional<uint32_t> newest = data >= 0 ? ReadIndexLines(data, *list) : std::nullopt;
-    if (data >= 0 && !newest) return list;  // out of memory: as read so far
+    Socket* const data = StartTextRead((std::string("RETR ") + kAminetIndexPath).c_str());
+    const std::optional<uint32_t> newest = data != nullptr ? ReadIndexLines(*data, *list) : std::nullopt;
+    if (data != nullptr && !newest) return list;  // out of memory: as read so far
     // A server found gone, even while the index was being asked for, ends
     // the session rather than leaving an empty list on a dead connection.
     if (ftpConnection.timedOut != 0) {
-        LostConnection();
+        LostConnection(ftpConnection);
         return nullptr;
     }
     if (!newest) return list;  // the index could not be asked for

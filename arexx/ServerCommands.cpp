@@ -45,7 +45,8 @@ void HandleDeleteCommand(ScriptContext& context) {
 void HandleFtpCommandCommand(ScriptContext& context) {
     const std::string command = context.args.Text("COMMAND").value_or(std::string());
     if (RefusedBeforeSending(context, {command})) return;
-    SendRawCommand(command);
+    // The script reads the outcome from the reply code in RC2.
+    static_cast<void>(SendRawCommand(command));
     context.SetRc(0);
     context.SetRc2(std::to_string(LastReplyCode()));
 }

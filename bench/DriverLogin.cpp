@@ -7,10 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ftp/FtpCommand.h"
-#include "ftp/FtpConnection.h"
-#include "ftp/GetReply.h"
-#include "ftp/SocketReader.h"
+#include "ftp/ControlConnection.h"
 #include "platform/BreakSignals.h"
 
 namespace vorlix {
@@ -41,23 +38,23 @@ bool DriverLogin(const char* host, const char* port, const char* user, const cha
     InstallBreakHandlers();
     // Tests shorten the time limit for a server that stalls.
     if (const char* ms = std::getenv("VORLIX_TEST_TIMEOUT_MS")) SetReplyTimeoutMs(std::atoi(ms));
-    FtpConnection& c = ftpConnection;
-    c.controlSocket = Connect(host, port);
-    if (c.controlSocket < 0 || GetReply(false) != 2) return false;
-    if (FtpCommand("USER %s", user) == 3) FtpCommand("PASS %s", password);
+    ControlConnection& c = ftpConnection;
+    c.controlSocket.Adopt(Connect(host, port));
+    if (!c.controlSocket.IsOpen() || c.GetReply(false) != ReplyClass::Complete) return false;
+    if (c.Command("USER %s", user) == ReplyClass::Intermediate) static_cast<void>(c.Command("PASS %s", password));
     if (c.replyCode != 230) return false;
     c.connected = true;
     return true;
 }
 
 void DriverQuit() {
-    FtpConnection& c = ftpConnection;
-    if (c.controlSocket >= 0) {
-        FtpCommand("QUIT");
+    ControlConnection& c = ftpConnection;
+    if (c.controlSocket.IsOpen()) {
+        static_cast<void>(c.Command("QUIT"));
         std::printf("quit=%d\n", c.replyCode);
     }
     std::fflush(stdout);
-    CloseSocket(c.controlSocket);
+    c.controlSocket.Close();
 }
 
 }  // namespace vorlix

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "DriverLogin.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "listing/ReadDirectory.h"
 #include "settings/Settings.h"
 

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "DriverLogin.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/Transfer.h"
 #include "ftp/TransferType.h"
 
@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!DriverLogin(argv[1], argv[2], argv[3], argv[4])) return 3;
-    FtpConnection& c = ftpConnection;
+    ControlConnection& c = ftpConnection;
     c.passive = std::strcmp(argv[5], "passive") == 0;
-    if (SetTransferType(std::strcmp(argv[6], "A") == 0 ? TRANSFER_ASCII : TRANSFER_BINARY) != 2) return 3;
+    if (SetTransferType(std::strcmp(argv[6], "A") == 0 ? TRANSFER_ASCII : TRANSFER_BINARY) != ReplyClass::Complete) return 3;
     const long long restart = argc > 10 ? std::atoll(argv[10]) : 0;
     const int result = std::strcmp(argv[7], "put") == 0 ? SendFile("STOR", argv[9], argv[8], 0)
                                                        : ReceiveFile("RETR", argv[9], argv[8], restart, 0);

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "DriverLogin.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/RemoteDir.h"
 #include "listing/ListOrder.h"
 #include "listing/ReadDirectory.h"

@@ -9,9 +9,8 @@
 #include "core/SiteArgument.h"
 #include "core/StartupOptions.h"
 #include "core/StartupSettings.h"
-#include "ftp/FtpConnection.h"
-#include "ftp/LostConnection.h"
-#include "ftp/SocketReader.h"
+#include "ftp/ConnectionEnd.h"
+#include "ftp/ControlConnection.h"
 #include "settings/SortMode.h"
 #include "settings/Settings.h"
 #include "ui/AppMessages.h"
@@ -61,16 +60,16 @@ void MainLoop() {
     using namespace toolkit;
     while (running) {
         // Bytes already read into the reply buffer are invisible to the wait.
-        if (ftpConnection.controlSocket != -1 && HasBufferedInput(ftpConnection.controlSocket)) {
+        if (ftpConnection.controlSocket.HasBufferedInput()) {
             BusyPointerOn();
-            LostConnection();
+            LostConnection(ftpConnection);
             BusyPointerOff();
             continue;
         }
         WaitFd control;
-        const bool watchControl = ftpConnection.controlSocket != -1;
+        const bool watchControl = ftpConnection.controlSocket.IsOpen();
         if (watchControl) {
-            control.fd = ftpConnection.controlSocket;
+            control.fd = ftpConnection.controlSocket.Fd();
             control.wantRead = true;
         }
         const WaitResult woke = Wait(SIG_WINDOW | SIG_SCRIPT | SIG_BREAK_C | SIG_APP | SIG_HELP,
@@ -79,7 +78,7 @@ void MainLoop() {
         if (woke.signals == 0 && watchControl && (control.readable || control.exceptional)) {
             // Data on an idle control connection: the server is leaving.
             BusyPointerOn();
-            LostConnection();
+            LostConnection(ftpConnection);
             BusyPointerOff();
             continue;
         }

@@ -13,7 +13,7 @@
 #include "core/StartupOptions.h"
 #include "core/StartupSettings.h"
 #include "core/Version.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "platform/BreakSignals.h"
 #include "platform/Catalog.h"
 #include "platform/Secrets.h"
@@ -88,7 +88,7 @@ int RunVorlix(int argc, char** argv) {
     // The first instance answers the desktop; later ones run without it.
     toolkit::OpenAppPort(toolkit::kApplicationId);
 
-    ResetConnectionState();
+    ftpConnection.Reset();
     LookUpStartupValues();
 
     if (TakeBreaks(BREAK_C)) {

@@ -9,10 +9,8 @@
 #include "core/ServicePort.h"
 #include "core/SessionState.h"
 #include "core/SessionWindowHooks.h"
-#include "ftp/ConnectFailure.h"
-#include "ftp/EndConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/EngineHooks.h"
-#include "ftp/FtpConnection.h"
 #include "ftp/Hookup.h"
 #include "ftp/OpenSession.h"
 #include "ftp/RemoteDir.h"
@@ -171,7 +169,7 @@ int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry,
         WipeSecret(attempt->Password);
     const bool succeeded = connected == CONNECT_OK && EnterSite(*sessionState.currentSite, noScan);
     FinishConnect(succeeded);
-    if (const std::string why = ConnectFailureReason(); connected == CONNECT_FAILED && tellUser && !why.empty())
+    if (const std::string why = ftpConnection.ConnectFailureReason(); connected == CONNECT_FAILED && tellUser && !why.empty())
         SessionConnectFailed(ShownSiteName(site), why, attemptEntry);
 
     if (succeeded && sessionState.aminetMode && InstalledAminetHooks().showMotd) InstalledAminetHooks().showMotd();
@@ -184,7 +182,7 @@ void Disconnect() {
     // Aminet mode ends with the session; a later connect without a listing
     // must not upload into "new/" or look for a message of the day.
     sessionState.aminetMode = false;
-    EndConnection();
+    ftpConnection.End();
     // The password is no longer needed: a reconnect takes it from the site
     // list or asks again.
     if (sessionState.currentSite) WipeSecret(sessionState.currentSite->Password);

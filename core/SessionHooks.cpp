@@ -10,7 +10,7 @@
 #include "core/SessionWindowHooks.h"
 #include "core/TempFiles.h"
 #include "ftp/EngineHooks.h"
-#include "ftp/LostConnection.h"
+#include "ftp/ConnectionEnd.h"
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"
 #include "platform/Wait.h"

@@ -1,7 +1,6 @@
 #include "core/SessionQuery.h"
 
-#include "ftp/CheckAlive.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 
 namespace vorlix {
 
@@ -11,6 +10,8 @@ int LastReplyCode() { return ftpConnection.replyCode; }
 
 bool ConnectionTimedOut() { return ftpConnection.timedOut != 0; }
 
-bool ServerAnswers() { return ftpConnection.connected && ftpConnection.controlSocket != -1 && CheckAlive() == 0; }
+bool ServerAnswers() {
+    return ftpConnection.connected && ftpConnection.controlSocket.IsOpen() && ftpConnection.CheckAlive();
+}
 
 }  // namespace vorlix

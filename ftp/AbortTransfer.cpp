@@ -7,13 +7,9 @@
 #include <cstring>
 #include <span>
 
+#include "ftp/ControlConnection.h"
 #include "ftp/EngineHooks.h"
-#include "ftp/FtpConnection.h"
-#include "ftp/GetReply.h"
-#include "ftp/LostPeer.h"
-#include "ftp/SocketReader.h"
 #include "ftp/SocketSend.h"
-#include "ftp/Transfer.h"
 #include "ftp/UserAbort.h"
 #include "platform/Wait.h"
 
@@ -34,7 +30,7 @@ constexpr int kDrainMs = 2000;
 // when the server goes on sending past the drain limit, which makes the
 // server's transfer fail and gets its answer out. A break (the user who
 // asks again, or the program told to end) stops the draining at once.
-void DrainDataConnection(int& dataSocket) {
+void DrainDataConnection(Socket& dataSocket) {
     char discard[16384];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs);
     for (;;) {
@@ -42,10 +38,10 @@ void DrainDataConnection(int& dataSocket) {
         // would otherwise never let the limit come round.
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        const ssize_t n = recv(dataSocket, discard, sizeof discard, MSG_DONTWAIT);
+        const ssize_t n = recv(dataSocket.Fd(), discard, sizeof discard, MSG_DONTWAIT);
         if (n > 0 || (n < 0 && errno == EINTR)) continue;
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return;
-        WaitFd data{.fd = dataSocket, .wantRead = true};
+        WaitFd data{.fd = dataSocket.Fd(), .wantRead = true};
         const WaitResult woke = Wait(SIG_BREAK_C, std::span<WaitFd>(&data, 1), static_cast<int>(left.count()));
         if (woke.signals & SIG_BREAK_C) {
             RequestUserAbort();
@@ -53,7 +49,7 @@ void DrainDataConnection(int& dataSocket) {
         }
         if (!woke.fdReady) break;
     }
-    CloseSocket(dataSocket);
+    dataSocket.Close();
 }
 
 // Waits for the server's answer to ABOR within its time limit. The windows
@@ -78,29 +74,29 @@ bool AwaitAbortAnswer(std::span<WaitFd> watched) {
 
 }  // namespace
 
-void AbortTransfer(int& dataSocket) {
-    FtpConnection& c = ftpConnection;
+void ControlConnection::AbortTransfer() {
+    ControlConnection& c = *this;
     // Telnet "Interrupt Process", then "Synch": IAC DM with the urgent mark
     // on DM alone, so that DM is the one byte a server reading urgent data
     // out of line takes out of the stream. The ABOR line itself is normal
     // data; were any of it urgent, such a server would lose a byte of it.
     const char interrupt[3] = {IAC, IP, IAC};
-    if (!SendAll(c.controlSocket, std::string_view(interrupt, sizeof interrupt)) ||
-        !SendAll(c.controlSocket, std::string_view(&DM, 1), MSG_OOB))
+    if (!SendAll(c.controlSocket.Fd(), std::string_view(interrupt, sizeof interrupt)) ||
+        !SendAll(c.controlSocket.Fd(), std::string_view(&DM, 1), MSG_OOB))
         std::fprintf(stderr, "abort_remote1: %s\n", std::strerror(errno));
     c.commandLine = "ABOR\r\n";
-    SendAll(c.controlSocket, c.commandLine);
+    SendAll(c.controlSocket.Fd(), c.commandLine);
 
-    std::array<WaitFd, 2> waits{WaitFd{.fd = c.controlSocket, .wantRead = true},
-                                WaitFd{.fd = dataSocket, .wantRead = true}};
-    const std::span<WaitFd> watched(waits.data(), dataSocket >= 0 ? 2 : 1);
+    std::array<WaitFd, 2> waits{WaitFd{.fd = c.controlSocket.Fd(), .wantRead = true},
+                                WaitFd{.fd = c.dataSocket.Fd(), .wantRead = true}};
+    const std::span<WaitFd> watched(waits.data(), c.dataSocket.IsOpen() ? 2 : 1);
     // Replies that came in one piece with an earlier one sit in the read
     // buffer, where the wait cannot see them; they are the answer already.
-    const bool answered = HasBufferedInput(c.controlSocket) || AwaitAbortAnswer(watched);
-    if (!answered) LostPeer();
-    if (dataSocket >= 0 && waits[1].readable) DrainDataConnection(dataSocket);
-    if (GetReply(false) == 5 && c.replyCode == 552) GetReply(false);
-    GetReply(false);
+    const bool answered = c.controlSocket.HasBufferedInput() || AwaitAbortAnswer(watched);
+    if (!answered) c.Lost();
+    if (c.dataSocket.IsOpen() && waits[1].readable) DrainDataConnection(c.dataSocket);
+    if (c.GetReply(false) == ReplyClass::Permanent && c.replyCode == 552) static_cast<void>(c.GetReply(false));
+    static_cast<void>(c.GetReply(false));
 }
 
 }  // namespace vorlix

@@ -1,5 +1,3 @@
-#include "ftp/DataConnection.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -11,12 +9,9 @@
 #include <cstring>
 #include <optional>
 
+#include "ftp/ControlConnection.h"
 #include "ftp/DataReplies.h"
 #include "ftp/EngineHooks.h"
-#include "ftp/FtpCommand.h"
-#include "ftp/FtpConnection.h"
-#include "ftp/GetReply.h"
-#include "ftp/SocketReader.h"
 #include "ftp/UserAbort.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
@@ -91,101 +86,98 @@ int NewSocket(int family, DataFlow flow) {
 }
 
 // PORT with the four address bytes and two port bytes, or EPRT for IPv6.
-int AnnounceAddress(const sockaddr_storage& address) {
+ReplyClass AnnounceAddress(ControlConnection& c, const sockaddr_storage& address) {
     const uint16_t port = PortOf(address);
     if (address.ss_family == AF_INET6) {
         char text[INET6_ADDRSTRLEN];
         inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
-        return FtpCommand("EPRT |2|%s|%u|", text, static_cast<unsigned>(port));
+        return c.Command("EPRT |2|%s|%u|", text, static_cast<unsigned>(port));
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(&reinterpret_cast<const sockaddr_in&>(address).sin_addr);
-    return FtpCommand("PORT %d,%d,%d,%d,%d,%d", bytes[0], bytes[1], bytes[2], bytes[3], port >> 8, port & 0xff);
+    return c.Command("PORT %d,%d,%d,%d,%d,%d", bytes[0], bytes[1], bytes[2], bytes[3], port >> 8, port & 0xff);
 }
 
-int FailActive(bool fellBack) {
-    CloseSocket(ftpConnection.dataSocket);
-    if (fellBack) ftpConnection.usePort = 1;
-    return 1;
+bool FailActive(ControlConnection& c, bool fellBack) {
+    c.dataSocket.Close();
+    if (fellBack) c.usePort = 1;
+    return false;
 }
 
-int InitActive(DataFlow flow) {
-    FtpConnection& c = ftpConnection;
+bool InitActive(ControlConnection& c, DataFlow flow) {
     bool fellBack = false;
     for (;;) {
         sockaddr_storage address{};
-        if (!LocalAddress(c.controlSocket, address)) return FailActive(fellBack);
+        if (!LocalAddress(c.controlSocket.Fd(), address)) return FailActive(c, fellBack);
         if (c.usePort != 0) SetPort(address, 0);
-        CloseSocket(c.dataSocket);
-        c.dataSocket = NewSocket(address.ss_family, flow);
-        if (c.dataSocket < 0) return FailActive(fellBack);
+        c.dataSocket.Adopt(NewSocket(address.ss_family, flow));
+        if (!c.dataSocket.IsOpen()) return FailActive(c, fellBack);
+        const int data = c.dataSocket.Fd();
         if (c.usePort == 0) {
             // The default data port is the control connection's own port;
             // both sockets must allow the address to be shared.
             const int on = 1;
-            if (setsockopt(c.dataSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
-                setsockopt(c.controlSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
-                return FailActive(fellBack);
+            if (setsockopt(data, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+                setsockopt(c.controlSocket.Fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
+                return FailActive(c, fellBack);
         }
         socklen_t length = AddressLength(address);
-        if (bind(c.dataSocket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            getsockname(c.dataSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return FailActive(fellBack);
-        listen(c.dataSocket, 1);
+        if (bind(data, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            getsockname(data, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return FailActive(c, fellBack);
+        listen(data, 1);
         if (c.usePort == 0) break;
-        const int cls = AnnounceAddress(address);
-        if (cls == 5 && c.usePort == -1) {
+        const ReplyClass cls = AnnounceAddress(c, address);
+        if (cls == ReplyClass::Permanent && c.usePort == -1) {
             c.usePort = 0;
             fellBack = true;
             continue;
         }
-        if (cls == 2) return 0;
-        CloseSocket(c.dataSocket);
-        return 1;
+        if (cls == ReplyClass::Complete) return true;
+        c.dataSocket.Close();
+        return false;
     }
     if (fellBack) c.usePort = 1;
-    return 0;
+    return true;
 }
 
 // The port for a passive connection: EPSV, or PASV once EPSV was refused.
 // `refused` is set when the server refused both.
-std::optional<uint16_t> PassiveDataPort(bool& refused) {
-    FtpConnection& c = ftpConnection;
+std::optional<uint16_t> PassiveDataPort(ControlConnection& c, bool& refused) {
     refused = false;
     if (!c.epsvRefused) {
-        const int cls = FtpCommand("EPSV");
-        if (cls == 2) return ExtendedPassivePort(c.replyText);
-        if (cls != 5) return std::nullopt;
+        const ReplyClass cls = c.Command("EPSV");
+        if (cls == ReplyClass::Complete) return ExtendedPassivePort(c.replyText);
+        if (cls != ReplyClass::Permanent) return std::nullopt;
         c.epsvRefused = true;
     }
-    const int cls = FtpCommand("PASV");
-    if (cls == 2) return PassivePort(c.replyText);
-    refused = cls == 5;
+    const ReplyClass cls = c.Command("PASV");
+    if (cls == ReplyClass::Complete) return PassivePort(c.replyText);
+    refused = cls == ReplyClass::Permanent;
     return std::nullopt;
 }
 
-int InitPassive(DataFlow flow) {
-    FtpConnection& c = ftpConnection;
-    CloseSocket(c.dataSocket);
+bool InitPassive(ControlConnection& c, DataFlow flow) {
+    c.dataSocket.Close();
     bool refused = false;
-    const std::optional<uint16_t> port = PassiveDataPort(refused);
+    const std::optional<uint16_t> port = PassiveDataPort(c, refused);
     if (refused) {
         // A server without passive mode may still connect back; the rest
         // of the session goes straight to PORT.
         c.passive = false;
         LogLine(GetString(MSG_PASSIVE_REFUSED_USING_PORT));
-        return InitActive(flow);
+        return InitActive(c, flow);
     }
     sockaddr_storage server{};
-    if (!port || !PeerAddress(c.controlSocket, server)) return 1;
+    if (!port || !PeerAddress(c.controlSocket.Fd(), server)) return false;
     SetPort(server, *port);
-    c.dataSocket = NewSocket(server.ss_family, flow);
-    if (c.dataSocket < 0) return 1;
-    if (connect(c.dataSocket, reinterpret_cast<sockaddr*>(&server), AddressLength(server)) != 0 &&
+    c.dataSocket.Adopt(NewSocket(server.ss_family, flow));
+    if (!c.dataSocket.IsOpen()) return false;
+    if (connect(c.dataSocket.Fd(), reinterpret_cast<sockaddr*>(&server), AddressLength(server)) != 0 &&
         errno != EINPROGRESS) {
-        CloseSocket(c.dataSocket);
-        return 1;
+        c.dataSocket.Close();
+        return false;
     }
-    return 0;
+    return true;
 }
 
 // Waits for `fd` to become readable (or writable) within the time limit
@@ -208,73 +200,62 @@ bool WaitReady(int fd, bool write, Clock::time_point deadline) {
     }
 }
 
-int Connected(int fd) {
+// The data connection is there: urgent data stays in line with the rest.
+bool Connected(ControlConnection& c, int fd) {
     const int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
-    ftpConnection.dataSocket = fd;
-    return fd;
+    c.dataSocket.Adopt(fd);
+    return true;
 }
 
-int AcceptActive(Clock::time_point deadline) {
-    FtpConnection& c = ftpConnection;
+bool AcceptActive(ControlConnection& c, Clock::time_point deadline) {
     sockaddr_storage server{};
-    if (!PeerAddress(c.controlSocket, server)) return -1;
+    if (!PeerAddress(c.controlSocket.Fd(), server)) return false;
     for (;;) {
-        if (!WaitReady(c.dataSocket, false, deadline)) return -1;
+        if (!WaitReady(c.dataSocket.Fd(), false, deadline)) return false;
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
-        const int fd = accept4(c.dataSocket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
+        UniqueFd accepted(accept4(c.dataSocket.Fd(), reinterpret_cast<sockaddr*>(&peer), &length,
+                                  SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!accepted.Valid()) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED) continue;
-            return -1;
+            return false;
         }
         // Anyone who finds the port could otherwise feed us a file or read
         // an upload.
-        if (!SameHost(peer, server)) {
-            close(fd);
-            continue;
-        }
-        CloseSocket(c.dataSocket);
-        return Connected(fd);
+        if (!SameHost(peer, server)) continue;
+        return Connected(c, accepted.Release());
     }
 }
 
-int AcceptPassive(Clock::time_point deadline) {
-    FtpConnection& c = ftpConnection;
-    if (!WaitReady(c.dataSocket, true, deadline)) return -1;
+bool AcceptPassive(ControlConnection& c, Clock::time_point deadline) {
+    if (!WaitReady(c.dataSocket.Fd(), true, deadline)) return false;
     int error = 0;
     socklen_t length = sizeof error;
-    if (getsockopt(c.dataSocket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return -1;
-    const int fd = c.dataSocket;
-    c.dataSocket = -1;
-    return Connected(fd);
+    if (getsockopt(c.dataSocket.Fd(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
+    const int on = 1;
+    setsockopt(c.dataSocket.Fd(), SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
+    return true;
 }
 
 }  // namespace
 
-int InitDataConnection(DataFlow flow) { return ftpConnection.passive ? InitPassive(flow) : InitActive(flow); }
+bool ControlConnection::InitDataConnection(DataFlow flow) {
+    return passive ? InitPassive(*this, flow) : InitActive(*this, flow);
+}
 
-int AcceptDataConnection() {
-    FtpConnection& c = ftpConnection;
-    if (c.dataSocket < 0) return -1;
+bool ControlConnection::AcceptDataConnection() {
+    if (!dataSocket.IsOpen()) return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeoutMs());
-    const int fd = c.passive ? AcceptPassive(deadline) : AcceptActive(deadline);
-    if (fd < 0) CloseSocket(c.dataSocket);
-    return fd;
+    const bool accepted = passive ? AcceptPassive(*this, deadline) : AcceptActive(*this, deadline);
+    if (!accepted) dataSocket.Close();
+    return accepted;
 }
 
-void CloseDataSocket(int socket) {
-    if (socket >= 0) shutdown(socket, SHUT_RDWR);
-    if (socket == ftpConnection.dataSocket) {
-        CloseSocket(ftpConnection.dataSocket);
-    } else {
-        CloseSocket(socket);
-        ftpConnection.dataSocket = -1;
-    }
-}
+void ControlConnection::CloseDataSocket() { dataSocket.ShutDownAndClose(); }
 
-int CloseDataAndReply(int socket) {
-    CloseDataSocket(socket);
+ReplyClass ControlConnection::CloseDataAndReply() {
+    CloseDataSocket();
     return GetReply(false);
 }
 

@@ -1,6 +1,6 @@
 #include "ftp/EngineHooks.h"
 
-#include "ftp/EndConnection.h"
+#include "ftp/ControlConnection.h"
 #include "platform/LogLine.h"
 
 namespace vorlix {
@@ -26,7 +26,7 @@ void EndSession() {
     if (hooks.endSession != nullptr)
         hooks.endSession();
     else
-        EndConnection();
+        ftpConnection.End();
 }
 
 void ShowSession() {

@@ -9,14 +9,13 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
-#include "ftp/ConnectFailure.h"
 #include "ftp/EngineHooks.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/GetReply.h"
-#include "ftp/LostPeer.h"
 #include "ftp/ReplyTextAfter.h"
-#include "ftp/SocketReader.h"
+#include "ftp/Socket.h"
 #include "ftp/UserAbort.h"
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"
@@ -102,27 +101,25 @@ AttemptResult ConnectOne(int fd, const SocketAddress& to) {
     return AwaitConnect(fd);
 }
 
-int ReadGreeting(int fd) {
-    FtpConnection& c = ftpConnection;
+int ReadGreeting(UniqueFd fd) {
+    ControlConnection& c = ftpConnection;
     socklen_t length = sizeof c.localControlAddress;
-    if (!SetNonBlocking(fd, false) ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&c.localControlAddress), &length) != 0) {
+    if (!SetNonBlocking(fd.Get(), false) ||
+        getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&c.localControlAddress), &length) != 0) {
         c.replyCode = -1;
-        CloseSocket(fd);
         return CONNECT_FAILED;
     }
-    // A socket left open by an earlier connection would leak once replaced.
-    CloseControl();
-    c.controlSocket = fd;
-    if (GetReply(false) > 2) {
+    // Adopting closes a socket left open by an earlier connection.
+    c.controlSocket.Adopt(fd.Release());
+    if (c.GetReply(false) > ReplyClass::Complete) {
         const std::string refusal = LastReplyLine();
-        CloseControl();
+        c.CloseControl();
         c.replyCode = -1;
-        ConnectFailed(ReplyTextAfter(' ', GetString(MSG_SERVICE_NOT_AVAILABLE)), refusal);
+        c.ConnectFailed(ReplyTextAfter(' ', GetString(MSG_SERVICE_NOT_AVAILABLE)), refusal);
         return CONNECT_FAILED;
     }
     const int on = 1;
-    setsockopt(c.controlSocket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    setsockopt(c.controlSocket.Fd(), SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
     return CONNECT_OK;
 }
 
@@ -145,10 +142,10 @@ std::vector<SocketAddress> LookupHost(std::string_view host, uint16_t port) {
 
 int Hookup(std::string_view host, uint16_t port) {
     ftpConnection.replyCode = 0;
-    ClearConnectFailure();
+    ftpConnection.ClearConnectFailure();
     const std::vector<SocketAddress> addresses = LookupHost(host, port);
     if (addresses.empty()) {
-        ConnectFailed(GetString(MSG_UNKNOWN_HOST));
+        ftpConnection.ConnectFailed(GetString(MSG_UNKNOWN_HOST));
         ftpConnection.replyCode = -1;
         return CONNECT_FAILED;
     }
@@ -159,38 +156,35 @@ int HookupAddresses(const std::vector<SocketAddress>& addresses) {
     ftpConnection.replyCode = 0;
     AttemptResult last;
     for (const SocketAddress& address : addresses) {
-        int fd = socket(address.address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) {
+        UniqueFd fd(socket(address.address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (!fd.Valid()) {
             ftpConnection.replyCode = -1;
             return CONNECT_FAILED;
         }
-        last = ConnectOne(fd, address);
+        last = ConnectOne(fd.Get(), address);
         switch (last.outcome) {
             case Attempt::Connected:
-                return ReadGreeting(fd);
+                return ReadGreeting(std::move(fd));
             case Attempt::Broken:
-                ConnectBrokenOff();
-                CloseSocket(fd);
+                ftpConnection.ConnectBrokenOff();
                 return CONNECT_OK;
             case Attempt::Cancelled:
-                CloseSocket(fd);
                 return CONNECT_CANCELLED;
             case Attempt::Failed:
             case Attempt::TimedOut:
-                CloseSocket(fd);
                 break;
         }
     }
     ftpConnection.replyCode = -1;
     if (last.outcome == Attempt::TimedOut) {
         // The login that follows finds no connection and says so.
-        ConnectFailed({}, GetString(MSG_CONNECTION_TIMED_OUT));
+        ftpConnection.ConnectFailed({}, GetString(MSG_CONNECTION_TIMED_OUT));
         return CONNECT_OK;
     }
     if (last.error != ENETUNREACH && last.error != EHOSTUNREACH)
-        ConnectFailed(GetString(MSG_CONNECTION_REFUSED));
+        ftpConnection.ConnectFailed(GetString(MSG_CONNECTION_REFUSED));
     else
-        ConnectFailed({}, std::strerror(last.error));
+        ftpConnection.ConnectFailed({}, std::strerror(last.error));
     return CONNECT_FAILED;
 }
 

@@ -3,7 +3,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "platform/AsciiText.h"
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"

@@ -1,9 +1,7 @@
 #include "ftp/Login.h"
 
-#include "ftp/ConnectFailure.h"
 #include "ftp/EngineHooks.h"
-#include "ftp/FtpCommand.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/GetReply.h"
 #include "ftp/ReplyTextAfter.h"
 #include "platform/CatalogTexts.h"
@@ -37,21 +35,22 @@ std::optional<std::string> FindPassword(std::string_view user, SiteNode* keyring
 bool ProxyRefused() { return ftpConnection.replyText.starts_with("Sorry"); }
 
 // USER and the replies up to its real answer; the class of the last one.
-int SendUser(std::string_view user) {
+ReplyClass SendUser(std::string_view user) {
     LogLine(GetString(MSG_SENDING_LOGIN));
     const std::string name(user);
-    int replyClass = FtpCommand("USER %s", name.c_str());
+    ControlConnection& c = ftpConnection;
+    ReplyClass replyClass = c.Command("USER %s", name.c_str());
     // What follows up to the real answer is one reply as far as its bounds
     // go: endless lines without a code must not hold the login for ever.
     ReplyBudget budget;
     if (ftpConnection.replyCode == 220) {
         // The greeting came late: the answer to USER follows it.
-        replyClass = GetReply(false, budget);
+        replyClass = c.GetReply(false, budget);
     } else {
         // Lines without a code come before the answer; a proxy's "Sorry" is
         // the answer itself and nothing follows it.
         while ((ftpConnection.replyCode == 0 || ftpConnection.replyCode == 220) && !ProxyRefused())
-            replyClass = GetReply(false, budget);
+            replyClass = c.GetReply(false, budget);
     }
     return replyClass;
 }
@@ -59,13 +58,13 @@ int SendUser(std::string_view user) {
 bool UserRefused() {
     switch (ftpConnection.replyCode) {
         case 500:
-            ConnectFailed(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)), LastReplyLine());
+            ftpConnection.ConnectFailed(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)), LastReplyLine());
             return true;
         case 530:
-            ConnectFailed(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED_LOGIN_UNKNOWN)), LastReplyLine());
+            ftpConnection.ConnectFailed(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED_LOGIN_UNKNOWN)), LastReplyLine());
             return true;
         case 421:
-            ConnectFailed(GetString(MSG_SERVICE_NOT_AVAILABLE), LastReplyLine());
+            ftpConnection.ConnectFailed(GetString(MSG_SERVICE_NOT_AVAILABLE), LastReplyLine());
             return true;
         default:
             return false;
@@ -76,45 +75,45 @@ bool UserRefused() {
 
 int Login(std::string_view user, std::optional<std::string> password, const std::optional<std::string>& account,
           SiteNode* keyringSite) {
-    FtpConnection& c = ftpConnection;
+    ControlConnection& c = ftpConnection;
     // This copy of the password goes with the login, however it ends.
     const WipeOnExit wipePassword(password);
-    int replyClass = SendUser(user);
+    ReplyClass replyClass = SendUser(user);
     if (UserRefused()) {
         EndSession();
         return 0;
     }
     if (ProxyRefused()) {
-        ConnectFailed(GetString(MSG_PROXY_REFUSED), LastReplyLine());
+        c.ConnectFailed(GetString(MSG_PROXY_REFUSED), LastReplyLine());
         EndSession();
         return 0;
     }
 
     bool accountSent = false;
-    if (replyClass == 3) {
+    if (replyClass == ReplyClass::Intermediate) {
         c.replyCode = 0;
         if (!password) password = FindPassword(user, keyringSite);
         LogLine(GetString(MSG_SENDING_PASSWORD));
-        replyClass = FtpCommand("PASS %s", password.value_or("").c_str());
-        if (replyClass == 5 || c.replyCode == 421) {
-            ConnectFailed(c.replyCode == 421 ? TextAfterCode() : ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)),
+        replyClass = c.Command("PASS %s", password.value_or("").c_str());
+        if (replyClass == ReplyClass::Permanent || c.replyCode == 421) {
+            c.ConnectFailed(c.replyCode == 421 ? TextAfterCode() : ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)),
                           LastReplyLine());
             EndSession();
             return 0;
         }
-        if (replyClass == 3) {
-            replyClass = FtpCommand("ACCT %s", account.value_or("anonymous").c_str());
+        if (replyClass == ReplyClass::Intermediate) {
+            replyClass = c.Command("ACCT %s", account.value_or("anonymous").c_str());
             accountSent = true;
         }
     }
-    if (replyClass != 2) {
+    if (replyClass != ReplyClass::Complete) {
         // Whatever the refusal, the connection goes with it: a failed login
         // that kept its socket would be left open by the next connect.
-        if (c.controlSocket >= 0) ConnectFailed(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)), LastReplyLine());
+        if (c.controlSocket.IsOpen()) c.ConnectFailed(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)), LastReplyLine());
         EndSession();
         return 0;
     }
-    if (!accountSent && account && !account->empty()) FtpCommand("ACCT %s", account->c_str());
+    if (!accountSent && account && !account->empty()) static_cast<void>(c.Command("ACCT %s", account->c_str()));
     return 1;
 }
 

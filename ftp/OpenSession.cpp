@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "ftp/EngineHooks.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/HostPort.h"
 #include "ftp/Hookup.h"
 #include "ftp/Login.h"

@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "ftp/FtpConnection.h"
-#include "ftp/SocketReader.h"
+#include "ftp/ControlConnection.h"
+#include "ftp/Socket.h"
 
 namespace vorlix {
 
@@ -19,25 +19,25 @@ bool Take(std::string& line, unsigned char byte) {
 
 }  // namespace
 
-std::optional<std::string_view> ReadDataLine(int socket, DataLineEnd& why) {
+std::optional<std::string_view> ReadDataLine(Socket& socket, DataLineEnd& why) {
     std::string& line = ftpConnection.replyText;
     line.clear();
     size_t taken = 0;  // bytes of this line so far, line end not included
     for (;;) {
         // Bytes already received are scanned in place; ReadByte only waits
         // for and fetches the next piece.
-        const std::span<const unsigned char> buffered = BufferedInput(socket);
+        const std::span<const unsigned char> buffered = socket.BufferedInput();
         size_t used = 0;
         bool ended = false;
         while (!ended && used < buffered.size() && taken <= kDataLineBytesMax) {
             ended = Take(line, buffered[used++]);
             if (!ended) ++taken;
         }
-        ConsumeBuffered(socket, used);
+        socket.ConsumeBuffered(used);
         if (ended) return line;
         int byte = 0;
         if (taken <= kDataLineBytesMax) {
-            byte = ReadByte(socket);
+            byte = socket.ReadByte();
             if (byte >= 0 && Take(line, static_cast<unsigned char>(byte))) return line;
             if (byte >= 0) ++taken;
         }
@@ -54,7 +54,7 @@ std::optional<std::string_view> ReadDataLine(int socket, DataLineEnd& why) {
     }
 }
 
-std::optional<std::string_view> ReadDataLine(int socket) {
+std::optional<std::string_view> ReadDataLine(Socket& socket) {
     DataLineEnd why = DataLineEnd::Closed;
     return ReadDataLine(socket, why);
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "ftp/Socket.h"
+
 namespace vorlix {
 
 // The most bytes one data line may take, its dropped characters included;
@@ -26,7 +28,7 @@ enum class DataLineEnd {
 // characters of an unfinished last line lost) at the end of the data, after
 // the reply time limit, on break D or an error, or when a line passes
 // kDataLineBytesMax; `why` then tells which.
-std::optional<std::string_view> ReadDataLine(int socket, DataLineEnd& why);
-std::optional<std::string_view> ReadDataLine(int socket);
+std::optional<std::string_view> ReadDataLine(Socket& socket, DataLineEnd& why);
+std::optional<std::string_view> ReadDataLine(Socket& socket);
 
 }  // namespace vorlix

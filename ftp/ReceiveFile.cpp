@@ -10,13 +10,11 @@
 #include <vector>
 
 #include "ftp/AsciiConversion.h"
-#include "ftp/DataConnection.h"
 #include "ftp/DataReplies.h"
 #include "ftp/DataSink.h"
-#include "ftp/FtpCommand.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/GetReply.h"
-#include "ftp/SocketReader.h"
+#include "ftp/Socket.h"
 #include "ftp/Transfer.h"
 #include "ftp/TransferHooks.h"
 #include "ftp/TransferRun.h"
@@ -109,28 +107,28 @@ void LogIncomplete(const char* local) { LogLine(FormatText(GetString(MSG_DOWNLOA
 }  // namespace
 
 int ReceiveFile(const char* command, const char* local, const char* remote, int64_t restart, int64_t total) {
-    FtpConnection& c = ftpConnection;
+    ControlConnection& c = ftpConnection;
     const int type = c.currentType;
     if (type != TYPE_ASCII && type != TYPE_IMAGE && type != TYPE_LOCAL_BYTE) {
         c.replyCode = -1;
         return TRANSFER_NO_CONNECTION;
     }
     TransferRun run(restart, total);
-    if (InitDataConnection(DataFlow::FromServer) != 0) {
+    if (!c.InitDataConnection(DataFlow::FromServer)) {
         c.replyCode = -1;
         return TRANSFER_NO_CONNECTION;
     }
     if (restart != 0) {
-        FtpCommand("REST %lld", static_cast<long long>(restart));
+        static_cast<void>(c.Command("REST %lld", static_cast<long long>(restart)));
         if (c.replyCode != 350) {
-            CloseSocket(c.dataSocket);
+            c.dataSocket.Close();
             ShowError(GetString(MSG_RESUME_FAILED));
             return TRANSFER_REFUSED;
         }
     }
-    const int cls = remote != nullptr ? FtpCommand("%s %s", command, remote) : FtpCommand("%s", command);
-    if (cls != 1) {
-        CloseSocket(c.dataSocket);
+    const ReplyClass cls = remote != nullptr ? c.Command("%s %s", command, remote) : c.Command("%s", command);
+    if (cls != ReplyClass::Preliminary) {
+        c.dataSocket.Close();
         return TRANSFER_NOT_STARTED;
     }
     if (const int64_t announced = AnnouncedSize(c.replyText); announced != 0) {
@@ -142,7 +140,7 @@ int ReceiveFile(const char* command, const char* local, const char* remote, int6
     int file = -1;
     SinkStep step = SinkStep::Fail;
     int writeError = 0;
-    if (buffer != nullptr && AcceptDataConnection() >= 0) {
+    if (buffer != nullptr && c.AcceptDataConnection()) {
         run.Start();
         file = OpenLocal(local, restart != 0);
         if (file < 0) {
@@ -154,13 +152,13 @@ int ReceiveFile(const char* command, const char* local, const char* remote, int6
             std::vector<char> converted(received.size() + 1);
             NetworkToLocalText text;
             step = SinkStep::More;
-            while (step == SinkStep::More && run.WaitFor(c.dataSocket, false) == TransferRun::Outcome::Ready)
-                step = ReceiveText(c.dataSocket, file, received, converted, text, run, writeError);
+            while (step == SinkStep::More && run.WaitFor(c.dataSocket.Fd(), false) == TransferRun::Outcome::Ready)
+                step = ReceiveText(c.dataSocket.Fd(), file, received, converted, text, run, writeError);
         } else {
             DataSink sink(file, *buffer);
             step = SinkStep::More;
-            while (step == SinkStep::More && run.WaitFor(c.dataSocket, false) == TransferRun::Outcome::Ready)
-                step = sink.Receive(c.dataSocket, kMaxPerWake, run);
+            while (step == SinkStep::More && run.WaitFor(c.dataSocket.Fd(), false) == TransferRun::Outcome::Ready)
+                step = sink.Receive(c.dataSocket.Fd(), kMaxPerWake, run);
             writeError = sink.WriteError();
         }
     }
@@ -168,16 +166,16 @@ int ReceiveFile(const char* command, const char* local, const char* remote, int6
     if (step == SinkStep::End) {
         run.Finish();
         const bool closed = CloseLocal(file, local);
-        CloseSocket(c.dataSocket);
+        c.dataSocket.Close();
         // Only a 2xx final reply says the server sent the whole file: a
         // 426 after the data ended means the data ended early.
-        const bool complete = GetReply(false) == 2;
+        const bool complete = c.GetReply(false) == ReplyClass::Complete;
         if (closed && !complete) LogIncomplete(local);
         return closed && complete ? TRANSFER_DONE : TRANSFER_FAILED;
     }
-    if (c.commandPending) AbortTransfer(c.dataSocket);
+    if (c.commandPending) c.AbortTransfer();
     c.replyCode = -1;
-    CloseSocket(c.dataSocket);
+    c.dataSocket.Close();
     if (file < 0) return TRANSFER_ABORTED;
     if (step == SinkStep::WriteFail) {
         close(file);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ftp/EngineHooks.h"
-#include "ftp/FtpCommand.h"
 #include "ftp/ReplyTextAfter.h"
 #include "platform/CatalogTexts.h"
 
@@ -17,7 +16,7 @@ namespace {
 bool SendOrReport(std::string_view command, std::string_view argument, const CatalogEntry& failure,
                   std::string_view subject) {
     const std::string line = std::string(command) + " " + std::string(argument);
-    if (FtpCommandLine(line) != 5) return true;
+    if (ftpConnection.CommandLine(line) != ReplyClass::Permanent) return true;
     ReportError(FailureWithReply(GetString(failure), subject));
     return false;
 }
@@ -36,6 +35,6 @@ bool RenameRemoteEntry(std::string_view from, std::string_view to) {
 
 bool MakeRemoteDirNamed(std::string_view name) { return SendOrReport("MKD", name, MSG_MAKEDIR_FAILED, name); }
 
-int SendRawCommand(std::string_view text) { return FtpCommandLine(text); }
+ReplyClass SendRawCommand(std::string_view text) { return ftpConnection.CommandLine(text); }
 
 }  // namespace vorlix

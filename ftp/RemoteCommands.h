@@ -4,6 +4,8 @@
 // error hook with the program's text.
 #include <string_view>
 
+#include "ftp/ControlConnection.h"
+
 namespace vorlix {
 
 // Sends `command`, a blank and `name`. A permanent refusal reports "Delete
@@ -22,6 +24,6 @@ bool MakeRemoteDirNamed(std::string_view name);
 
 // Sends `text` as one command line exactly as typed (nothing in it is a
 // format) and returns the reply class.
-int SendRawCommand(std::string_view text);
+ReplyClass SendRawCommand(std::string_view text);
 
 }  // namespace vorlix

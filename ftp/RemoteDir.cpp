@@ -3,10 +3,8 @@
 #include <array>
 #include <string>
 
-#include "ftp/CheckAlive.h"
 #include "ftp/EngineHooks.h"
-#include "ftp/FtpCommand.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/RemoteSession.h"
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"
@@ -18,17 +16,19 @@ namespace {
 constexpr std::array<const char*, 3> kParentCommands = {"CDUP", "XCUP", "CWD .."};
 
 // A server that does not know the command answers 500 to 504 (or some 5xx).
-bool Unsupported(int replyClass) { return replyClass == 5 && ftpConnection.replyCode >= 500; }
+bool Unsupported(ReplyClass replyClass) {
+    return replyClass == ReplyClass::Permanent && ftpConnection.replyCode >= 500;
+}
 
 // False when no method leads up.
 bool ChangeToParent() {
     int& method = remoteSession.cdupMethod;
     if (method >= 0 && method < static_cast<int>(kParentCommands.size())) {
-        if (!Unsupported(FtpCommand("%s", kParentCommands[static_cast<size_t>(method)]))) return true;
+        if (!Unsupported(ftpConnection.Command("%s", kParentCommands[static_cast<size_t>(method)]))) return true;
     }
     for (size_t i = 0; i < kParentCommands.size(); ++i) {
         method = static_cast<int>(i);
-        if (!Unsupported(FtpCommand("%s", kParentCommands[i]))) return true;
+        if (!Unsupported(ftpConnection.Command("%s", kParentCommands[i]))) return true;
     }
     method = CDUP_UNKNOWN;
     return false;
@@ -37,13 +37,13 @@ bool ChangeToParent() {
 int ChangeToNamed(std::string_view dir) {
     const std::string name(dir);
     ftpConnection.replyCode = -1;
-    FtpCommand("CWD %s", name.c_str());
+    static_cast<void>(ftpConnection.Command("CWD %s", name.c_str()));
     if (ftpConnection.replyCode != 550) return CHANGE_DIR_DONE;
     const std::string& text = ftpConnection.replyText;
     const size_t colon = text.find(':');
     if (colon == std::string::npos) return CHANGE_DIR_FAILED;
     if (text.compare(colon, 18, ": Not a directory.") == 0) return CHANGE_DIR_NOT_A_DIRECTORY;
-    FtpCommand("CWD %s", name.c_str());
+    static_cast<void>(ftpConnection.Command("CWD %s", name.c_str()));
     return ftpConnection.replyCode == 550 ? CHANGE_DIR_FAILED : CHANGE_DIR_DONE;
 }
 
@@ -58,13 +58,15 @@ std::string QuotedDirectory() {
     return text.substr(open + 1, close - open - 1);
 }
 
-bool RefusedWith500(int replyClass) { return replyClass == 5 && ftpConnection.replyCode == 500; }
+bool RefusedWith500(ReplyClass replyClass) {
+    return replyClass == ReplyClass::Permanent && ftpConnection.replyCode == 500;
+}
 
 }  // namespace
 
 std::string ReportedRemoteDir() {
     // Older servers know only the X form.
-    if (RefusedWith500(FtpCommand("PWD")) && RefusedWith500(FtpCommand("XPWD"))) return {};
+    if (RefusedWith500(ftpConnection.Command("PWD")) && RefusedWith500(ftpConnection.Command("XPWD"))) return {};
     const std::string& text = ftpConnection.replyText;
     if (text.starts_with("257") || text.starts_with("251")) return QuotedDirectory();
     LogLine(GetString(MSG_PWD_BAD_RESPONSE));
@@ -72,7 +74,7 @@ std::string ReportedRemoteDir() {
 }
 
 int ChangeRemoteDir(std::string_view dir) {
-    if (CheckAlive() != 0) return CHANGE_DIR_FAILED;
+    if (!ftpConnection.CheckAlive()) return CHANGE_DIR_FAILED;
     if (dir == "..") {
         if (!ChangeToParent()) return CHANGE_DIR_DONE;
     } else if (dir != ".") {

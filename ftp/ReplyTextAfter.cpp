@@ -1,6 +1,6 @@
 #include "ftp/ReplyTextAfter.h"
 
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"

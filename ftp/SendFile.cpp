@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "ftp/AsciiConversion.h"
-#include "ftp/DataConnection.h"
-#include "ftp/FtpCommand.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/GetReply.h"
-#include "ftp/SocketReader.h"
+#include "ftp/Socket.h"
 #include "ftp/Transfer.h"
 #include "ftp/TransferHooks.h"
 #include "ftp/TransferRun.h"
@@ -83,7 +81,7 @@ void ShowError(const std::string& text) {
 }  // namespace
 
 int SendFile(const char* command, const char* local, const char* remote, int64_t total) {
-    FtpConnection& c = ftpConnection;
+    ControlConnection& c = ftpConnection;
     const int type = c.currentType;
     struct stat info {};
     // A name that cannot be examined fails like one that cannot be opened.
@@ -95,36 +93,36 @@ int SendFile(const char* command, const char* local, const char* remote, int64_t
         c.replyCode = -1;
         return TRANSFER_NO_CONNECTION;
     }
-    if (InitDataConnection(DataFlow::ToServer) != 0) {
+    if (!c.InitDataConnection(DataFlow::ToServer)) {
         c.replyCode = -1;
         return TRANSFER_NO_CONNECTION;
     }
-    if (FtpCommand("%s %s", command, remote) != 1) {
-        CloseSocket(c.dataSocket);
+    if (c.Command("%s %s", command, remote) != ReplyClass::Preliminary) {
+        c.dataSocket.Close();
         return TRANSFER_NOT_STARTED;
     }
     int result = TRANSFER_ABORTED;
     TransferRun run(0, total);
-    if (AcceptDataConnection() >= 0) {
+    if (c.AcceptDataConnection()) {
         run.Start();
         const int file = open(local, O_RDONLY | O_CLOEXEC);
         if (file < 0) {
             ShowError(FormatText(GetString(MSG_ERROR_OPENING), local));
-            CloseSocket(c.dataSocket);
-            GetReply(false);
+            c.dataSocket.Close();
+            static_cast<void>(c.GetReply(false));
             c.replyCode = -1;
             return TRANSFER_NOT_STARTED;
         }
         FileSource source(file, type == TYPE_ASCII);
         Step step = Step::More;
-        while (step == Step::More && run.WaitFor(c.dataSocket, true) == TransferRun::Outcome::Ready)
-            step = source.Send(c.dataSocket, run);
+        while (step == Step::More && run.WaitFor(c.dataSocket.Fd(), true) == TransferRun::Outcome::Ready)
+            step = source.Send(c.dataSocket.Fd(), run);
         close(file);
         if (step == Step::End) {
             run.Finish();
-            CloseSocket(c.dataSocket);
+            c.dataSocket.Close();
             // The server may still refuse what it received (552: no room).
-            return GetReply(false) == 2 ? TRANSFER_DONE : TRANSFER_FAILED;
+            return c.GetReply(false) == ReplyClass::Complete ? TRANSFER_DONE : TRANSFER_FAILED;
         }
         if (step == Step::SendFailed) {
             result = TRANSFER_REFUSED;
@@ -133,10 +131,10 @@ int SendFile(const char* command, const char* local, const char* remote, int64_t
     }
     // No ABOR for uploads: closing the data connection ends the file.
     if (c.commandPending) {
-        CloseSocket(c.dataSocket);
-        GetReply(false);
+        c.dataSocket.Close();
+        static_cast<void>(c.GetReply(false));
     }
-    CloseSocket(c.dataSocket);
+    c.dataSocket.Close();
     c.replyCode = -1;
     return result;
 }

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "ftp/SocketReader.h"
+#include "ftp/Socket.h"
 #include "platform/Wait.h"
 
 namespace vorlix {

@@ -2,45 +2,37 @@
 
 #include <sys/socket.h>
 
-#include "ftp/DataConnection.h"
-#include "ftp/FtpCommand.h"
-#include "ftp/FtpConnection.h"
-#include "ftp/SocketReader.h"
+#include "ftp/ControlConnection.h"
+#include "ftp/Socket.h"
 #include "ftp/Transfer.h"
 #include "ftp/TransferType.h"
 
 namespace vorlix {
 
-int StartListing(bool namesOnly) { return StartTextRead(namesOnly ? "NLST" : "LIST"); }
+Socket* StartListing(bool namesOnly) { return StartTextRead(namesOnly ? "NLST" : "LIST"); }
 
-int StartTextRead(const char* command) {
-    FtpConnection& c = ftpConnection;
-    SetTransferType(TRANSFER_ASCII);
-    if (InitDataConnection(DataFlow::FromServer) != 0) {
+Socket* StartTextRead(const char* command) {
+    ControlConnection& c = ftpConnection;
+    static_cast<void>(SetTransferType(TRANSFER_ASCII));
+    if (!c.InitDataConnection(DataFlow::FromServer)) {
         c.replyCode = -1;
-        return -1;
+        return nullptr;
     }
-    if (FtpCommand("%s", command) != 1) {
-        CloseSocket(c.dataSocket);
-        return -1;
+    if (c.Command("%s", command) != ReplyClass::Preliminary) {
+        c.dataSocket.Close();
+        return nullptr;
     }
-    const int data = AcceptDataConnection();
+    if (c.AcceptDataConnection()) return &c.dataSocket;
     // The server still owes the command's final reply; without the abort
     // it would be taken for the answer to the next command.
-    if (data < 0 && c.commandPending) {
-        int none = -1;
-        AbortTransfer(none);
-    }
-    return data;
+    if (c.commandPending) c.AbortTransfer();
+    return nullptr;
 }
 
-void StopTextRead(int socket) {
-    FtpConnection& c = ftpConnection;
-    CloseDataSocket(socket);
-    if (c.commandPending) {
-        int none = -1;
-        AbortTransfer(none);
-    }
+void StopTextRead() {
+    ControlConnection& c = ftpConnection;
+    c.CloseDataSocket();
+    if (c.commandPending) c.AbortTransfer();
 }
 
 }  // namespace vorlix

@@ -30,11 +30,5 @@ int ReceiveFile(const char* command, const char* local, const char* remote, int6
 // Sends `command` with `remote` and writes `local` to the data connection.
 int SendFile(const char* command, const char* local, const char* remote, int64_t total);
 
-// Interrupts the server's transfer: Telnet IAC IP, the Synch IAC DM with DM
-// as the only urgent byte, and "ABOR" CR LF as normal data; then at most 10 seconds for an answer (else the connection counts as
-// lost), the rest of `dataSocket` (-1 for none) discarded, and the replies
-// read: the transfer's (one more after a 552) and the one to ABOR. A data
-// connection that keeps delivering for 2 seconds is closed (-1) instead.
-void AbortTransfer(int& dataSocket);
 
 }  // namespace vorlix

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "ftp/SocketReader.h"
+#include "ftp/Socket.h"
 #include "ftp/TransferHooks.h"
 #include "ftp/UserAbort.h"
 #include "platform/Wait.h"

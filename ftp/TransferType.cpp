@@ -1,7 +1,6 @@
 #include "ftp/TransferType.h"
 
-#include "ftp/FtpCommand.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 
 namespace vorlix {
 
@@ -11,15 +10,16 @@ const std::array<TransferTypeEntry, 3> transferTypes = {{
     {"tenex", "L", TYPE_LOCAL_BYTE, "8"},
 }};
 
-int SetTransferType(int index) {
+ReplyClass SetTransferType(int index) {
     if (index < 0 || static_cast<size_t>(index) >= transferTypes.size()) {
         ftpConnection.replyCode = -1;
-        return 5;
+        return ReplyClass::Permanent;
     }
+    ControlConnection& c = ftpConnection;
     const TransferTypeEntry& entry = transferTypes[static_cast<size_t>(index)];
-    const int result = entry.byteSize ? FtpCommand("TYPE %s %s", entry.letter, entry.byteSize)
-                                      : FtpCommand("TYPE %s", entry.letter);
-    if (result == 2) ftpConnection.currentType = entry.value;
+    const ReplyClass result =
+        entry.byteSize ? c.Command("TYPE %s %s", entry.letter, entry.byteSize) : c.Command("TYPE %s", entry.letter);
+    if (result == ReplyClass::Complete) c.currentType = entry.value;
     return result;
 }
 

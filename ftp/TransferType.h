@@ -2,6 +2,8 @@
 // The TYPE command and the transfer types the program uses.
 #include <array>
 
+#include "ftp/ControlConnection.h"
+
 namespace vorlix {
 
 struct TransferTypeEntry {
@@ -22,6 +24,6 @@ extern const std::array<TransferTypeEntry, 3> transferTypes;
 // Sends TYPE for the table entry `index` and returns the reply class;
 // currentType follows when the server accepts. An index outside the table
 // sends nothing: replyCode -1, result 5.
-int SetTransferType(int index);
+ReplyClass SetTransferType(int index);
 
 }  // namespace vorlix

@@ -5,11 +5,9 @@
 #include <new>
 #include <optional>
 
-#include "ftp/DataConnection.h"
-#include "ftp/FtpConnection.h"
-#include "ftp/LostConnection.h"
+#include "ftp/ConnectionEnd.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/ReadDataLine.h"
-#include "ftp/SocketReader.h"
 #include "ftp/StartListing.h"
 #include "listing/ListingError.h"
 #include "listing/ListingLines.h"
@@ -23,7 +21,7 @@ namespace {
 
 // Feeds the lines of `data` until the listing ends, asks to be fetched
 // again or must stop; a line that would not end stops it too.
-ListingStep ReadLines(int data, ListingLines& lines) {
+ListingStep ReadLines(Socket& data, ListingLines& lines) {
     for (;;) {
         DataLineEnd why = DataLineEnd::Closed;
         const std::optional<std::string_view> line = ReadDataLine(data, why);
@@ -52,22 +50,22 @@ std::unique_ptr<DirList> ReadDirectory(int osType, const SortOrder& order, size_
     bool stopped = false;
     // At most twice: the second time as names, which never asks again.
     for (;;) {
-        const int data = StartListing(lines->NameOnly());
-        if (data < 0) break;
-        const ListingStep step = ReadLines(data, *lines);
+        Socket* const data = StartListing(lines->NameOnly());
+        if (data == nullptr) break;
+        const ListingStep step = ReadLines(*data, *lines);
         if (step == ListingStep::Full) {
             // The rest may never end: the data connection is cut rather
             // than drained.
-            StopTextRead(data);
+            StopTextRead();
             stopped = true;
             break;
         }
-        if (step == ListingStep::Refetch) DiscardInput(data);
-        CloseDataAndReply(data);
+        if (step == ListingStep::Refetch) data->DiscardInput();
+        static_cast<void>(ftpConnection.CloseDataAndReply());
         if (step != ListingStep::Refetch) break;
     }
     if (ftpConnection.timedOut != 0) {
-        LostConnection();
+        LostConnection(ftpConnection);
         return nullptr;
     }
     std::unique_ptr<DirList> list = lines->Finish();

@@ -5,8 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "ftp/FtpCommand.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/RemoteDir.h"
 #include "ftp/ReplyTextAfter.h"
 #include "ftp/RemoteSession.h"
@@ -100,7 +99,7 @@ DirOutcome EnterDirectory(DownloadBatch& batch, const TreeItem& item, const std:
     if (!local || remotePath.size() + 6 > kCommandLineMax) return Skip(MSG_TREE_DIR_PATH_TOO_LONG, remotePath);
     localPath = *local;
 
-    FtpCommand("CWD %s", remotePath.c_str());
+    static_cast<void>(ftpConnection.Command("CWD %s", remotePath.c_str()));
     if (ftpConnection.replyCode != 250) {
         ShowBatchError(FailureWithReply(GetString(MSG_REMOTE_CD_FAILED), remotePath));
         return DirOutcome::Failed;
@@ -130,7 +129,7 @@ DirOutcome FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue&
     const std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, batch.context.listingOrder, settings.MaxListingEntries);
     if (!list) return DirOutcome::Failed;
     // The listing came in text mode; the files come in the batch's mode.
-    SetTransferType(batch.type);
+    static_cast<void>(SetTransferType(batch.type));
 
     for (size_t i = 0; i < list->rows.size(); ++i) {
         const DirEntry* entry = list->Entry(i);
@@ -205,7 +204,7 @@ int DownloadTree(DownloadBatch& batch, const std::string& remoteParent, const st
         if (outcome == DirOutcome::Skipped) result = TREE_INCOMPLETE;
     }
     batch.treeDrawer.clear();
-    FtpCommand("CWD %s", remoteParent.c_str());
+    static_cast<void>(ftpConnection.Command("CWD %s", remoteParent.c_str()));
     return result;
 }
 

@@ -94,7 +94,7 @@ int EndFailedBatch(int result, bool quiet) {
 }  // namespace
 
 int UploadFiles(DirList& list, const char* remoteName, int mode, const TransferContext& context) {
-    SetTransferType(mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY);
+    static_cast<void>(SetTransferType(mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY));
     if (BatchMainWindowOpen() && !OpenBatchWindow()) return BATCH_NO_WINDOW;
     bool asking = true;
     while (!list.rows.empty()) {

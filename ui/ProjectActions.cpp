@@ -37,9 +37,6 @@ constexpr size_t kRawCommandBufferSize = 255;
 constexpr int kAboutTextMax = 1023;
 constexpr const char* kAboutImage = "PROGDIR:Images/Vorlix_ICON.png";
 
-// The reply class of a permanent refusal.
-constexpr int kReplyRefused = 5;
-
 }  // namespace
 
 bool DoConnect() {
@@ -69,7 +66,7 @@ void SendFtpCommandFromMenu() {
     if (!StringRequest(command, kRawCommandBufferSize, GetString(MSG_REQUEST_TITLE), GetString(MSG_FTP_COMMAND_PROMPT),
                        false))
         return;
-    if (SendRawCommand(command) == kReplyRefused) ErrorRequestText(GetString(MSG_COMMAND_ERROR));
+    if (SendRawCommand(command) == ReplyClass::Permanent) ErrorRequestText(GetString(MSG_COMMAND_ERROR));
 }
 
 void AddCurrentToSiteList() {

@@ -10,9 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/GetReply.h"
-#include "ftp/SocketReader.h"
 #include "platform/LogLine.h"
 
 using namespace vorlix;
@@ -53,25 +52,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     shutdown(server, SHUT_WR);
 
-    ResetConnectionState();
-    ftpConnection.controlSocket = fds[0];
-    ftpConnection.connected = (data[0] & 1) != 0;
+    ControlConnection connection;
+    connection.controlSocket.Adopt(fds[0]);
+    connection.connected = (data[0] & 1) != 0;
     const bool expectEOF = (data[0] & 2) != 0;
 
     // Every call consumes at least one line or ends at the end of data.
     for (size_t replies = 0; replies <= size; ++replies) {
         linesOfThisReply = 0;
-        const int replyClass = GetReply(expectEOF);
+        const ReplyClass replyClass = connection.GetReply(expectEOF);
         // One reply's lines and its reason for ending, if it was cut.
         Check(linesOfThisReply <= kReplyLinesMax + 1);
-        Check(ftpConnection.replyText.size() <= kReplyTextMax);
-        Check(ftpConnection.replyText.find('\n') == std::string::npos);
-        if (replyClass == 0 || replyClass == 4) break;
+        Check(connection.replyText.size() <= kReplyTextMax);
+        Check(connection.replyText.find('\n') == std::string::npos);
+        // A class comes from a three-digit code, or the reply is malformed.
+        if (replyClass == ReplyClass::Malformed) Check(connection.replyCode < 100 || connection.replyCode >= 600);
+        if (replyClass >= ReplyClass::Preliminary && replyClass <= ReplyClass::Permanent)
+            Check(connection.replyCode / 100 == ClassDigit(replyClass));
+        if (replyClass == ReplyClass::None || replyClass == ReplyClass::Transient) break;
     }
-    Check(!(ftpConnection.replyCode == 421 && ftpConnection.connected));
-
-    CloseSocket(ftpConnection.controlSocket);
-    CloseSocket(server);
-    ResetConnectionState();
+    Check(!(connection.replyCode == 421 && connection.connected));
+    close(server);
     return 0;
 }

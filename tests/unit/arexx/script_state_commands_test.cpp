@@ -12,7 +12,7 @@
 #include "arexx/ScriptParameters.h"
 #include "core/QuietMode.h"
 #include "core/SessionState.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "settings/Settings.h"

@@ -19,7 +19,7 @@
 #include "core/Session.h"
 #include "core/SessionHooks.h"
 #include "core/SessionState.h"
-#include "ftp/LostConnection.h"
+#include "ftp/ConnectionEnd.h"
 #include "listing/FileListView.h"
 #include "platform/LogLine.h"
 #include "settings/Settings.h"

@@ -7,7 +7,7 @@
 
 #include "core/SessionHooks.h"
 #include "core/SessionWindowHooks.h"
-#include "ftp/LostConnection.h"
+#include "ftp/ConnectionEnd.h"
 #include "platform/LogLine.h"
 #include "ui/ConnectWindow.h"
 #include "ui/HelpContext.h"

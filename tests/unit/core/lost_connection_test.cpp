@@ -7,7 +7,7 @@
 #include "CaseName.h"
 #include "ControlConnectionTest.h"
 #include "core/SessionHooks.h"
-#include "ftp/LostConnection.h"
+#include "ftp/ConnectionEnd.h"
 #include "platform/LogLine.h"
 #include "settings/Settings.h"
 #include "ui/LogList.h"
@@ -63,9 +63,9 @@ TEST_P(LostConnectionTable, EndsTheSession) {
     ftpConnection.connected = true;
     ftpConnection.timedOut = c.timedOut;
 
-    LostConnection();
+    LostConnection(ftpConnection);
     EXPECT_FALSE(ftpConnection.connected);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(WindowLog(), c.logged);
     EXPECT_EQ(ClientSent(), c.sent);
 }

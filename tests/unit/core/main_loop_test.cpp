@@ -9,9 +9,9 @@
 
 #include "core/MainLoop.h"
 #include "core/SessionHooks.h"
-#include "ftp/LostConnection.h"
+#include "ftp/ConnectionEnd.h"
 #include "platform/LogLine.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "platform/BreakSignals.h"
 #include "settings/Settings.h"
 #include "ui/LogList.h"
@@ -34,7 +34,7 @@ protected:
         InstallSessionHooks();
         SetDefaultSettings(false);
         ClearLog();
-        ResetConnectionState();
+        ftpConnection.Reset();
     }
     void TearDown() override {
         toolkit::ShutdownToolkit();
@@ -61,7 +61,7 @@ bool ReceiveUntil(int fd, const std::string& text) {
 TEST_F(MainLoopTest, ServerSpeakingOnAnIdleConnectionEndsTheSession) {
     int pair[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-    ftpConnection.controlSocket = pair[0];
+    ftpConnection.controlSocket.Adopt(pair[0]);
     ftpConnection.connected = true;
 
     bool sawQuit = false;
@@ -76,7 +76,7 @@ TEST_F(MainLoopTest, ServerSpeakingOnAnIdleConnectionEndsTheSession) {
     server.join();
 
     EXPECT_TRUE(sawQuit);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_FALSE(ftpConnection.connected);
     EXPECT_NE(std::find(logList.begin(), logList.end(), "Disconnected (timeout)."), logList.end());
 }

@@ -4,7 +4,7 @@
 
 #include "arexx/ScriptCommands.h"
 #include "core/SessionHooks.h"
-#include "ftp/LostConnection.h"
+#include "ftp/ConnectionEnd.h"
 #include "platform/LogLine.h"
 #include "ui/MainWindow.h"
 #include "ui/toolkit/Backend.h"

@@ -168,7 +168,7 @@ TEST_P(CancelTable, CancelsTheConnectWhileItWaits) {
     EXPECT_EQ(shown, (std::vector<std::string>{"Vorlix Connect window", *site.SiteAddress, "Abort"}));
     EXPECT_FALSE(ConnectWindowOpen());
     EXPECT_FALSE(ftpConnection.connected);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
     EXPECT_FALSE(Logged("Disconnected..."));
 }
@@ -487,7 +487,7 @@ TEST_P(ReconnectAfterFailureTable, GoesBackToTheLastSiteThatLoggedIn) {
     EXPECT_EQ(remoteSession.remoteDir, "/good/where");
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
     EXPECT_EQ(sessionState.lastSiteListName, c.goodThroughSiteList ? "Good" : "");
-    CloseSocket(ftpConnection.controlSocket);
+    ftpConnection.controlSocket.Close();
     EXPECT_EQ(goodServer.Received(), kLoginDialogue + "NOOP\r\nCWD /good/where\r\nPWD\r\n" + kListDialogue);
 }
 
@@ -558,7 +558,7 @@ TEST_F(SessionTest, LostConnectionAfterATimeOutSendsNoQuitAndEmptiesTheCache) {
     ftpConnection.timedOut = 1;
     ShowCachedList("/pub");
 
-    LostConnection();
+    LostConnection(ftpConnection);
     EXPECT_FALSE(ftpConnection.connected);
     EXPECT_EQ(fileList, nullptr);
     EXPECT_EQ(dirCache.Count(), 0u);

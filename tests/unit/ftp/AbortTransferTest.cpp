@@ -81,7 +81,7 @@ TEST_F(AbortTransferTest, AborLineArrivesWholeAndOnlyDmIsUrgent) {
     socklen_t size = sizeof oobInline;
     ASSERT_EQ(getsockopt(server.Peer(), SOL_SOCKET, SO_OOBINLINE, &oobInline, &size), 0);
     ASSERT_EQ(oobInline, 0) << "the server must read urgent data out of line";
-    ftpConnection.controlSocket = server.TakeClient();
+    ftpConnection.controlSocket.Adopt(server.TakeClient());
     ftpConnection.connected = true;
     // The transfer's reply and the one to ABOR, ready before the abort, so
     // that it reads them without waiting.
@@ -89,8 +89,7 @@ TEST_F(AbortTransferTest, AborLineArrivesWholeAndOnlyDmIsUrgent) {
     ASSERT_EQ(send(server.Peer(), answers.data(), answers.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(answers.size()));
 
-    int noData = -1;
-    AbortTransfer(noData);
+    ftpConnection.AbortTransfer();
     EXPECT_EQ(ftpConnection.replyCode, 226);
     EXPECT_TRUE(ftpConnection.connected);
 

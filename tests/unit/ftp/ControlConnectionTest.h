@@ -9,10 +9,10 @@
 
 #include "ScriptedServer.h"
 #include "ftp/EngineHooks.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/Hookup.h"
 #include "ftp/RemoteSession.h"
-#include "ftp/SocketReader.h"
+#include "ftp/Socket.h"
 #include "settings/Settings.h"
 #include "CapturedLog.h"
 
@@ -21,15 +21,15 @@ namespace vorlix::test {
 class ControlConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetConnectionState();
+        ftpConnection.Reset();
         log_.Clear();
     }
 
     void TearDown() override {
-        CloseSocket(ftpConnection.controlSocket);
-        CloseSocket(ftpConnection.dataSocket);
+        ftpConnection.controlSocket.Close();
+        ftpConnection.dataSocket.Close();
         server_.reset();
-        ResetConnectionState();
+        ftpConnection.Reset();
         remoteSession = RemoteSession{};
         SetEngineHooks({});
         SetReplyTimeoutMs(kReplyTimeoutMs);
@@ -40,8 +40,8 @@ protected:
     // control socket.
     void Serve(std::vector<ScriptStep> script) {
         server_ = std::make_unique<ScriptedServer>(std::move(script));
-        ftpConnection.controlSocket = server_->ConnectClient();
-        ASSERT_GE(ftpConnection.controlSocket, 0);
+        ftpConnection.controlSocket.Adopt(server_->ConnectClient());
+        ASSERT_TRUE(ftpConnection.controlSocket.IsOpen());
     }
 
     // Starts a server playing `script` on the loopback address of `family`
@@ -53,7 +53,7 @@ protected:
 
     // Closes the client end and returns every byte the server received.
     std::string ClientSent() {
-        CloseSocket(ftpConnection.controlSocket);
+        ftpConnection.controlSocket.Close();
         return server_->Received();
     }
 

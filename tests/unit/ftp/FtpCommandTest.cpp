@@ -4,8 +4,8 @@
 
 #include "CaseName.h"
 #include "ControlConnectionTest.h"
-#include "ftp/CheckAlive.h"
-#include "ftp/FtpCommand.h"
+#include "ftp/ControlConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/GetReply.h"
 #include "ftp/TransferType.h"
 
@@ -17,7 +17,7 @@ using FtpCommandTest = ControlConnectionTest;
 TEST_F(FtpCommandTest, ArgumentsAreSentAsData) {
     Serve({Hear(), Say("250 ok\r\n")});
 
-    EXPECT_EQ(FtpCommand("RETR %s", "50%off%s.lha"), 2);
+    EXPECT_EQ(ClassDigit(ftpConnection.Command("RETR %s", "50%off%s.lha")), 2);
     EXPECT_EQ(ftpConnection.commandLine, "RETR 50%off%s.lha\r\n");
     EXPECT_EQ(ClientSent(), "RETR 50%off%s.lha\r\n");
     EXPECT_TRUE(Logged() == std::vector<std::string>{"250 ok"}) << "commands are not logged, replies are";
@@ -26,17 +26,17 @@ TEST_F(FtpCommandTest, ArgumentsAreSentAsData) {
 TEST_F(FtpCommandTest, CommandPendingLastsUntilTheFinalReply) {
     Serve({Hear(), Say("150 Opening\r\n"), Pause(20), Say("226 Done\r\n")});
 
-    EXPECT_EQ(FtpCommand("RETR %s", "x"), 1);
+    EXPECT_EQ(ClassDigit(ftpConnection.Command("RETR %s", "x")), 1);
     EXPECT_TRUE(ftpConnection.commandPending);
-    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
     EXPECT_FALSE(ftpConnection.commandPending);
 }
 
 TEST_F(FtpCommandTest, WithoutConnectionNothingIsSent) {
-    EXPECT_EQ(FtpCommand("NOOP"), 0);
+    EXPECT_EQ(ClassDigit(ftpConnection.Command("NOOP")), 0);
     EXPECT_EQ(ftpConnection.replyCode, 421);
     ftpConnection.replyCode = 0;
-    EXPECT_EQ(FtpCommandLine("NOOP"), 0);
+    EXPECT_EQ(ClassDigit(ftpConnection.CommandLine("NOOP")), 0);
     EXPECT_EQ(ftpConnection.replyCode, 421);
     EXPECT_FALSE(ftpConnection.commandPending);
 }
@@ -45,10 +45,10 @@ TEST_F(FtpCommandTest, QuitAnsweredByCloseIsExpected) {
     Serve({Hear(), Hangup()});
     ftpConnection.connected = true;
 
-    EXPECT_EQ(FtpCommand("QUIT"), 0);
+    EXPECT_EQ(ClassDigit(ftpConnection.Command("QUIT")), 0);
     EXPECT_EQ(ftpConnection.replyCode, 221);
     EXPECT_TRUE(ftpConnection.connected);
-    EXPECT_GE(ftpConnection.controlSocket, 0);
+    EXPECT_TRUE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(ClientSent(), "QUIT\r\n");
 }
 
@@ -56,10 +56,10 @@ TEST_F(FtpCommandTest, RawQuitAnsweredByCloseLosesThePeer) {
     Serve({Hear(), Hangup()});
     ftpConnection.connected = true;
 
-    EXPECT_EQ(FtpCommandLine("QUIT"), 4);
+    EXPECT_EQ(ClassDigit(ftpConnection.CommandLine("QUIT")), 4);
     EXPECT_EQ(ftpConnection.replyCode, 421);
     EXPECT_FALSE(ftpConnection.connected);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
 }
 
 // An argument that would smuggle a second command to the server.
@@ -69,15 +69,15 @@ TEST_P(LineBreakInArgument, IsRefusedWithoutSendingAnything) {
     Serve({Hear(), Say("200 ok\r\n")});
     ftpConnection.replyText = "250 earlier reply\r";
 
-    EXPECT_EQ(FtpCommand("DELE %s", GetParam()), 5);
+    EXPECT_EQ(ClassDigit(ftpConnection.Command("DELE %s", GetParam())), 5);
     EXPECT_EQ(ftpConnection.replyCode, -1);
     EXPECT_EQ(ftpConnection.replyText, "");
     EXPECT_FALSE(ftpConnection.commandPending);
-    EXPECT_EQ(FtpCommandLine(std::string("DELE ") + GetParam()), 5);
+    EXPECT_EQ(ClassDigit(ftpConnection.CommandLine(std::string("DELE ") + GetParam())), 5);
     EXPECT_EQ(ftpConnection.replyCode, -1);
 
     // The connection is still usable and only the next command went out.
-    EXPECT_EQ(FtpCommand("NOOP"), 2);
+    EXPECT_EQ(ClassDigit(ftpConnection.Command("NOOP")), 2);
     EXPECT_EQ(ClientSent(), "NOOP\r\n");
 }
 
@@ -88,12 +88,12 @@ TEST_F(FtpCommandTest, CommandLineLongerThanTheBufferIsRefused) {
     Serve({Hear(), Say("200 ok\r\n")});
     const std::string longest(kCommandLineMax - 2, 'a');  // fits with CR LF
 
-    EXPECT_EQ(FtpCommand("%s", (longest + "a").c_str()), 5);
+    EXPECT_EQ(ClassDigit(ftpConnection.Command("%s", (longest + "a").c_str())), 5);
     EXPECT_EQ(ftpConnection.replyCode, -1);
-    EXPECT_EQ(FtpCommandLine(longest + "a"), 5);
-    EXPECT_EQ(FtpCommand("%s", std::string(10000, 'b').c_str()), 5);
+    EXPECT_EQ(ClassDigit(ftpConnection.CommandLine(longest + "a")), 5);
+    EXPECT_EQ(ClassDigit(ftpConnection.Command("%s", std::string(10000, 'b').c_str())), 5);
 
-    EXPECT_EQ(FtpCommand("%s", longest.c_str()), 2);
+    EXPECT_EQ(ClassDigit(ftpConnection.Command("%s", longest.c_str())), 2);
     EXPECT_EQ(ftpConnection.commandLine.size(), kCommandLineMax);
     EXPECT_EQ(ClientSent(), longest + "\r\n");
 }
@@ -116,7 +116,7 @@ TEST_P(TransferTypeTable, SetsTheTypeTheServerAccepts) {
     Serve({Hear(), Say(c.reply)});
     ftpConnection.currentType = TYPE_IMAGE;
 
-    EXPECT_EQ(SetTransferType(c.index), c.replyClass);
+    EXPECT_EQ(ClassDigit(SetTransferType(c.index)), c.replyClass);
     EXPECT_EQ(ftpConnection.currentType, c.typeAfter);
     EXPECT_EQ(ClientSent(), c.sent);
 }
@@ -135,7 +135,7 @@ TEST_F(FtpCommandTest, TransferTypeOutsideTheTableSendsNothing) {
     Serve({});
     for (int index : {3, -1}) {
         ftpConnection.replyCode = 200;
-        EXPECT_EQ(SetTransferType(index), 5);
+        EXPECT_EQ(ClassDigit(SetTransferType(index)), 5);
         EXPECT_EQ(ftpConnection.replyCode, -1);
     }
     EXPECT_EQ(ftpConnection.currentType, TYPE_NONE);
@@ -146,7 +146,7 @@ TEST_F(FtpCommandTest, CheckAliveOnLiveServer) {
     Serve({Hear(), Say("200 NOOP ok\r\n")});
     ftpConnection.connected = true;
 
-    EXPECT_EQ(CheckAlive(), 0);
+    EXPECT_TRUE(ftpConnection.CheckAlive());
     EXPECT_EQ(ftpConnection.timedOut, 0);
     EXPECT_EQ(ClientSent(), "NOOP\r\n");
 }
@@ -155,12 +155,12 @@ TEST_F(FtpCommandTest, CheckAliveCountsA421) {
     Serve({Hear(), Say("421 Timeout\r\n")});
     ftpConnection.connected = true;
 
-    EXPECT_EQ(CheckAlive(), 60);
+    EXPECT_FALSE(ftpConnection.CheckAlive());
     EXPECT_EQ(ftpConnection.timedOut, 1);
     EXPECT_FALSE(ftpConnection.connected);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     // Without a connection the probe reports the same.
-    EXPECT_EQ(CheckAlive(), 60);
+    EXPECT_FALSE(ftpConnection.CheckAlive());
     EXPECT_EQ(ftpConnection.timedOut, 2);
 }
 

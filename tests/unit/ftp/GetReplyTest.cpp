@@ -44,6 +44,12 @@ const ReplyCase kReplyCases[] = {
     {"LineFeedOnly", {"200 OK\n"}, 2, 200, "200 OK", {"200 OK"}, false},
     {"LongLineIsCut", {kLongLine + "\r\n"}, 2, 200, kLongLine.substr(0, 1023), {kLongLine.substr(0, 1023)},
      false},
+    // A code is exactly three digits, the first of them 1 to 5; anything
+    // else is a malformed reply, never a class made of its first letter.
+    {"TextWithoutCodeIsMalformed", {"Welcome\r\n"}, 6, 0, "Welcome\r", {"Welcome"}, false},
+    {"TwoDigitsAreMalformed", {"22 ok\r\n"}, 6, 0, "22 ok\r", {"22 ok"}, false},
+    {"LetterAmongTheDigitsIsMalformed", {"2x0 ok\r\n"}, 6, 0, "2x0 ok\r", {"2x0 ok"}, false},
+    {"FirstDigitOutsideOneToFiveIsMalformed", {"600 ok\r\n"}, 6, 600, "600 ok\r", {"600 ok"}, false},
 };
 
 class ReplyTable : public ControlConnectionTest, public ::testing::WithParamInterface<ReplyCase> {};
@@ -58,7 +64,7 @@ TEST_P(ReplyTable, ReadsTheWholeReply) {
     Serve(script);
     ftpConnection.commandPending = true;
 
-    EXPECT_EQ(GetReply(false), c.replyClass);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), c.replyClass);
     EXPECT_EQ(ftpConnection.replyCode, c.replyCode);
     EXPECT_EQ(ftpConnection.replyText, c.replyText);
     EXPECT_EQ(Logged(), c.logged);
@@ -85,7 +91,7 @@ TEST_F(GetReplyTest, RefusesTelnetOptionsAndKeepsThemOutOfTheReply) {
     const std::string iac_wont_5 = Bytes({255, 252, 5});
     Serve({Say(iac_will_1 + iac_do_24), Pause(20), Say("2" + iac_nop + "20 Re" + iac_wont_5 + "ady\r\n")});
 
-    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
     EXPECT_EQ(ftpConnection.replyCode, 220);
     EXPECT_EQ(ftpConnection.replyText, "220 Ready\r");
     EXPECT_EQ(Logged(), Strings{"220 Ready"});
@@ -95,19 +101,19 @@ TEST_F(GetReplyTest, RefusesTelnetOptionsAndKeepsThemOutOfTheReply) {
 TEST_F(GetReplyTest, RepliesArrivingTogetherAreReadOneByOne) {
     Serve({Say("220-a\r\n220 b\r\n200 one\r\n200 two\r\n331 three\r\n")});
 
-    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
     EXPECT_EQ(ftpConnection.replyText, "220 b\r");
     // The rest sits in the read buffer, where a wait on the socket cannot
     // see it.
-    EXPECT_TRUE(HasBufferedInput(ftpConnection.controlSocket));
-    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_TRUE(ftpConnection.controlSocket.HasBufferedInput());
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
     EXPECT_EQ(ftpConnection.replyText, "200 one\r");
-    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
     EXPECT_EQ(ftpConnection.replyText, "200 two\r");
-    EXPECT_EQ(GetReply(false), 3);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 3);
     EXPECT_EQ(ftpConnection.replyCode, 331);
     EXPECT_EQ(ftpConnection.replyText, "331 three\r");
-    EXPECT_FALSE(HasBufferedInput(ftpConnection.controlSocket));
+    EXPECT_FALSE(ftpConnection.controlSocket.HasBufferedInput());
     EXPECT_EQ(Logged(), (Strings{"220-a", "220 b", "200 one", "200 two", "331 three"}));
 }
 
@@ -125,19 +131,19 @@ TEST_P(Refusal421, LosesThePeerOnlyWhenConnected) {
     const Refusal421Case& c = GetParam();
     Serve({Say(c.reply)});
     ftpConnection.connected = c.connected;
-    ftpConnection.dataSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(ftpConnection.dataSocket, 0);
+    ftpConnection.dataSocket.Adopt(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_TRUE(ftpConnection.dataSocket.IsOpen());
 
-    EXPECT_EQ(GetReply(false), 4);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 4);
     EXPECT_EQ(ftpConnection.replyCode, 421);
     EXPECT_EQ(Logged().back(), "421 Service closing");
     EXPECT_FALSE(ftpConnection.connected);
     if (c.connected) {
-        EXPECT_EQ(ftpConnection.controlSocket, -1);
-        EXPECT_EQ(ftpConnection.dataSocket, -1);
+        EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
+        EXPECT_FALSE(ftpConnection.dataSocket.IsOpen());
     } else {
-        EXPECT_GE(ftpConnection.controlSocket, 0);
-        EXPECT_GE(ftpConnection.dataSocket, 0);
+        EXPECT_TRUE(ftpConnection.controlSocket.IsOpen());
+        EXPECT_TRUE(ftpConnection.dataSocket.IsOpen());
     }
     EXPECT_EQ(ClientSent(), "");
 }
@@ -155,9 +161,9 @@ TEST_F(GetReplyTest, ServerClosingMidReplyLosesThePeer) {
     Serve({Say("220-partial\r\n220 no end"), Hangup()});
     ftpConnection.connected = true;
 
-    EXPECT_EQ(GetReply(false), 4);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 4);
     EXPECT_EQ(ftpConnection.replyCode, 421);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_FALSE(ftpConnection.connected);
     EXPECT_EQ(Logged(), Strings{"220-partial"});
 }
@@ -166,9 +172,9 @@ TEST_F(GetReplyTest, ExpectedEndOfDataKeepsTheConnection) {
     Serve({Say("220-partial\r\n"), Hangup()});
     ftpConnection.connected = true;
 
-    EXPECT_EQ(GetReply(true), 0);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(true)), 0);
     EXPECT_EQ(ftpConnection.replyCode, 221);
-    EXPECT_GE(ftpConnection.controlSocket, 0);
+    EXPECT_TRUE(ftpConnection.controlSocket.IsOpen());
     EXPECT_TRUE(ftpConnection.connected);
 }
 
@@ -178,12 +184,12 @@ TEST_F(GetReplyTest, SilentServerTimesOut) {
     ftpConnection.connected = true;
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(GetReply(false), 4);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 4);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(300));
     EXPECT_LT(waited, std::chrono::seconds(5));
     EXPECT_EQ(ftpConnection.replyCode, 421);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_FALSE(ftpConnection.connected);
 }
 
@@ -219,9 +225,9 @@ TEST_P(EndlessReply, IsCutAtItsBound) {
     Serve({Say(flood)});
     ftpConnection.connected = c.connected;
 
-    EXPECT_EQ(GetReply(false), 4);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 4);
     EXPECT_EQ(ftpConnection.replyCode, 421);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_FALSE(ftpConnection.connected);
     const Strings logged = Logged();
     ASSERT_FALSE(logged.empty());
@@ -240,9 +246,9 @@ TEST_F(GetReplyTest, ReplyOfExactlyTheBoundsIsRead) {
     for (size_t i = 1; i < kReplyLinesMax; ++i) lines += "220-line\r\n";
     Serve({Say(lines + "220 last\r\n")});
 
-    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
     EXPECT_EQ(ftpConnection.replyCode, 220);
-    EXPECT_GE(ftpConnection.controlSocket, 0);
+    EXPECT_TRUE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(Logged().size(), kReplyLinesMax);
 }
 
@@ -261,12 +267,12 @@ TEST_F(GetReplyTest, TrickledReplyEndsAtTheWholeReplyLimit) {
     ftpConnection.connected = true;
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(GetReply(false), 4);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 4);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(kLimitMs));
     EXPECT_LT(waited, std::chrono::milliseconds(kLimitMs + 1500)) << "the limit restarted with the bytes";
     EXPECT_EQ(ftpConnection.replyCode, 421);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(Logged(), (Strings{"220-slow", GetString(MSG_REPLY_TIMED_OUT)}));
 }
 
@@ -281,7 +287,7 @@ TEST_F(GetReplyTest, BreakDWhileWaitingEndsTheWait) {
     });
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(GetReply(false), 4);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 4);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     breaker.join();
     EXPECT_EQ(ftpConnection.replyCode, 421);
@@ -293,7 +299,7 @@ TEST_F(GetReplyTest, BreakDFromBeforeTheWaitIsDropped) {
     ftpConnection.connected = true;
     RaiseBreaks(BREAK_D);
 
-    EXPECT_EQ(GetReply(false), 2);
+    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
     EXPECT_EQ(ftpConnection.replyCode, 200);
     EXPECT_TRUE(ftpConnection.connected);
     EXPECT_EQ(PeekBreaks(BREAK_D), 0u);

@@ -55,12 +55,12 @@ TEST_F(HookupTest, NumericAddressConnectsAndReadsTheGreeting) {
     const int port = Listen({Say("220 Welcome\r\n")});
 
     EXPECT_EQ(Hookup("127.0.0.1", static_cast<uint16_t>(port)), CONNECT_OK);
-    ASSERT_GE(ftpConnection.controlSocket, 0);
+    ASSERT_TRUE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(ftpConnection.officialHostName, "127.0.0.1");
     EXPECT_EQ(ftpConnection.localControlAddress.ss_family, AF_INET);
     int keepAlive = 0;
     socklen_t length = sizeof keepAlive;
-    getsockopt(ftpConnection.controlSocket, SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &length);
+    getsockopt(ftpConnection.controlSocket.Fd(), SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &length);
     EXPECT_EQ(keepAlive, 1);
     EXPECT_EQ(Logged(), std::vector<std::string>{"220 Welcome"}) << "a numeric address is not looked up";
 }
@@ -84,7 +84,7 @@ TEST_F(HookupTest, RefusingGreetingClosesTheConnection) {
     const int port = Listen({Say("421 Too many users\r\n"), Hangup()});
 
     EXPECT_EQ(Hookup("127.0.0.1", static_cast<uint16_t>(port)), CONNECT_FAILED);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(ftpConnection.replyCode, -1);
     EXPECT_EQ(Logged(), (std::vector<std::string>{"421 Too many users", "Too many users"}));
 }
@@ -93,13 +93,13 @@ TEST_F(HookupTest, GreetingCutShortSaysServiceNotAvailable) {
     const int port = Listen({Hangup()});
 
     EXPECT_EQ(Hookup("127.0.0.1", static_cast<uint16_t>(port)), CONNECT_FAILED);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(Logged(), std::vector<std::string>{"Service not available."});
 }
 
 TEST_F(HookupTest, RefusedLastAddressFails) {
     EXPECT_EQ(Hookup("127.0.0.1", static_cast<uint16_t>(ClosedPort())), CONNECT_FAILED);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(ftpConnection.replyCode, -1);
     EXPECT_EQ(Logged(), std::vector<std::string>{"Connection refused"});
 }
@@ -112,7 +112,7 @@ TEST_F(HookupTest, SilentAndRefusingAddressesGiveWayToTheNext) {
     const int result =
         HookupAddresses({Ipv4("127.0.0.1", silent.Port()), Ipv4("127.0.0.2", ClosedPort()), Ipv4("127.0.0.1", port)});
     EXPECT_EQ(result, CONNECT_OK);
-    ASSERT_GE(ftpConnection.controlSocket, 0);
+    ASSERT_TRUE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(Logged(), std::vector<std::string>{"220 third"});
 }
 
@@ -121,7 +121,7 @@ TEST_F(HookupTest, SilentLastAddressLeavesTheConnectionClosed) {
     SilentListener silent;
 
     EXPECT_EQ(HookupAddresses({Ipv4("127.0.0.1", silent.Port())}), CONNECT_OK);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(ftpConnection.replyCode, -1);
     EXPECT_TRUE(Logged().empty());
 }
@@ -132,7 +132,7 @@ TEST_F(HookupTest, BreakCStopsTheWait) {
     RaiseBreaks(BREAK_C);
 
     EXPECT_EQ(HookupAddresses({Ipv4("127.0.0.1", silent.Port())}), CONNECT_OK);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(TakeBreaks(BREAK_C), 0u);
 }
 

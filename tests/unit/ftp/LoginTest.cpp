@@ -13,7 +13,7 @@
 #include "ftp/GetReply.h"
 #include "ftp/Login.h"
 #include "ftp/OpenSession.h"
-#include "ftp/SocketReader.h"
+#include "ftp/Socket.h"
 #include "ftp/UserAbort.h"
 #include "platform/BreakSignals.h"
 #include "platform/CatalogTexts.h"
@@ -47,7 +47,7 @@ TEST_P(LoginTable, Dialogue) {
 
     EXPECT_EQ(Login("joe", c.password, c.account), c.result);
     if (c.result == 0) {
-        EXPECT_EQ(ftpConnection.controlSocket, -1) << "a refused login keeps its socket";
+        EXPECT_FALSE(ftpConnection.controlSocket.IsOpen()) << "a refused login keeps its socket";
     }
     EXPECT_EQ(ClientSent(), c.dialogue);
     EXPECT_EQ(Logged(), c.log);
@@ -163,7 +163,7 @@ TEST_F(LoginTest, EndlessLinesWithoutCodeAfterUserAreCut) {
     Serve({Hear(), Say(flood)});
 
     EXPECT_EQ(Login("joe", std::string("pw"), std::nullopt), 0);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     const std::vector<std::string> logged = Logged();
     ASSERT_GE(logged.size(), 2u);
     EXPECT_EQ(logged[logged.size() - 2], GetString(MSG_REPLY_TOO_MANY_LINES));
@@ -265,7 +265,7 @@ TEST_F(SessionTest, ConnectSiteChoosesTheDataModeAndForgetsARefusedEpsv) {
         EXPECT_EQ(ftpConnection.passive, c.passive) << int(c.dataMode) << " " << c.passiveSetting;
         EXPECT_FALSE(ftpConnection.epsvRefused);
         ClientSent();
-        ResetConnectionState();
+        ftpConnection.Reset();
     }
 }
 
@@ -294,7 +294,7 @@ TEST_F(SessionTest, ProxyIsToldTheRealHost) {
 
 TEST_F(SessionTest, ProxyWithoutServerFailsCleanly) {
     EXPECT_EQ(OpenSession("ftp.example.org", "anonymous", std::nullopt, std::nullopt, 21, true), CONNECT_FAILED);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(Logged(), std::vector<std::string>{"Unknown host"});
 }
 
@@ -327,7 +327,7 @@ TEST_F(SessionTest, RefusedLoginThenRetry) {
     site.SiteAddress = "127.0.0.1 " + std::to_string(port);
     EXPECT_EQ(ConnectSite(site), CONNECT_FAILED);
     EXPECT_FALSE(ftpConnection.connected);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
     EXPECT_EQ(ClientSent(), "USER joe\r\nPASS wrong\r\nQUIT\r\n");
 
     site.Password = "right";
@@ -379,7 +379,7 @@ TEST_F(SessionTest, RefusedLoginsLeaveNoSocketOpen) {
         ScriptedServer server(script);
         site.SiteAddress = "127.0.0.1 " + std::to_string(server.Port());
         EXPECT_EQ(ConnectSite(site), CONNECT_FAILED);
-        EXPECT_EQ(ftpConnection.controlSocket, -1);
+        EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
         EXPECT_FALSE(ftpConnection.connected);
     }
     EXPECT_EQ(OpenDescriptors(), before);
@@ -389,11 +389,11 @@ TEST_F(SessionTest, RefusedLoginsLeaveNoSocketOpen) {
 TEST_F(SessionTest, NewConnectClosesAnOpenControlSocket) {
     int pair[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-    ftpConnection.controlSocket = pair[0];
+    ftpConnection.controlSocket.Adopt(pair[0]);
     const int port = Listen(AnonymousSession("257 \"/\"\r\n"));
 
     EXPECT_EQ(OpenSession("127.0.0.1", "anonymous", std::string("me@home"), std::nullopt, port, false), CONNECT_OK);
-    EXPECT_NE(ftpConnection.controlSocket, -1);
+    EXPECT_TRUE(ftpConnection.controlSocket.IsOpen());
     // The far end sees the end of data once the stale end is closed.
     char byte;
     EXPECT_EQ(recv(pair[1], &byte, 1, MSG_DONTWAIT), 0) << "the old control socket is still open";
@@ -436,7 +436,7 @@ TEST_F(SessionTest, CancelInTheConnectWindow) {
     SetWaitHooks({});
     EXPECT_EQ(result, CONNECT_CANCELLED);
     EXPECT_TRUE(cancelAsked);
-    EXPECT_EQ(ftpConnection.controlSocket, -1);
+    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
 }
 
 bool AbortOnWindowInput(uint32_t signals) { return (signals & SIG_WINDOW) != 0; }
@@ -474,7 +474,7 @@ TEST_F(SessionTest, AnAbortEndsTheGreetingWaitAtOnce) {
         SetReplyTimeoutMs(kReplyTimeoutMs);
         SetConnectTimeoutMs(kConnectTimeoutMs);
         EXPECT_EQ(result, CONNECT_FAILED);
-        EXPECT_EQ(ftpConnection.controlSocket, -1);
+        EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
         EXPECT_FALSE(ftpConnection.connected);
         EXPECT_TRUE(UserAbortRequested());
         ClearUserAbort();

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/ReadDataLine.h"
-#include "ftp/SocketReader.h"
+#include "ftp/Socket.h"
 #include "ftp/SocketSend.h"
 
 namespace vorlix {
@@ -21,7 +21,7 @@ namespace {
 std::vector<std::string> LinesOf(const std::string& bytes) {
     int fds[2];
     EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-    int local = fds[0];
+    Socket local(fds[0]);
     int peer = fds[1];
     std::thread writer([&] {
         SendAll(peer, bytes);
@@ -30,7 +30,6 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
     std::vector<std::string> lines;
     while (const std::optional<std::string_view> line = ReadDataLine(local)) lines.emplace_back(*line);
     writer.join();
-    CloseSocket(local);
     return lines;
 }
 
@@ -71,14 +70,13 @@ TEST(ReadDataLine, ManyLinesAcrossRefills) {
 TEST(ReadDataLine, SilentConnectionEndsAtTheTimeLimit) {
     int fds[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-    int local = fds[0];
+    Socket local(fds[0]);
     int peer = fds[1];
     SetReplyTimeoutMs(200);
     SendAll(peer, "half");
     EXPECT_FALSE(ReadDataLine(local).has_value());
     SetReplyTimeoutMs(kReplyTimeoutMs);
-    CloseSocket(local);
-    CloseSocket(peer);
+    close(peer);
 }
 
 // A line that does not end within kDataLineBytesMax bytes ends the reading,
@@ -87,7 +85,7 @@ TEST(ReadDataLine, SilentConnectionEndsAtTheTimeLimit) {
 TEST(ReadDataLine, ALineWithoutEndStopsTheReading) {
     int fds[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-    int local = fds[0];
+    Socket local(fds[0]);
     int peer = fds[1];
     const std::string exact = std::string(kDataLineBytesMax - 1, 'a') + "\r\n";
     // Blocking sends of its own: the program's wait is not the thread's.
@@ -106,9 +104,9 @@ TEST(ReadDataLine, ALineWithoutEndStopsTheReading) {
     EXPECT_EQ(ReadDataLine(local, why).value_or("none"), std::string(kReplyTextMax, 'a'));
     EXPECT_FALSE(ReadDataLine(local, why).has_value());
     EXPECT_EQ(why, DataLineEnd::TooLong);
-    CloseSocket(local);  // the writer's sends fail now
+    local.Close();  // the writer's sends fail now
     writer.join();
-    CloseSocket(peer);
+    close(peer);
 }
 
 }  // namespace

@@ -150,8 +150,8 @@ TEST_F(RemoteCommandsTest, MakeDirectory) {
 TEST_F(RemoteCommandsTest, RawCommandIsSentAsTyped) {
     Serve(Answering({"200 ok", "500 what"}));
 
-    EXPECT_EQ(SendRawCommand("SITE CHMOD 644 %s%n"), 2);
-    EXPECT_EQ(SendRawCommand("SITE x\r\nDELE y"), 5) << "a second command is never smuggled in";
+    EXPECT_EQ(ClassDigit(SendRawCommand("SITE CHMOD 644 %s%n")), 2);
+    EXPECT_EQ(ClassDigit(SendRawCommand("SITE x\r\nDELE y")), 5) << "a second command is never smuggled in";
     EXPECT_EQ(ftpConnection.replyCode, -1);
     EXPECT_EQ(ClientSent(), "SITE CHMOD 644 %s%n\r\n");
 }

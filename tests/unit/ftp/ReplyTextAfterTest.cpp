@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CaseName.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/ReplyTextAfter.h"
 
 namespace vorlix {

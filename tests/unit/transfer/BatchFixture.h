@@ -19,8 +19,8 @@
 #include "ScopedEnvironment.h"
 #include "ServerProcess.h"
 #include "TempDirectory.h"
-#include "ftp/EndConnection.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/OpenSession.h"
 #include "listing/DirList.h"
 #include "listing/FileListView.h"
@@ -107,8 +107,8 @@ protected:
         whileAsking = nullptr;
         whileFileShown = nullptr;
         fileList = nullptr;
-        if (ftpConnection.controlSocket >= 0) EndConnection();
-        ResetConnectionState();
+        if (ftpConnection.controlSocket.IsOpen()) ftpConnection.End();
+        ftpConnection.Reset();
         InstallTransferHooks({});
         settings = savedSettings_;
     }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BatchFixture.h"
-#include "ftp/FtpCommand.h"
+#include "ftp/ControlConnection.h"
 #include "transfer/Downloads.h"
 
 namespace {
@@ -73,7 +73,7 @@ TEST_F(CloseFailureTest, ADownloadWhoseCloseFailsIsAFailedFileWithTheReasonInThe
         EXPECT_NE(std::find(lines.begin(), lines.end(), "Error writing " + Drawer() + "/f: Input/output error."),
                   lines.end())
             << testing::PrintToString(lines);
-        EXPECT_EQ(FtpCommand("NOOP"), 2) << "the server's final reply was read";
+        EXPECT_EQ(ClassDigit(ftpConnection.Command("NOOP")), 2) << "the server's final reply was read";
     }
 }
 

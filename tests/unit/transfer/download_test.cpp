@@ -13,8 +13,8 @@
 #include <filesystem>
 
 #include "BatchFixture.h"
-#include "ftp/FtpCommand.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/RemoteSession.h"
 #include "transfer/Downloads.h"
 
@@ -105,7 +105,7 @@ TEST_F(DownloadTest, AFileCutShortFailsTheBatchAndKeepsWhatArrived) {
                                             "/half.bin is incomplete; the part received is kept and the transfer "
                                             "can be resumed."))
             << testing::PrintToString(log.Lines());
-        EXPECT_EQ(FtpCommand("NOOP"), 2) << "the connection is in step";
+        EXPECT_EQ(ClassDigit(ftpConnection.Command("NOOP")), 2) << "the connection is in step";
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(DownloadTest, AFileThatCannotBeWrittenFailsWithTheReasonInTheLog) {
         EXPECT_EQ(ReadFile(Drawer() + "/g"), "g") << "the batch goes on after the failed file";
         EXPECT_TRUE(Logged(log.Lines(), "Error writing /dev/full: No space left on device."))
             << testing::PrintToString(log.Lines());
-        EXPECT_EQ(FtpCommand("NOOP"), 2) << "the server's transfer was aborted and its replies read";
+        EXPECT_EQ(ClassDigit(ftpConnection.Command("NOOP")), 2) << "the server's transfer was aborted and its replies read";
     }
 }
 
@@ -353,7 +353,7 @@ TEST_F(DownloadTest, ATreeIsFetchedBreadthFirstAndTheServerReturnsToTheStartingD
     RemoteFile("start/t/z9", "z9");
     RemoteFile("start/other", "other");
     Serve();
-    FtpCommand("CWD /start");
+    static_cast<void>(ftpConnection.Command("CWD /start"));
     remoteSession.remoteDir = "/start";
     mainWindowOpen = true;  // the tree question needs the main window
     answers = {1};
@@ -460,7 +460,7 @@ TEST_F(DownloadTest, ATreeWithLinksFromVsftpdArrivesWhole) {
     std::filesystem::create_directory_symlink("real", Root() + "/pub/tree/dirlink");
     std::filesystem::create_symlink("big.bin", Root() + "/pub/tree/filelink");
     if (!ServeVsftpd()) GTEST_SKIP() << "vsftpd cannot run here";
-    FtpCommand("CWD /pub");
+    static_cast<void>(ftpConnection.Command("CWD /pub"));
     remoteSession.remoteDir = "/pub";
     mainWindowOpen = true;
     answers = {1};

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BatchFixture.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "listing/ReadDirectory.h"
 #include "transfer/Downloads.h"
 #include "platform/Catalog.h"
@@ -99,8 +99,8 @@ TEST_F(PassiveFallbackTest, OnlyARefusalOfBothFallsBack) {
         EXPECT_EQ(DataCommands(), c.commands) << c.options.size();
         EXPECT_EQ(ftpConnection.passive, c.passiveAfter) << c.options.size();
         EXPECT_EQ(FallbackLines(), 0u);
-        EndConnection();
-        ResetConnectionState();
+        ftpConnection.End();
+        ftpConnection.Reset();
     }
 }
 

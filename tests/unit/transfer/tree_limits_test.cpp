@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "BatchFixture.h"
-#include "ftp/FtpCommand.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/RemoteSession.h"
 #include "transfer/Downloads.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "BatchFixture.h"
-#include "ftp/FtpCommand.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/Transfer.h"
 #include "transfer/Downloads.h"
 #include "transfer/Uploads.h"
@@ -99,7 +99,7 @@ TEST_F(UploadTest, AFileTheServerRefusesAfterItsDataFailsTheBatch) {
     EXPECT_EQ(UploadFiles(*windowed, nullptr, 0, context), BATCH_FAILED);
     EXPECT_EQ(failureWaits, 1) << "the window waits as after other failures";
     EXPECT_EQ(Stored(), (std::vector<std::string>{"a", "a"})) << "the failed file ends the batch";
-    EXPECT_EQ(FtpCommand("NOOP"), 2) << "the connection is in step";
+    EXPECT_EQ(ClassDigit(ftpConnection.Command("NOOP")), 2) << "the connection is in step";
 }
 
 TEST_F(UploadTest, AminetUploadsGoToNew) {

@@ -12,7 +12,7 @@
 #include "ScopedEnvironment.h"
 #include "SiteWindowScript.h"
 #include "TempDirectory.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/RemoteSession.h"
 #include "platform/BreakSignals.h"
 #include "settings/Settings.h"

@@ -20,7 +20,7 @@
 #include "core/SessionHooks.h"
 #include "core/SessionState.h"
 #include "ftp/EngineHooks.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "platform/LogLine.h"

@@ -20,7 +20,7 @@
 
 #include "QtMainWindowFixture.h"
 #include "core/SessionState.h"
-#include "ftp/FtpConnection.h"
+#include "ftp/ControlConnection.h"
 #include "listing/FileListView.h"
 #include "platform/Wait.h"
 #include "settings/Settings.h"

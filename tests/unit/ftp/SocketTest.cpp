@@ -1,4 +1,4 @@
-// The per-socket read buffer and sending everything.
+// The read buffer each socket owns, and sending everything.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -6,62 +6,66 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 
-#include "ftp/SocketReader.h"
+#include "ftp/Socket.h"
 #include "ftp/SocketSend.h"
 #include "platform/BreakSignals.h"
 
 namespace vorlix {
 namespace {
 
+// The program's end of the pair is a Socket; the peer is a plain descriptor.
 struct SocketPair {
-    int local = -1;
+    Socket local;
     int peer = -1;
     SocketPair() {
         int fds[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0) {
-            local = fds[0];
+            local.Adopt(fds[0]);
             peer = fds[1];
         }
     }
-    ~SocketPair() {
-        CloseSocket(local);
-        CloseSocket(peer);
+    ~SocketPair() { ClosePeer(); }
+    void ClosePeer() {
+        if (peer >= 0) close(peer);
+        peer = -1;
     }
     void PeerSends(const std::string& bytes) const {
         ASSERT_EQ(write(peer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
 };
 
-std::string ReadAll(int fd) {
+std::string ReadAll(Socket& socket) {
     std::string s;
-    for (int c; (c = ReadByte(fd)) >= 0;) s.push_back(static_cast<char>(c));
+    for (int c; (c = socket.ReadByte()) >= 0;) s.push_back(static_cast<char>(c));
     return s;
 }
 
 TEST(ReadByte, ClosedSocketGivesEndOfData) {
-    EXPECT_EQ(ReadByte(-1), -1);
+    Socket never;
+    EXPECT_EQ(never.ReadByte(), -1);
 
     SocketPair pair;
-    ASSERT_GE(pair.local, 0);
+    ASSERT_TRUE(pair.local.IsOpen());
     pair.PeerSends("ab");
-    CloseSocket(pair.peer);
-    EXPECT_EQ(ReadByte(pair.local), 'a');
-    EXPECT_EQ(ReadByte(pair.local), 'b');
-    EXPECT_EQ(ReadByte(pair.local), -1);
-    EXPECT_EQ(ReadByte(pair.local), -1);
+    pair.ClosePeer();
+    EXPECT_EQ(pair.local.ReadByte(), 'a');
+    EXPECT_EQ(pair.local.ReadByte(), 'b');
+    EXPECT_EQ(pair.local.ReadByte(), -1);
+    EXPECT_EQ(pair.local.ReadByte(), -1);
 
-    const int number = pair.local;
-    CloseSocket(pair.local);
-    EXPECT_EQ(pair.local, -1);
-    EXPECT_EQ(ReadByte(number), -1) << "a descriptor number that is no longer open";
+    pair.local.Close();
+    EXPECT_FALSE(pair.local.IsOpen());
+    EXPECT_EQ(pair.local.Fd(), -1);
+    EXPECT_EQ(pair.local.ReadByte(), -1) << "a socket that is no longer open";
 }
 
 TEST(ReadByte, HandsOutEveryByteAcrossManyRefills) {
     std::string sent;
     for (int i = 0; i < 50000; ++i) sent.push_back(static_cast<char>(i * 7 % 256));
     SocketPair pair;
-    ASSERT_GE(pair.local, 0);
+    ASSERT_TRUE(pair.local.IsOpen());
     std::thread writer([&] {
         for (size_t at = 0; at < sent.size(); at += 1000) {
             [[maybe_unused]] ssize_t n = write(pair.peer, sent.data() + at, std::min<size_t>(1000, sent.size() - at));
@@ -75,28 +79,47 @@ TEST(ReadByte, HandsOutEveryByteAcrossManyRefills) {
 
 TEST(ReadByte, ClosingDropsTheBufferedBytes) {
     SocketPair first;
-    ASSERT_GE(first.local, 0);
+    ASSERT_TRUE(first.local.IsOpen());
     first.PeerSends("stale bytes");
-    EXPECT_EQ(ReadByte(first.local), 's');
-    EXPECT_TRUE(HasBufferedInput(first.local));
-    const int number = first.local;
-    CloseSocket(first.local);
-    EXPECT_FALSE(HasBufferedInput(number));
+    EXPECT_EQ(first.local.ReadByte(), 's');
+    EXPECT_TRUE(first.local.HasBufferedInput());
+    const int number = first.local.Fd();
+    first.local.Close();
+    EXPECT_FALSE(first.local.HasBufferedInput());
 
     // The lowest free number comes back for the next socket.
     SocketPair second;
-    ASSERT_EQ(second.local, number);
+    ASSERT_EQ(second.local.Fd(), number);
     second.PeerSends("new");
-    CloseSocket(second.peer);
+    second.ClosePeer();
     EXPECT_EQ(ReadAll(second.local), "new");
+}
+
+// A socket that takes another descriptor starts without the old one's bytes,
+// and so does a socket handed over to a new owner with its bytes.
+TEST(ReadByte, AdoptingStartsEmptyAndMovingKeepsTheBytes) {
+    SocketPair pair;
+    ASSERT_TRUE(pair.local.IsOpen());
+    pair.PeerSends("xyz");
+    EXPECT_EQ(pair.local.ReadByte(), 'x');
+    Socket moved = std::move(pair.local);
+    EXPECT_EQ(moved.ReadByte(), 'y') << "the received bytes go with the socket";
+
+    SocketPair other;
+    other.PeerSends("q");
+    other.ClosePeer();
+    moved.Adopt(dup(other.local.Fd()));
+    EXPECT_FALSE(moved.HasBufferedInput()) << "the old socket's 'z' must not leak into the new one";
+    EXPECT_EQ(ReadAll(moved), "q");
 }
 
 TEST(SendAll, SendsEverythingThroughAFullNonBlockingSocket) {
     SocketPair pair;
-    ASSERT_GE(pair.local, 0);
+    ASSERT_TRUE(pair.local.IsOpen());
+    const int fd = pair.local.Fd();
     const int small = 4096;
-    setsockopt(pair.local, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
-    fcntl(pair.local, F_SETFL, fcntl(pair.local, F_GETFL) | O_NONBLOCK);
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     const std::string sent(1 << 20, 'z');
     std::string received;
     std::thread reader([&] {
@@ -104,8 +127,8 @@ TEST(SendAll, SendsEverythingThroughAFullNonBlockingSocket) {
         ssize_t n;
         while ((n = read(pair.peer, buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<size_t>(n));
     });
-    EXPECT_TRUE(SendAll(pair.local, sent));
-    shutdown(pair.local, SHUT_WR);
+    EXPECT_TRUE(SendAll(fd, sent));
+    shutdown(fd, SHUT_WR);
     reader.join();
     EXPECT_EQ(received.size(), sent.size());
     EXPECT_EQ(received, sent);
@@ -113,9 +136,9 @@ TEST(SendAll, SendsEverythingThroughAFullNonBlockingSocket) {
 
 TEST(SendAll, PeerGoneIsAFailureNotASignal) {
     SocketPair pair;
-    ASSERT_GE(pair.local, 0);
-    CloseSocket(pair.peer);
-    EXPECT_FALSE(SendAll(pair.local, "NOOP\r\n"));
+    ASSERT_TRUE(pair.local.IsOpen());
+    pair.ClosePeer();
+    EXPECT_FALSE(SendAll(pair.local.Fd(), "NOOP\r\n"));
     EXPECT_FALSE(SendAll(-1, "NOOP\r\n"));
 }
 
@@ -124,13 +147,13 @@ TEST(SendAll, PeerGoneIsAFailureNotASignal) {
 TEST(SendAll, AServerThatDoesNotReadGivesWayToTheEndOfTheProgram) {
     InstallBreakHandlers();
     SocketPair pair;
-    ASSERT_GE(pair.local, 0);
+    ASSERT_TRUE(pair.local.IsOpen());
     const std::string block(65536, 'x');
     for (const size_t size : {size_t{65536}, size_t{4096}, size_t{1}})
-        while (send(pair.local, block.data(), size, MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+        while (send(pair.local.Fd(), block.data(), size, MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
         }
     RaiseBreaks(BREAK_TERM);
-    EXPECT_FALSE(SendAll(pair.local, "NOOP\r\n"));
+    EXPECT_FALSE(SendAll(pair.local.Fd(), "NOOP\r\n"));
     TakeBreaks(BREAK_TERM);
 }
 

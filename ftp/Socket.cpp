@@ -1,14 +1,11 @@
-#include "ftp/SocketReader.h"
+#include "ftp/Socket.h"
 
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
-#include <unordered_map>
 
 #include "ftp/EngineHooks.h"
 #include "ftp/UserAbort.h"
@@ -19,29 +16,31 @@ namespace vorlix {
 
 namespace {
 
-// Large enough that a whole multi-line reply or a run of listing lines
-// arrives with one recv.
-constexpr size_t kReadBufferSize = 8192;
-
-struct ReadBuffer {
-    std::array<unsigned char, kReadBufferSize> bytes;
-    size_t next = 0;  // first byte not yet handed out
-    size_t end = 0;   // one past the last byte received
-};
-
-// Keyed by descriptor; element addresses stay valid while others come and go.
-std::unordered_map<int, ReadBuffer> readBuffers;
 int replyTimeoutMs = kReplyTimeoutMs;
 
-enum class Fill { Data, Again, End };
+}  // namespace
+
+void Socket::Adopt(int fd) {
+    buffer_.reset();
+    fd_.Reset(fd);
+}
+
+void Socket::Close() { Adopt(-1); }
+
+void Socket::ShutDownAndClose() {
+    if (!IsOpen()) return;
+    shutdown(Fd(), SHUT_RDWR);
+    Close();
+}
 
 // One recv into the empty buffer once the wait says the socket is readable.
-Fill Refill(int fd, ReadBuffer& buffer) {
+Socket::Fill Socket::Refill() {
+    if (!buffer_) buffer_ = std::make_unique<ReadBuffer>();
     for (;;) {
-        const ssize_t n = recv(fd, buffer.bytes.data(), buffer.bytes.size(), MSG_DONTWAIT);
+        const ssize_t n = recv(Fd(), buffer_->bytes.data(), buffer_->bytes.size(), MSG_DONTWAIT);
         if (n > 0) {
-            buffer.next = 0;
-            buffer.end = static_cast<size_t>(n);
+            buffer_->next = 0;
+            buffer_->end = static_cast<size_t>(n);
             return Fill::Data;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -52,29 +51,24 @@ Fill Refill(int fd, ReadBuffer& buffer) {
     }
 }
 
-}  // namespace
-
-int ReadByte(int fd) {
-    if (HasBufferedInput(fd)) return ReadByteBy(fd, {});
-    const int byte = ReadByteBy(fd, std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs));
+int Socket::ReadByte() {
+    if (HasBufferedInput()) return ReadByteBy({});
+    const int byte = ReadByteBy(std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs));
     return byte == kReadTimedOut ? -1 : byte;
 }
 
-int ReadByteBy(int fd, std::chrono::steady_clock::time_point deadline) {
-    if (fd < 0) return -1;
+int Socket::ReadByteBy(std::chrono::steady_clock::time_point deadline) {
+    if (!IsOpen()) return -1;
     // Bytes already received are handed out whatever the deadline: only a
     // wait for more can run out of time.
-    if (const auto it = readBuffers.find(fd); it != readBuffers.end()) {
-        ReadBuffer& buffer = it->second;
-        if (buffer.next < buffer.end) return buffer.bytes[buffer.next++];
-    }
+    if (buffer_ && buffer_->next < buffer_->end) return buffer_->bytes[buffer_->next++];
 
     using Clock = std::chrono::steady_clock;
     for (;;) {
         if (UserAbortRequested()) return -1;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return kReadTimedOut;
-        WaitFd wait{.fd = fd, .wantRead = true, .wantExcept = true};
+        WaitFd wait{.fd = Fd(), .wantRead = true, .wantExcept = true};
         // The windows stay served while the server is awaited, so that
         // "Abort", "Quit" and break C end the wait at once.
         const WaitResult result = Wait(SIG_BREAK_D | SIG_BREAK_C | kOperationInputSignals, std::span(&wait, 1),
@@ -94,10 +88,9 @@ int ReadByteBy(int fd, std::chrono::steady_clock::time_point deadline) {
             if (result.signals != 0 && !wait.exceptional) continue;
             return wait.exceptional ? -1 : kReadTimedOut;
         }
-        ReadBuffer& buffer = readBuffers[fd];
-        switch (Refill(fd, buffer)) {
+        switch (Refill()) {
             case Fill::Data:
-                return buffer.bytes[buffer.next++];
+                return buffer_->bytes[buffer_->next++];
             case Fill::Again:
                 continue;
             case Fill::End:
@@ -106,33 +99,20 @@ int ReadByteBy(int fd, std::chrono::steady_clock::time_point deadline) {
     }
 }
 
-bool HasBufferedInput(int fd) { return !BufferedInput(fd).empty(); }
-
-std::span<const unsigned char> BufferedInput(int fd) {
-    const auto it = readBuffers.find(fd);
-    if (it == readBuffers.end()) return {};
-    const ReadBuffer& buffer = it->second;
-    return std::span(buffer.bytes.data() + buffer.next, buffer.end - buffer.next);
+std::span<const unsigned char> Socket::BufferedInput() const {
+    if (!buffer_) return {};
+    return std::span(buffer_->bytes.data() + buffer_->next, buffer_->end - buffer_->next);
 }
 
-void ConsumeBuffered(int fd, size_t n) {
-    const auto it = readBuffers.find(fd);
-    if (it == readBuffers.end()) return;
-    ReadBuffer& buffer = it->second;
-    buffer.next += std::min(n, buffer.end - buffer.next);
+void Socket::ConsumeBuffered(size_t n) {
+    if (!buffer_) return;
+    buffer_->next += std::min(n, buffer_->end - buffer_->next);
 }
 
-void DiscardInput(int fd) {
+void Socket::DiscardInput() {
     do {
-        ConsumeBuffered(fd, BufferedInput(fd).size());
-    } while (ReadByte(fd) >= 0);
-}
-
-void CloseSocket(int& fd) {
-    if (fd < 0) return;
-    readBuffers.erase(fd);
-    close(fd);
-    fd = -1;
+        ConsumeBuffered(BufferedInput().size());
+    } while (ReadByte() >= 0);
 }
 
 int ReplyTimeoutMs() { return replyTimeoutMs; }
