@@ -19,7 +19,7 @@ constexpr bool kGrey = true;   // greyedWhileDisconnected
 
 using C = MenuCommand;
 constexpr std::array<Row, kMenuCommandCount> kRules{{
-    // command                 needs                                  operation  toolbar greyed
+    // command            {needs, startsOperation, greyedWhileDisconnected}
     {C::Connect,          {kNone, kOp, false}},
     {C::Disconnect,       {kNone, kOp, kGrey}},
     {C::Reconnect,        {kNone, kOp, false}},
