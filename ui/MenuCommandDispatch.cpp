@@ -54,8 +54,7 @@ void MakeDirAndReload() {
     DoReload();
 }
 
-}  // namespace
-
+// Whether what `command` needs is there now.
 bool CommandNeedsMet(MenuCommand command, const CommandContext& context) {
     const uint8_t needs = RuleOf(command).needs;
     auto wants = [needs](CommandNeeds need) { return (needs & need) != 0; };
@@ -67,6 +66,8 @@ bool CommandNeedsMet(MenuCommand command, const CommandContext& context) {
     if (wants(NEEDS_ICONIFY_ALLOWED) && !context.allowIconify) return false;
     return true;
 }
+
+}  // namespace
 
 bool RunMenuCommand(MenuCommand command, const CommandContext& context) {
     if (!CommandNeedsMet(command, context)) return false;

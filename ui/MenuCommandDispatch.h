@@ -13,8 +13,6 @@ struct CommandContext {
     const void* hotlistSite = nullptr;
 };
 
-// Whether what `command` needs is there now.
-[[nodiscard]] bool CommandNeedsMet(MenuCommand command, const CommandContext& context);
 // Runs `command` when its needs are met; true only for "Quit", which the
 // caller turns into the quit request.
 [[nodiscard]] bool RunMenuCommand(MenuCommand command, const CommandContext& context = {});
