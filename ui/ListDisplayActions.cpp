@@ -11,15 +11,14 @@
 #include "ui/FileListGadget.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuNumbers.h"
-#include "ui/toolkit/Menus.h"
 
 namespace vorlix {
 
 void SortFileList(int mode) {
     sortMode = mode;
     const SortColumn column = SortColumnOf(mode);
-    toolkit::SetMenuChecked(MainWindowId(), menu_numbers::kByName, column == SORT_COLUMN_NAME);
-    toolkit::SetMenuChecked(MainWindowId(), menu_numbers::kByDate, column == SORT_COLUMN_DATE);
+    SetCommandChecked(MainWindowId(), MenuCommand::SortByName, column == SORT_COLUMN_NAME);
+    SetCommandChecked(MainWindowId(), MenuCommand::SortByDate, column == SORT_COLUMN_DATE);
     if (!fileList) return;
     BusyPointerOn();
     DetachDirList();

@@ -1,5 +1,6 @@
 // The main window's input: every event its window object queued, turned
 // into the actions of its gadgets, menus and toolbar.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 #include "settings/Settings.h"
 #include "ui/FileListActions.h"
 #include "ui/MainWindow.h"
-#include "ui/MenuNumbers.h"
+#include "ui/MenuCommand.h"
 #include "ui/MenuStrip.h"
 #include "ui/OpenListEntry.h"
 #include "ui/Toolbar.h"
@@ -96,15 +97,21 @@ void GadgetReleased(const tk::InputEvent& event) {
 }
 
 // Input that talks to the server or replaces the session, the file list
-// or a window. (A double-click on the file list opens its row through the
-// same rule, above.)
-bool StartsOperation(const tk::InputEvent& event) {
+// or a window: the menu items and toolbar buttons whose commands say so
+// (ui/MenuCommand.h), the Site and Drawer fields, the drop-down and dropped
+// files. (A double-click on the file list opens its row through the same
+// rule, above.)
+bool EventStartsOperation(const tk::InputEvent& event) {
     switch (event.cls) {
         case tk::EventClass::MenuPick:
             return MenuPickStartsOperation({event.menu, event.item, event.sub});
-        case tk::EventClass::GadgetUp:
-            return event.gadget == GID_SITE || event.gadget == GID_DRAWER || event.gadget == GID_DIRCHOOSER ||
-                   event.gadget == GID_TOOLBAR;
+        case tk::EventClass::GadgetUp: {
+            if (event.gadget == GID_TOOLBAR) {
+                const std::optional<MenuCommand> command = ToolbarCommand(event.code);
+                return command && StartsOperation(*command);
+            }
+            return event.gadget == GID_SITE || event.gadget == GID_DRAWER || event.gadget == GID_DIRCHOOSER;
+        }
         case tk::EventClass::DroppedFiles:
             return true;
         default:
@@ -118,14 +125,10 @@ void Dispatch(const tk::InputEvent& event, bool allowIconify) {
         case tk::EventClass::Close:
             quitRequested = true;
             break;
-        case tk::EventClass::MenuPick: {
-            const tk::MenuNumber picked{event.menu, event.item, event.sub};
-            // While a transfer or connection runs, the window must stay.
-            if (picked == menu_numbers::kIconify && !allowIconify) break;
+        case tk::EventClass::MenuPick:
             // A quit asked for earlier in the same batch still stands.
-            if (HandleMenuPick(picked)) quitRequested = true;
+            if (HandleMenuPick({event.menu, event.item, event.sub}, allowIconify)) quitRequested = true;
             break;
-        }
         case tk::EventClass::GadgetUp:
             GadgetReleased(event);
             break;
@@ -142,7 +145,7 @@ void Dispatch(const tk::InputEvent& event, bool allowIconify) {
 }
 
 void HandleEvent(const tk::InputEvent& event, bool allowIconify) {
-    if (StartsOperation(event))
+    if (EventStartsOperation(event))
         RunOperation([&] { Dispatch(event, allowIconify); });
     else
         Dispatch(event, allowIconify);

@@ -1,16 +1,25 @@
 #pragma once
-// (menu, item, sub-item) numbers of the template entries that code outside
-// the menu dispatch names; separators count as items.
+// The (menu, item, sub-item) numbers of the main window's menu strip,
+// derived from the template's order (separator bars count as items), and
+// the commands they stand for.
+#include <optional>
+
+#include "ui/MenuCommand.h"
 #include "ui/toolkit/Menus.h"
+#include "ui/toolkit/Types.h"
 
-namespace vorlix::menu_numbers {
+namespace vorlix {
 
-inline constexpr toolkit::MenuNumber kIconify{0, 8, -1};
-inline constexpr toolkit::MenuNumber kBinary{1, 4, 0};
-inline constexpr toolkit::MenuNumber kAscii{1, 4, 1};
-inline constexpr toolkit::MenuNumber kByName{2, 0, -1};
-inline constexpr toolkit::MenuNumber kByDate{2, 1, -1};
-inline constexpr toolkit::MenuNumber kShowDotFiles{3, 3, -1};
-inline constexpr toolkit::MenuNumber kShowEntireRecent{3, 4, -1};
+// The number of the template entry that carries `command` (for HotlistSite,
+// the Hotlist title's); none for a command only the toolbar has.
+[[nodiscard]] std::optional<toolkit::MenuNumber> MenuNumberOf(MenuCommand command);
+// The command of a picked entry: the template entry's with exactly that
+// number, HotlistSite for any entry of the Hotlist's menu; none for a
+// title, a bar, an item with sub-items or a number no entry has.
+[[nodiscard]] std::optional<MenuCommand> CommandOfPick(const toolkit::MenuNumber& picked);
 
-}  // namespace vorlix::menu_numbers
+// The check mark of the entry of `command` in `window`'s strip.
+void SetCommandChecked(toolkit::WindowId window, MenuCommand command, bool checked);
+[[nodiscard]] bool CommandChecked(toolkit::WindowId window, MenuCommand command);
+
+}  // namespace vorlix

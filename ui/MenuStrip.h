@@ -10,11 +10,12 @@ namespace vorlix {
 bool BuildMenuStrip();
 // Builds a new strip and installs it when that succeeded.
 void RebuildMenus();
-// Runs the picked entry's action; true only for "Quit".
-bool HandleMenuPick(const toolkit::MenuNumber& picked);
-// Whether the entry talks to the server or replaces the session, the file
-// list or a window: refused, and shown greyed, while an operation runs.
-bool MenuPickStartsOperation(const toolkit::MenuNumber& picked);
+// Runs the command of the picked entry (ui/MenuCommandDispatch.h); true
+// only for "Quit". "Iconify" does nothing unless `allowIconify`.
+bool HandleMenuPick(const toolkit::MenuNumber& picked, bool allowIconify = true);
+// Whether the picked entry's command is an operation (ui/MenuCommand.h):
+// refused, and shown greyed, while one runs.
+[[nodiscard]] bool MenuPickStartsOperation(const toolkit::MenuNumber& picked);
 // Greys those entries while an operation runs, and brings them back.
 void GreyOperationMenus(bool running);
 

@@ -1,15 +1,19 @@
 #pragma once
 // The main window's menu template: titles, items and sub-items in order,
-// ended by an end entry. Menu, item and sub-item numbers count separator
-// bars, so the order here is what the menu dispatch relies on. The Hotlist
-// title is the entry just before the end entry; the menu builder appends
-// the Hotlist entries there (or drops the title when the hotlist is empty).
+// ended by an end entry. Each item carries its command; menu, item and
+// sub-item numbers (which count separator bars) are derived from the order
+// here wherever they are needed. The Hotlist title, which carries the
+// Hotlist's command, is the entry just before the end entry; the menu
+// builder appends the Hotlist entries there (or drops the title when the
+// hotlist is empty).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/Catalog.h"
+#include "ui/MenuCommand.h"
 
 namespace vorlix {
 
@@ -31,6 +35,9 @@ struct MenuTemplateEntry {
     uint32_t flags;            // MenuFlags
     uint32_t exclude;          // bit n: checking this un-checks entry n of its level
     SiteNode* userData;        // the site of a Hotlist entry; none in the template
+    // What picking the entry does; none for a bar, a title and an item with
+    // sub-items. The Hotlist title carries the command of its entries.
+    std::optional<MenuCommand> command;
 };
 
 inline constexpr size_t kMenuTemplateSize = 50;  // the end entry included
@@ -40,14 +47,9 @@ inline constexpr size_t kMenuTemplateSize = 50;  // the end entry included
 // builder.
 extern MenuTemplateEntry menuTemplate[kMenuTemplateSize];
 
-// Positions of the entries whose check marks follow the program's state.
-inline constexpr size_t kMenuEntryBinary = 20;
-inline constexpr size_t kMenuEntryAscii = 21;
-inline constexpr size_t kMenuEntryByName = 34;
-inline constexpr size_t kMenuEntryByDate = 35;
-inline constexpr size_t kMenuEntryShowDotFiles = 40;
-inline constexpr size_t kMenuEntryShowEntireRecent = 41;
-inline constexpr size_t kMenuEntryHotlistTitle = 48;
+// The position in the template of the entry that carries `command`; none
+// for a command only the toolbar has.
+[[nodiscard]] std::optional<size_t> TemplateIndexOf(MenuCommand command);
 
 // A menu text is "<label>\t<key>" for an item with a shortcut key (a tab,
 // then one printable ASCII character, used with Ctrl), else the label

@@ -3,17 +3,11 @@
 #include <array>
 
 #include "core/Operation.h"
-#include "core/SessionQuery.h"
-#include "core/SessionState.h"
-#include "listing/FileListView.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "settings/Settings.h"
-#include "ui/FileListActions.h"
-#include "ui/GlobalPrefsWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/ProjectActions.h"
-#include "ui/RemoteEntryActions.h"
+#include "ui/MenuCommandDispatch.h"
 #include "ui/toolkit/Images.h"
 #include "ui/toolkit/Window.h"
 
@@ -29,6 +23,7 @@ namespace tk = toolkit;
 // later names are common stand-ins in themes that lack the first (see
 // docs/toolbar-icons.md).
 struct ButtonSpec {
+    MenuCommand command;
     const CatalogEntry* label;
     std::array<const char*, 3> iconNames;
     int spacing;
@@ -36,23 +31,18 @@ struct ButtonSpec {
 
 constexpr size_t kButtonCount = 11;
 const std::array<ButtonSpec, kButtonCount> kButtons{{
-    {&MSG_TB_CONNECT, {"network-connect", "network-transmit-receive", nullptr}, 2},
-    {&MSG_TB_DISCONNECT, {"network-disconnect", "network-offline", nullptr}, 3},
-    {&MSG_TB_PARENT, {"go-up", nullptr, nullptr}, 6},
-    {&MSG_TB_RELOAD, {"view-refresh", nullptr, nullptr}, 3},
-    {&MSG_TB_DOWNLOAD, {"download", "go-down", nullptr}, 6},
-    {&MSG_TB_UPLOAD, {"upload", "document-send", nullptr}, 3},
-    {&MSG_TB_MAKEDIR, {"folder-new", nullptr, nullptr}, 6},
-    {&MSG_TB_DELETE, {"edit-delete", nullptr, nullptr}, 6},
-    {&MSG_TB_RENAME, {"edit-rename", "accessories-text-editor", nullptr}, 6},
-    {&MSG_TB_SHOW, {"document-preview", "document-print-preview", "zoom-in"}, 6},
-    {&MSG_TB_SETTINGS, {"preferences-system", "preferences-other", nullptr}, 6},
+    {MenuCommand::Connect, &MSG_TB_CONNECT, {"network-connect", "network-transmit-receive", nullptr}, 2},
+    {MenuCommand::Disconnect, &MSG_TB_DISCONNECT, {"network-disconnect", "network-offline", nullptr}, 3},
+    {MenuCommand::ToolbarParent, &MSG_TB_PARENT, {"go-up", nullptr, nullptr}, 6},
+    {MenuCommand::Reload, &MSG_TB_RELOAD, {"view-refresh", nullptr, nullptr}, 3},
+    {MenuCommand::Download, &MSG_TB_DOWNLOAD, {"download", "go-down", nullptr}, 6},
+    {MenuCommand::Upload, &MSG_TB_UPLOAD, {"upload", "document-send", nullptr}, 3},
+    {MenuCommand::MakeDir, &MSG_TB_MAKEDIR, {"folder-new", nullptr, nullptr}, 6},
+    {MenuCommand::Delete, &MSG_TB_DELETE, {"edit-delete", nullptr, nullptr}, 6},
+    {MenuCommand::Rename, &MSG_TB_RENAME, {"edit-rename", "accessories-text-editor", nullptr}, 6},
+    {MenuCommand::Show, &MSG_TB_SHOW, {"document-preview", "document-print-preview", "zoom-in"}, 6},
+    {MenuCommand::GlobalPrefs, &MSG_TB_SETTINGS, {"preferences-system", "preferences-other", nullptr}, 6},
 }};
-
-// The buttons that follow the connection; 0 (Connect) and 10 (Settings)
-// are always usable.
-constexpr int kFirstConnectedButton = 1;
-constexpr int kLastConnectedButton = 9;
 
 // Images handed to the last toolbar built.
 std::vector<tk::ImageId> toolbarImages;
@@ -75,7 +65,11 @@ ImagePair LoadButtonImages(const ButtonSpec& button) {
     return {};
 }
 
-bool TaggedRowsShown() { return fileList != nullptr && SessionConnected() && MainWindowState() == 2; }
+bool FollowsConnection(const ButtonSpec& button) { return RuleOf(button.command).greyedWhileDisconnected; }
+
+void SetButtonDisabled(size_t n, bool disabled) {
+    tk::SetToolbarButtonDisabled(MainWindowId(), GID_TOOLBAR, static_cast<int>(n), disabled);
+}
 
 }  // namespace
 
@@ -122,46 +116,29 @@ void UpdateToolbarState(int oldState, int newState) {
     if (OperationRunning()) return;
     const bool connecting = oldState == 0 && (newState == 1 || newState == 2);
     if (!connecting && newState != 0) return;
-    for (int n = kFirstConnectedButton; n <= kLastConnectedButton; ++n)
-        tk::SetToolbarButtonDisabled(MainWindowId(), GID_TOOLBAR, n, !connecting);
+    for (size_t n = 0; n < kButtons.size(); ++n)
+        if (FollowsConnection(kButtons[n])) SetButtonDisabled(n, !connecting);
 }
 
 void GreyToolbarForOperation(bool running) {
     if (MainWindowId() == tk::kNoWindow || (!settings.ToolBar && !settings.ToolBarText)) return;
     const int state = MainWindowState();
-    for (int n = 0; n < static_cast<int>(kButtonCount); ++n) {
-        const bool followsConnection = settings.ToolBar && n >= kFirstConnectedButton && n <= kLastConnectedButton;
-        const bool disabled = running || (followsConnection && state != 1 && state != 2);
-        tk::SetToolbarButtonDisabled(MainWindowId(), GID_TOOLBAR, n, disabled);
+    const bool connected = state == 1 || state == 2;
+    for (size_t n = 0; n < kButtons.size(); ++n) {
+        const ButtonSpec& button = kButtons[n];
+        const bool greyedForState = settings.ToolBar && FollowsConnection(button) && !connected;
+        SetButtonDisabled(n, (running && StartsOperation(button.command)) || greyedForState);
     }
 }
 
+std::optional<MenuCommand> ToolbarCommand(int n) {
+    if (n < 0 || static_cast<size_t>(n) >= kButtons.size()) return std::nullopt;
+    return kButtons[static_cast<size_t>(n)].command;
+}
+
 bool HandleToolbarButton(int n) {
-    switch (n) {
-        case 0: DoConnect(); break;
-        case 1: DoDisconnect(); break;
-        case 2:
-            if (SessionConnected() && !sessionState.aminetMode) DoParent();
-            break;
-        case 3: DoReload(); break;
-        case 4:
-            if (TaggedRowsShown()) DoGet();
-            break;
-        case 5: DoPut(); break;
-        case 6:
-            // Read again whatever came of it, also after Cancel.
-            MakeRemoteDir();
-            DoReload();
-            break;
-        case 7: DeleteRemote(); break;
-        case 8: RenameRemote(); break;
-        case 9:
-            if (TaggedRowsShown()) ViewFirstTagged(false);
-            break;
-        case 10: OpenGlobalPrefs(); break;
-        default: break;
-    }
-    return true;
+    const std::optional<MenuCommand> command = ToolbarCommand(n);
+    return !command || !RunMenuCommand(*command);
 }
 
 }  // namespace vorlix

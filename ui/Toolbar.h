@@ -1,8 +1,10 @@
 #pragma once
 // The main window's toolbar: eleven buttons with icon-theme images and
 // catalog labels, enabled by the window's state.
+#include <optional>
 #include <vector>
 
+#include "ui/MenuCommand.h"
 #include "ui/toolkit/Gadgets.h"
 
 namespace vorlix {
@@ -17,13 +19,17 @@ bool CheckToolbarImages();
 std::vector<toolkit::ToolbarButton> BuildToolbar();
 // Lets go of the images of the last BuildToolbar (when its window closes).
 void FreeToolbar();
-// Called by the window state change, before the new state is stored:
-// buttons 1 to 9 follow the connection while the ToolBar setting is on.
+// Called by the window state change, before the new state is stored: the
+// buttons whose commands are greyed while disconnected (ui/MenuCommand.h)
+// follow the connection while the ToolBar setting is on.
 void UpdateToolbarState(int oldState, int newState);
-// Every button talks to the server or opens a window: all are greyed while
-// an operation runs; afterwards they follow the window's state again.
+// Greys the buttons whose commands are operations while one runs (every
+// button talks to the server or opens a window); afterwards they follow the
+// window's state again.
 void GreyToolbarForOperation(bool running);
-// Runs button `n`'s action; always true.
+// The command of button `n`; none for a number the toolbar lacks.
+[[nodiscard]] std::optional<MenuCommand> ToolbarCommand(int n);
+// Runs button `n`'s command; true, as no button ends the program.
 bool HandleToolbarButton(int n);
 
 }  // namespace vorlix

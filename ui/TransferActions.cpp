@@ -23,7 +23,6 @@
 #include "ui/MainWindow.h"
 #include "ui/MenuNumbers.h"
 #include "ui/Requesters.h"
-#include "ui/toolkit/Menus.h"
 
 namespace vorlix {
 
@@ -93,8 +92,8 @@ void CollectUploads(const FileRequestResult& chosen, DirList& uploads) {
 void PickTransferMode(int mode) {
     if (mode == transferMode) return;
     transferMode = mode;
-    toolkit::SetMenuChecked(MainWindowId(), menu_numbers::kBinary, mode == 0);
-    toolkit::SetMenuChecked(MainWindowId(), menu_numbers::kAscii, mode == 1);
+    SetCommandChecked(MainWindowId(), MenuCommand::Binary, mode == 0);
+    SetCommandChecked(MainWindowId(), MenuCommand::Ascii, mode == 1);
 }
 
 bool DoGet() {

@@ -516,7 +516,7 @@ TEST_F(QtToolkitTest, MenuPicksAndCheckMarks) {
     const WindowId w = OpenWindow({});
     QtWindow* window = Qt().FindWindow(w);
     auto entries = ToolkitMenuEntries(std::span(menuTemplate));
-    entries[kMenuEntryBinary].checked = true;
+    entries[*TemplateIndexOf(MenuCommand::Binary)].checked = true;
     ASSERT_TRUE(SetMenuStrip(w, entries));
     auto action = [window](const QString& text) -> QAction* {
         for (QAction* a : window->menuBar()->findChildren<QAction*>())

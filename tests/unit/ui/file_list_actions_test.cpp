@@ -26,7 +26,6 @@ namespace {
 
 namespace tk = toolkit;
 namespace headless = toolkit::headless;
-namespace menus = menu_numbers;
 
 struct Row {
     std::string name;
@@ -192,13 +191,13 @@ TEST_F(FileListActionsTest, TransferModeChangesOnlyWhenAnotherModeIsPicked) {
                                            {1, 0, true, false}}) {
         SCOPED_TRACE(std::to_string(c.current) + " -> " + std::to_string(c.picked));
         transferMode = c.current;
-        tk::SetMenuChecked(MainWindowId(), menus::kBinary, false);
-        tk::SetMenuChecked(MainWindowId(), menus::kAscii, false);
+        tk::SetMenuChecked(MainWindowId(), *MenuNumberOf(MenuCommand::Binary), false);
+        tk::SetMenuChecked(MainWindowId(), *MenuNumberOf(MenuCommand::Ascii), false);
 
         PickTransferMode(c.picked);
         EXPECT_EQ(transferMode, c.picked);
-        EXPECT_EQ(tk::MenuChecked(MainWindowId(), menus::kBinary), c.binaryChecked);
-        EXPECT_EQ(tk::MenuChecked(MainWindowId(), menus::kAscii), c.asciiChecked);
+        EXPECT_EQ(tk::MenuChecked(MainWindowId(), *MenuNumberOf(MenuCommand::Binary)), c.binaryChecked);
+        EXPECT_EQ(tk::MenuChecked(MainWindowId(), *MenuNumberOf(MenuCommand::Ascii)), c.asciiChecked);
     }
 }
 
@@ -459,8 +458,8 @@ TEST_F(FileListActionsTest, SortingAgainResortsUntaggedExceptAnAminetIndex) {
         EXPECT_EQ(MainWindowState(), c.state);
         EXPECT_EQ(fileList, shownBefore) << "the cached list itself is sorted";
         EXPECT_TRUE(ViewShowsFileList());
-        EXPECT_EQ(tk::MenuChecked(MainWindowId(), menus::kByName), c.order == SORT_BY_NAME);
-        EXPECT_EQ(tk::MenuChecked(MainWindowId(), menus::kByDate), c.order == SORT_BY_DATE);
+        EXPECT_EQ(tk::MenuChecked(MainWindowId(), *MenuNumberOf(MenuCommand::SortByName)), c.order == SORT_BY_NAME);
+        EXPECT_EQ(tk::MenuChecked(MainWindowId(), *MenuNumberOf(MenuCommand::SortByDate)), c.order == SORT_BY_DATE);
         EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
         ClearDirCache(true);
     }

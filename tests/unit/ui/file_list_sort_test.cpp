@@ -90,9 +90,10 @@ TEST_F(FileListSortTest, ByDateIsNewestFirstReadSortedOrCached) {
     const tk::WindowId w = MainWindowId();
     tk::InputEvent byDate;
     byDate.cls = tk::EventClass::MenuPick;
-    byDate.menu = menu_numbers::kByDate.menu;
-    byDate.item = menu_numbers::kByDate.item;
-    byDate.sub = menu_numbers::kByDate.sub;
+    const tk::MenuNumber byDateNumber = *MenuNumberOf(MenuCommand::SortByDate);
+    byDate.menu = byDateNumber.menu;
+    byDate.item = byDateNumber.item;
+    byDate.sub = byDateNumber.sub;
     headless::InjectEvent(w, byDate);
     HandleMainWindowInput(true);
     EXPECT_EQ(ShownNames(), newestFirst) << "sorted by the menu";

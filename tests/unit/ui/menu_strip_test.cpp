@@ -11,7 +11,6 @@ namespace {
 
 namespace tk = toolkit;
 namespace headless = toolkit::headless;
-namespace numbers = menu_numbers;
 
 TEST_F(MenusTest, CheckMarksFollowTheProgramStateWhenTheStripIsBuilt) {
     struct Case {
@@ -26,12 +25,12 @@ TEST_F(MenusTest, CheckMarksFollowTheProgramStateWhenTheStripIsBuilt) {
         settings.ShowAllADTFiles = c.entireRecent;
         ASSERT_TRUE(BuildMenuStrip());
         const tk::WindowId w = MainWindowId();
-        EXPECT_EQ(tk::MenuChecked(w, numbers::kBinary), c.transfer == 0);
-        EXPECT_EQ(tk::MenuChecked(w, numbers::kAscii), c.transfer == 1);
-        EXPECT_EQ(tk::MenuChecked(w, numbers::kByName), c.sort == 0);
-        EXPECT_EQ(tk::MenuChecked(w, numbers::kByDate), c.sort == 1);
-        EXPECT_EQ(tk::MenuChecked(w, numbers::kShowDotFiles), c.dotFiles);
-        EXPECT_EQ(tk::MenuChecked(w, numbers::kShowEntireRecent), c.entireRecent);
+        EXPECT_EQ(tk::MenuChecked(w, *MenuNumberOf(MenuCommand::Binary)), c.transfer == 0);
+        EXPECT_EQ(tk::MenuChecked(w, *MenuNumberOf(MenuCommand::Ascii)), c.transfer == 1);
+        EXPECT_EQ(tk::MenuChecked(w, *MenuNumberOf(MenuCommand::SortByName)), c.sort == 0);
+        EXPECT_EQ(tk::MenuChecked(w, *MenuNumberOf(MenuCommand::SortByDate)), c.sort == 1);
+        EXPECT_EQ(tk::MenuChecked(w, *MenuNumberOf(MenuCommand::ShowDotFiles)), c.dotFiles);
+        EXPECT_EQ(tk::MenuChecked(w, *MenuNumberOf(MenuCommand::ShowEntireRecent)), c.entireRecent);
     }
 }
 

@@ -51,8 +51,8 @@ TEST_F(MenuTemplateTest, OrderAndNumbersMatchTheDispatch) {
     std::vector<Number> numbers = NumberTemplate();
     ASSERT_EQ(numbers.size(), kMenuTemplateSize);
     EXPECT_EQ(menuTemplate[kMenuTemplateSize - 1].kind, MenuKind::End);
-    EXPECT_EQ(menuTemplate[kMenuEntryHotlistTitle].kind, MenuKind::Title);
-    EXPECT_EQ(Label(menuTemplate[kMenuEntryHotlistTitle]), "Hotlist");
+    EXPECT_EQ(menuTemplate[*TemplateIndexOf(MenuCommand::HotlistSite)].kind, MenuKind::Title);
+    EXPECT_EQ(Label(menuTemplate[*TemplateIndexOf(MenuCommand::HotlistSite)]), "Hotlist");
 
     struct Expected {
         size_t index;
@@ -93,12 +93,12 @@ TEST_F(MenuTemplateTest, CheckMarksAndExclusion) {
         uint32_t exclude;
     };
     const Expected table[] = {
-        {kMenuEntryBinary, MENU_CHECKIT, 1u << 1},
-        {kMenuEntryAscii, MENU_CHECKIT, 1u << 0},
-        {kMenuEntryByName, MENU_CHECKIT, 1u << 1},
-        {kMenuEntryByDate, MENU_CHECKIT, 1u << 0},
-        {kMenuEntryShowDotFiles, MENU_CHECKIT | MENU_TOGGLE, 0},
-        {kMenuEntryShowEntireRecent, MENU_CHECKIT | MENU_TOGGLE, 0},
+        {*TemplateIndexOf(MenuCommand::Binary), MENU_CHECKIT, 1u << 1},
+        {*TemplateIndexOf(MenuCommand::Ascii), MENU_CHECKIT, 1u << 0},
+        {*TemplateIndexOf(MenuCommand::SortByName), MENU_CHECKIT, 1u << 1},
+        {*TemplateIndexOf(MenuCommand::SortByDate), MENU_CHECKIT, 1u << 0},
+        {*TemplateIndexOf(MenuCommand::ShowDotFiles), MENU_CHECKIT | MENU_TOGGLE, 0},
+        {*TemplateIndexOf(MenuCommand::ShowEntireRecent), MENU_CHECKIT | MENU_TOGGLE, 0},
     };
     size_t checkMarks = 0;
     for (const MenuTemplateEntry& entry : menuTemplate) {
