@@ -22,7 +22,7 @@ struct EngineHooks {
     // Without it the password stays unknown.
     std::optional<std::string> (*askPassword)(std::string_view user) = nullptr;
     // A refused login ends the session (the session's Disconnect). Without
-    // it: EndConnection.
+    // it: ControlConnection::End.
     void (*endSession)() = nullptr;
     // siteName or remoteDir of remoteSession changed. Without it: nothing.
     void (*showSession)() = nullptr;
