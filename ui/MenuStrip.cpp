@@ -11,7 +11,7 @@
 #include "listing/FileListView.h"
 #include "settings/HotlistMenu.h"
 #include "settings/Settings.h"
-#include "settings/SiteNode.h"
+#include "settings/SiteList.h"
 #include "settings/SortMode.h"
 #include "ui/FileListActions.h"
 #include "ui/GlobalPrefsWindow.h"
@@ -45,7 +45,7 @@ tk::MenuEntry HotlistMenuEntry(const HotlistEntry& hot, bool firstEntry) {
                                                                              : tk::MenuLevel::Item;
     entry.separator = hot.separator;
     entry.label = hot.label;
-    entry.userData = hot.node;
+    entry.userData = hot.site.value;
     return entry;
 }
 
@@ -54,13 +54,9 @@ bool FileListHasRows() { return fileList != nullptr && !fileList->rows.empty(); 
 // The site behind a Hotlist entry, while it is still in the site list and
 // still in the Hotlist; the strip may be older than the list. A bar stands
 // for no site.
-const SiteNode* LiveHotlistSite(const void* userData) {
-    if (userData == nullptr) return nullptr;
-    for (const SiteRow& row : siteList.rows) {
-        const SiteNode* node = row.node.get();
-        if (node == userData) return node->HotList && !node->BarLabel ? node : nullptr;
-    }
-    return nullptr;
+const SiteNode* LiveHotlistSite(SiteId site) {
+    const SiteNode* node = FindSite(siteList, site);
+    return node != nullptr && node->HotList && !node->BarLabel ? node : nullptr;
 }
 
 bool ProjectPick(int item) {
@@ -152,7 +148,7 @@ void SettingsPick(int item) {
 }
 
 void HotlistPick(const tk::MenuNumber& picked) {
-    if (const SiteNode* site = LiveHotlistSite(tk::MenuUserData(MainWindowId(), picked)))
+    if (const SiteNode* site = LiveHotlistSite(SiteId{tk::MenuUserData(MainWindowId(), picked)}))
         ConnectToListedSite(*site);
 }
 

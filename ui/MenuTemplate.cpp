@@ -14,7 +14,7 @@ void ShowText(MenuTemplateEntry& entry, const char* text) {
 }
 
 MenuTemplateEntry Entry(MenuKind kind, const CatalogEntry& text, uint32_t flags = 0, uint32_t exclude = 0) {
-    MenuTemplateEntry entry{kind, &text, {}, '\0', flags, exclude, nullptr};
+    MenuTemplateEntry entry{kind, &text, {}, '\0', flags, exclude, {}};
     ShowText(entry, text.builtIn);
     return entry;
 }
@@ -25,7 +25,7 @@ MenuTemplateEntry Item(const CatalogEntry& text) {
     return Entry(MenuKind::Item, text);
 }
 MenuTemplateEntry Bar() {
-    return {MenuKind::Item, nullptr, {}, '\0', 0, 0, nullptr};
+    return {MenuKind::Item, nullptr, {}, '\0', 0, 0, {}};
 }
 // A check-mark entry that un-checks entry `other` of its level.
 MenuTemplateEntry Exclusive(MenuKind kind, const CatalogEntry& text, int other) {
@@ -91,7 +91,7 @@ MenuTemplateEntry menuTemplate[kMenuTemplateSize] = {
     Item(MSG_MENU_SAVE_SETTINGS_AS),
 
     Title(MSG_MENU_HOTLIST),
-    {MenuKind::End, nullptr, {}, '\0', 0, 0, nullptr},
+    {MenuKind::End, nullptr, {}, '\0', 0, 0, {}},
 };
 
 MenuText SplitMenuText(std::string_view text) {

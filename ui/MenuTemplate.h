@@ -10,10 +10,9 @@
 #include <string_view>
 
 #include "platform/Catalog.h"
+#include "settings/SiteId.h"
 
 namespace vorlix {
-
-struct SiteNode;
 
 enum class MenuKind : uint8_t { Title, Item, SubItem, End };
 
@@ -30,7 +29,7 @@ struct MenuTemplateEntry {
     char key;                  // command key of an item; '\0' for none
     uint32_t flags;            // MenuFlags
     uint32_t exclude;          // bit n: checking this un-checks entry n of its level
-    SiteNode* userData;        // the site of a Hotlist entry; none in the template
+    SiteId userData;           // the site of a Hotlist entry; none in the template
 };
 
 inline constexpr size_t kMenuTemplateSize = 50;  // the end entry included

@@ -85,7 +85,7 @@ TEST_F(QtSiteWindowsTest, SiteListNamesItsControlsAndKeepsItsSizeForTheRun) {
         checked = true;
         window->FindGadget(GID_SL_CLOSE)->button->click();
     });
-    EXPECT_EQ(PickSiteFromList(), nullptr);
+    EXPECT_EQ(PickSiteFromList(), SiteId{});
     ASSERT_TRUE(checked);
 
     QSize kept;
