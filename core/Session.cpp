@@ -34,14 +34,6 @@ constexpr size_t kShownRemoteDirMax = 255;
 
 OptText TextOrNone(const std::string& text) { return text.empty() ? OptText() : OptText(text); }
 
-// The site-list entry `node`, if it is still in the site list.
-SiteNode* LiveSiteListEntry(const SiteNode* node) {
-    if (node == nullptr) return nullptr;
-    for (SiteRow& row : siteList.rows)
-        if (row.node.get() == node) return row.node.get();
-    return nullptr;
-}
-
 // The site's start directory into the site it came from, when the user
 // has moved elsewhere since.
 void RememberRemoteDir() {
@@ -49,9 +41,9 @@ void RememberRemoteDir() {
     sessionState.saveDirOnDisconnect = false;
     SiteNode* site = sessionState.currentSite.get();
     if (site == nullptr) return;
-    // A removed entry's memory may hold a new entry by now: the name must
-    // still match as well.
-    SiteNode* entry = LiveSiteListEntry(sessionState.siteListEntry);
+    // An entry renamed since the login is not written to either: the name
+    // must still match as well.
+    SiteNode* entry = FindSite(siteList, sessionState.siteListEntry);
     if (entry && entry->SiteName != site->SiteName) entry = nullptr;
     const OptText& stored = entry ? entry->RemoteDir : site->RemoteDir;
     const std::string shown = remoteSession.remoteDir.substr(0, kShownRemoteDirMax);
@@ -120,21 +112,25 @@ void FinishConnect(bool succeeded) {
     RefreshSessionWindow();
 }
 
-const SiteNode* SiteListEntryOf(const SiteNode& site, const SiteNode* listEntry) {
-    return listEntry != nullptr ? listEntry : LiveSiteListEntry(&site);
+// The entry the connect comes from: the one named, else `site` itself when
+// it is a node of the site list (a copy of one is not).
+SiteId SiteListEntryOf(const SiteNode& site, const SiteNode* listEntry) {
+    if (listEntry != nullptr) return listEntry->id;
+    return FindSite(siteList, site.id) == &site ? site.id : SiteId{};
 }
 
 // The login succeeded: from now on the session runs on `site`. A failed
 // connect never gets here, so Reconnect and the remembered directory stay
 // with the last session that logged in.
-void TakeLoggedInSite(std::shared_ptr<SiteNode> site, const SiteNode* listEntry) {
+void TakeLoggedInSite(std::shared_ptr<SiteNode> site, SiteId listEntry) {
     if (sessionState.currentSite && sessionState.currentSite != site) WipeSecret(sessionState.currentSite->Password);
     sessionState.currentSite = std::move(site);
     sessionState.siteListEntry = listEntry;
     // Reconnect goes back to the entry this connect came from, or to the
     // address when it came from none.
+    const SiteNode* entry = FindSite(siteList, listEntry);
     sessionState.lastSiteListName =
-        listEntry ? listEntry->SiteName.value_or(std::string()).substr(0, kLastSiteListNameMax) : std::string();
+        entry ? entry->SiteName.value_or(std::string()).substr(0, kLastSiteListNameMax) : std::string();
     sessionState.saveDirOnDisconnect = sessionState.currentSite->SaveRemDir;
 }
 
@@ -148,9 +144,12 @@ int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry,
     // remembered: a refused login must leave the site as it was.
     sessionState.saveDirOnDisconnect = false;
     auto attempt = std::make_shared<SiteNode>(site);
-    const SiteNode* attemptEntry = SiteListEntryOf(site, listEntry);
+    const SiteId attemptEntry = SiteListEntryOf(site, listEntry);
+    // `site` may be an entry of the site list: nothing of it is read once
+    // the connect has begun to wait.
+    const std::string shownName = ShownSiteName(site);
 
-    if (SessionMainWindowOpen() && !SessionOpenConnectWindow(ShownSiteName(site)))
+    if (SessionMainWindowOpen() && !SessionOpenConnectWindow(shownName))
         return SESSION_NO_WINDOW;
     LogLine(GetString(MSG_CONNECTING));
     SessionBusyPointer(true);
@@ -170,7 +169,7 @@ int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry,
     const bool succeeded = connected == CONNECT_OK && EnterSite(*sessionState.currentSite, noScan);
     FinishConnect(succeeded);
     if (const std::string why = ftpConnection.ConnectFailureReason(); connected == CONNECT_FAILED && tellUser && !why.empty())
-        SessionConnectFailed(ShownSiteName(site), why, attemptEntry);
+        SessionConnectFailed(shownName, why, attemptEntry);
 
     if (succeeded && sessionState.aminetMode && InstalledAminetHooks().showMotd) InstalledAminetHooks().showMotd();
     SessionBusyPointer(false);

@@ -19,10 +19,9 @@ struct SessionState {
     // Kept after a disconnect until the next successful login; a failed
     // connect leaves it alone.
     std::shared_ptr<SiteNode> currentSite;
-    // The site-list entry the copy came from, or null. The entry may have
-    // been removed since; it is only used after checking that it is still
-    // in the site list.
-    const SiteNode* siteListEntry = nullptr;
+    // The site-list entry the copy came from, or none. The entry may have
+    // been removed since; it is looked up in the site list when needed.
+    SiteId siteListEntry;
     // The site asks to remember its last directory (SaveRemDir); set once
     // the login succeeded, cleared at disconnect and when a connect begins.
     bool saveDirOnDisconnect = false;

@@ -46,7 +46,7 @@ void SessionDisableConnectAbort() {
     if (hooks.disableConnectAbort) hooks.disableConnectAbort();
 }
 
-void SessionConnectFailed(std::string_view site, std::string_view reason, const SiteNode* listEntry) {
+void SessionConnectFailed(std::string_view site, std::string_view reason, SiteId listEntry) {
     if (hooks.connectFailed) hooks.connectFailed(site, reason, listEntry);
 }
 

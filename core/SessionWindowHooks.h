@@ -5,9 +5,9 @@
 // windows' functions; every hook may be left out.
 #include <string_view>
 
-namespace vorlix {
+#include "settings/SiteId.h"
 
-struct SiteNode;
+namespace vorlix {
 
 struct SessionWindowHooks {
     // True while the main window is open (not iconified). Without it: false.
@@ -31,7 +31,7 @@ struct SessionWindowHooks {
     void (*disableConnectAbort)() = nullptr;
     // A connect or login was refused: tells the user why, naming `site`;
     // `listEntry` is its site-list entry, if it has one.
-    void (*connectFailed)(std::string_view site, std::string_view reason, const SiteNode* listEntry) = nullptr;
+    void (*connectFailed)(std::string_view site, std::string_view reason, SiteId listEntry) = nullptr;
 };
 
 void SetSessionWindowHooks(const SessionWindowHooks& hooks);
@@ -48,6 +48,6 @@ bool SessionOpenConnectWindow(std::string_view site);
 void SessionCloseConnectWindow();
 void SessionConnectStatus(std::string_view status);
 void SessionDisableConnectAbort();
-void SessionConnectFailed(std::string_view site, std::string_view reason, const SiteNode* listEntry);
+void SessionConnectFailed(std::string_view site, std::string_view reason, SiteId listEntry);
 
 }  // namespace vorlix

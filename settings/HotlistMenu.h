@@ -13,7 +13,7 @@ struct HotlistEntry {
     Level level = Level::Item;  // members become sub-items of the item before
     bool separator = false;     // a bar: a separator line, never picked
     std::string label;          // the site's name; empty for a separator
-    SiteNode* node = nullptr;   // the site a pick connects to
+    SiteId site;                // the site a pick connects to
 };
 
 // One entry per node with HotList set, in list order. Empty when no node is

@@ -64,6 +64,11 @@ size_t MoveRows(Rows& rows, size_t first, size_t last, size_t dest) {
     return dest - (last - first);
 }
 
+SiteId NextSiteId() {
+    static uint64_t last = 0;
+    return SiteId{++last};
+}
+
 bool ListChanged() {
     settingsChanged = true;
     hotlistStale = true;
@@ -103,6 +108,7 @@ SiteRow* AddSiteNode(SiteList& list, std::unique_ptr<SiteNode> node) {
     default:
         break;
     }
+    node->id = NextSiteId();
     row.node = std::move(node);
     list.rows.push_back(std::move(row));
     return &list.rows.back();
@@ -296,6 +302,14 @@ bool AddCurrentToSiteList(std::string_view host, std::string_view remoteDir) {
     if (AddSiteNode(siteList, std::move(node)) == nullptr) return false;
     settingsChanged = true;
     return true;
+}
+
+SiteNode* FindSite(const SiteList& list, SiteId id) {
+    if (!id) return nullptr;
+    for (const SiteRow& row : list.rows) {
+        if (row.node && row.node->id == id) return row.node.get();
+    }
+    return nullptr;
 }
 
 SiteNode* FindSiteByName(const SiteList& list, std::string_view name) {

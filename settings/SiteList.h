@@ -18,7 +18,8 @@ std::unique_ptr<SiteNode> NewSiteNode();
 // that hand nodes around by pointer).
 void FreeSiteNode(std::unique_ptr<SiteNode> node);
 
-// Appends a row for `node` with the attributes its MenuType asks for:
+// Appends a row for `node` with the attributes its MenuType asks for (and
+// a fresh id, whatever id the node carried):
 // site: generation 1; group: generation 1, marked as having children and as
 // showing them when ShowChildren is set; member: generation 2, hidden.
 // Returns the row, or null (the node is then freed) when there is no node.
@@ -69,6 +70,10 @@ bool ApplySiteEdit(SiteList& list);
 // settingsChanged. Nothing happens for an empty host. Returns whether a row
 // was added.
 bool AddCurrentToSiteList(std::string_view host, std::string_view remoteDir);
+
+// The node with that id while it is in the list; null when it has been
+// removed or the list replaced since, and for no id.
+SiteNode* FindSite(const SiteList& list, SiteId id);
 
 // The node of the first row whose SiteName equals `name`, letter case
 // ignored; null when there is none.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "settings/Settings.h"
+#include "settings/SiteId.h"
 
 namespace vorlix {
 
@@ -22,6 +23,9 @@ enum DataModeValue : uint8_t {
 };
 
 struct SiteNode {
+    // Given by the site list when the node joins it (loaded, imported or
+    // added); none before. Never written to the settings file.
+    SiteId id;
     OptText SiteName;
     int32_t Flags = 0;
     uint8_t VMSDIR = 0;  // 0 UNIX, 1 VMS, 2 DOS

@@ -12,15 +12,15 @@
 
 namespace vorlix {
 
-void ShowConnectFailure(std::string_view site, std::string_view reason, const SiteNode* listEntry) {
+void ShowConnectFailure(std::string_view site, std::string_view reason, SiteId listEntry) {
     if (!MainWindowOpen() || quiet) return;
     const std::string name(site);
     std::string body = FormatText(GetString(MSG_CONNECT_FAILED_TO), name.c_str());
     if (!reason.empty()) body += "\n" + std::string(reason);
-    const char* buttons = GetString(listEntry != nullptr ? MSG_CONNECT_FAILED_BUTTONS : MSG_OK);
+    const char* buttons = GetString(listEntry ? MSG_CONNECT_FAILED_BUTTONS : MSG_OK);
     const int chosen = ChoiceRequest(GetString(MSG_VORLIX_TITLE), body, buttons, RequestImage::Error);
     // With two buttons the first opens the configuration, the last is "OK".
-    if (listEntry != nullptr && chosen == 1) EditListedSite(listEntry);
+    if (listEntry && chosen == 1) EditListedSite(listEntry);
 }
 
 }  // namespace vorlix

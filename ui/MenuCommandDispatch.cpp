@@ -28,17 +28,13 @@ bool TaggedRowsShown() { return fileList != nullptr && SessionConnected() && Mai
 // The site behind a Hotlist entry, while it is still in the site list and
 // still in the Hotlist; the strip may be older than the list. A bar stands
 // for no site.
-const SiteNode* LiveHotlistSite(const void* userData) {
-    if (userData == nullptr) return nullptr;
-    for (const SiteRow& row : siteList.rows) {
-        const SiteNode* node = row.node.get();
-        if (node == userData) return node->HotList && !node->BarLabel ? node : nullptr;
-    }
-    return nullptr;
+const SiteNode* LiveHotlistSite(SiteId site) {
+    const SiteNode* node = FindSite(siteList, site);
+    return node != nullptr && node->HotList && !node->BarLabel ? node : nullptr;
 }
 
-void ConnectToHotlistSite(const void* userData) {
-    if (const SiteNode* site = LiveHotlistSite(userData)) ConnectToListedSite(*site);
+void ConnectToHotlistSite(SiteId id) {
+    if (const SiteNode* site = LiveHotlistSite(id)) ConnectToListedSite(*site);
 }
 
 void EditSiteListBusy() {

@@ -2,6 +2,7 @@
 // Runs a command of the main window's menus and toolbar, when what it
 // needs (ui/MenuCommand.h) is there. The one-operation gate stays with the
 // caller.
+#include "settings/SiteId.h"
 #include "ui/MenuCommand.h"
 
 namespace vorlix {
@@ -10,7 +11,7 @@ struct CommandContext {
     // False while a transfer or a connection waits: the window must stay.
     bool allowIconify = true;
     // The site a picked Hotlist entry carries; it may have left the list.
-    const void* hotlistSite = nullptr;
+    SiteId hotlistSite;
 };
 
 // Runs `command` when its needs are met; true only for "Quit", which the

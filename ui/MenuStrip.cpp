@@ -34,7 +34,7 @@ tk::MenuEntry HotlistMenuEntry(const HotlistEntry& hot, bool firstEntry) {
                                                                              : tk::MenuLevel::Item;
     entry.separator = hot.separator;
     entry.label = hot.label;
-    entry.userData = hot.node;
+    entry.userData = hot.site.value;
     return entry;
 }
 
@@ -102,7 +102,7 @@ bool HandleMenuPick(const tk::MenuNumber& picked, bool allowIconify) {
     if (!command) return false;
     CommandContext context;
     context.allowIconify = allowIconify;
-    if (*command == MenuCommand::HotlistSite) context.hotlistSite = tk::MenuUserData(MainWindowId(), picked);
+    if (*command == MenuCommand::HotlistSite) context.hotlistSite = SiteId{tk::MenuUserData(MainWindowId(), picked)};
     return RunMenuCommand(*command, context);
 }
 

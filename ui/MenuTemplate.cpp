@@ -15,7 +15,7 @@ void ShowText(MenuTemplateEntry& entry, const char* text) {
 
 MenuTemplateEntry Entry(MenuKind kind, const CatalogEntry& text, std::optional<MenuCommand> command,
                         uint32_t flags = 0, uint32_t exclude = 0) {
-    MenuTemplateEntry entry{kind, &text, {}, '\0', flags, exclude, nullptr, command};
+    MenuTemplateEntry entry{kind, &text, {}, '\0', flags, exclude, {}, command};
     ShowText(entry, text.builtIn);
     return entry;
 }
@@ -34,7 +34,7 @@ MenuTemplateEntry WithSubItems(const CatalogEntry& text) {
     return Entry(MenuKind::Item, text, std::nullopt);
 }
 MenuTemplateEntry Bar() {
-    return {MenuKind::Item, nullptr, {}, '\0', 0, 0, nullptr, std::nullopt};
+    return {MenuKind::Item, nullptr, {}, '\0', 0, 0, {}, std::nullopt};
 }
 // A check-mark entry that un-checks entry `other` of its level.
 MenuTemplateEntry Exclusive(MenuKind kind, const CatalogEntry& text, MenuCommand command, int other) {
@@ -100,7 +100,7 @@ MenuTemplateEntry menuTemplate[kMenuTemplateSize] = {
     Item(MSG_MENU_SAVE_SETTINGS_AS, MenuCommand::SaveSettingsAs),
 
     HotlistTitle(MSG_MENU_HOTLIST),
-    {MenuKind::End, nullptr, {}, '\0', 0, 0, nullptr, std::nullopt},
+    {MenuKind::End, nullptr, {}, '\0', 0, 0, {}, std::nullopt},
 };
 
 MenuText SplitMenuText(std::string_view text) {

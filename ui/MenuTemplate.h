@@ -13,11 +13,10 @@
 #include <string_view>
 
 #include "platform/Catalog.h"
+#include "settings/SiteId.h"
 #include "ui/MenuCommand.h"
 
 namespace vorlix {
-
-struct SiteNode;
 
 enum class MenuKind : uint8_t { Title, Item, SubItem, End };
 
@@ -34,7 +33,7 @@ struct MenuTemplateEntry {
     char key;                  // command key of an item; '\0' for none
     uint32_t flags;            // MenuFlags
     uint32_t exclude;          // bit n: checking this un-checks entry n of its level
-    SiteNode* userData;        // the site of a Hotlist entry; none in the template
+    SiteId userData;           // the site of a Hotlist entry; none in the template
     // What picking the entry does; none for a bar, a title and an item with
     // sub-items. The Hotlist title carries the command of its entries.
     std::optional<MenuCommand> command;

@@ -41,9 +41,9 @@ constexpr const char* kAboutImage = "PROGDIR:Images/Vorlix_ICON.png";
 
 bool DoConnect() {
     BusyPointerOn();
-    const SiteNode* site = PickSiteFromList();
+    const SiteId picked = PickSiteFromList();
     BusyPointerOff();
-    if (site) ConnectToListedSite(*site);
+    if (const SiteNode* site = FindSite(siteList, picked)) ConnectToListedSite(*site);
     return true;
 }
 
@@ -55,10 +55,11 @@ bool DoDisconnect() {
 }
 
 void ConnectToListedSite(const SiteNode& site) {
+    // Taken before the connect: the entry is not read again once it has waited.
+    const std::string name = site.SiteName.value_or(std::string());
     ConnectAndList(site, false);
     if (SessionConnected())
-        sessionState.lastSiteListName =
-            tk::CutToChars(site.SiteName.value_or(std::string()), static_cast<int>(kLastSiteListNameMax));
+        sessionState.lastSiteListName = tk::CutToChars(name, static_cast<int>(kLastSiteListNameMax));
 }
 
 void SendFtpCommandFromMenu() {

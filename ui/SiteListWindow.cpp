@@ -35,7 +35,7 @@ constexpr int kKindNone = -1;
 struct WindowRun {
     tk::WindowId window = tk::kNoWindow;
     SiteListMode mode = SiteListMode::Edit;
-    const SiteNode* chosen = nullptr;
+    SiteId chosen;
     int lastClickedRow = -1;
     bool listChanged = false;
     // settingsChanged before the event in hand changed the list.
@@ -85,7 +85,7 @@ void Changed(bool changed) {
 }
 
 void Choose(const SiteNode* node) {
-    run->chosen = node;
+    run->chosen = node != nullptr ? node->id : SiteId{};
     run->done = true;
 }
 
@@ -127,7 +127,7 @@ void ConnectPressed() {
     const SiteNode* node = SelectedNode();
     if (node == nullptr) return;
     if (node->MenuType == SITE_KIND_GROUP || node->BarLabel) {
-        run->chosen = nullptr;
+        run->chosen = SiteId{};
     } else {
         Choose(node);
     }
@@ -172,7 +172,7 @@ void StepSelection(int step) {
 void ReturnPressed() {
     const SiteNode* node = SelectedNode();
     if (node == nullptr || node->MenuType == SITE_KIND_GROUP || node->BarLabel) return;
-    run->chosen = node;
+    run->chosen = node->id;
     tk::PostCloseEvent(run->window);
 }
 
@@ -254,8 +254,8 @@ void RunInputLoop() {
 
 }  // namespace
 
-const SiteNode* OpenSiteList(SiteListMode mode) {
-    if (run != nullptr) return nullptr;
+SiteId OpenSiteList(SiteListMode mode) {
+    if (run != nullptr) return {};
     tk::WindowSpec spec;
     spec.title = GetString(MSG_SITELIST_TITLE);
     spec.centreOver = MainWindowId();
@@ -265,7 +265,7 @@ const SiteNode* OpenSiteList(SiteListMode mode) {
     WindowRun state;
     state.mode = mode;
     state.window = tk::OpenWindow(spec);
-    if (state.window == tk::kNoWindow) return nullptr;
+    if (state.window == tk::kNoWindow) return {};
     run = &state;
     siteList.selected = -1;
     ShowRows();
@@ -282,14 +282,14 @@ const SiteNode* OpenSiteList(SiteListMode mode) {
     return state.chosen;
 }
 
-const SiteNode* PickSiteFromList() { return OpenSiteList(SiteListMode::Pick); }
+SiteId PickSiteFromList() { return OpenSiteList(SiteListMode::Pick); }
 
 void EditSiteList() { OpenSiteList(SiteListMode::Edit); }
 
-bool EditListedSite(const SiteNode* entry) {
-    if (run != nullptr || entry == nullptr) return false;
+bool EditListedSite(SiteId entry) {
+    if (run != nullptr || !entry) return false;
     for (size_t i = 0; i < siteList.rows.size(); ++i) {
-        if (siteList.rows[i].node.get() != entry) continue;
+        if (!siteList.rows[i].node || siteList.rows[i].node->id != entry) continue;
         siteList.selected = static_cast<int>(i);
         return EditSite(*siteList.rows[i].node, MainWindowId()).confirmed && ApplySiteEdit(siteList);
     }

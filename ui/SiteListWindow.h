@@ -1,11 +1,10 @@
 #pragma once
 // The site list window, in pick mode ("Connect...") or edit mode
 // ("Sitelist...").
+#include "settings/SiteId.h"
 #include "ui/toolkit/Types.h"
 
 namespace vorlix {
-
-struct SiteNode;
 
 // Gadget ids, as its input events report them.
 enum SiteListGadget : int {
@@ -26,19 +25,19 @@ enum SiteListGadget : int {
 enum class SiteListMode { Pick, Edit };
 
 // Opens the window over the main window, runs its input loop until it
-// closes and returns the chosen site (none when the user chose none, or
+// closes and returns the chosen site's id (none when the user chose none, or
 // the window cannot be opened, or one is open already). The main window is
 // served meanwhile. A list that changed leaves hotlistStale raised, so the
 // menus are rebuilt once the window has closed.
-const SiteNode* OpenSiteList(SiteListMode mode);
+SiteId OpenSiteList(SiteListMode mode);
 
-// Pick mode: the chosen site, or null when the user cancelled.
-const SiteNode* PickSiteFromList();
+// Pick mode: the chosen site, or none when the user cancelled.
+SiteId PickSiteFromList();
 // Edit mode: the user works on the site list until the window closes.
 void EditSiteList();
 // The site configuration window for `entry`, if it is still in the site
 // list and no site list window is open; true when the user confirmed.
-bool EditListedSite(const SiteNode* entry);
+bool EditListedSite(SiteId entry);
 
 // The open window; kNoWindow when none.
 toolkit::WindowId SiteListWindowId();

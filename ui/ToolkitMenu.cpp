@@ -29,7 +29,7 @@ std::vector<toolkit::MenuEntry> ToolkitMenuEntries(std::span<const MenuTemplateE
         m.toggles = (e.flags & MENU_TOGGLE) != 0;
         m.checked = (e.flags & MENU_CHECKED) != 0;
         m.exclude = e.exclude;
-        m.userData = e.userData;
+        m.userData = e.userData.value;
         out.push_back(std::move(m));
     }
     return out;

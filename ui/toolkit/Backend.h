@@ -79,7 +79,7 @@ public:
     virtual void SetMenuChecked(WindowId window, MenuNumber number, bool checked) = 0;
     virtual void SetMenuDisabled(WindowId window, MenuNumber number, bool disabled) = 0;
     virtual bool MenuChecked(WindowId window, MenuNumber number) const = 0;
-    virtual void* MenuUserData(WindowId window, MenuNumber number) const = 0;
+    virtual uint64_t MenuUserData(WindowId window, MenuNumber number) const = 0;
 
     virtual ImageId LoadImage(const std::string& path) = 0;
     virtual ImageId LoadThemeImage(const std::string& name, bool selected) = 0;

@@ -304,9 +304,9 @@ bool MenuChecked(WindowId window, MenuNumber number) {
     Backend* b = B();
     return b && b->MenuChecked(window, number);
 }
-void* MenuUserData(WindowId window, MenuNumber number) {
+uint64_t MenuUserData(WindowId window, MenuNumber number) {
     Backend* b = B();
-    return b ? b->MenuUserData(window, number) : nullptr;
+    return b ? b->MenuUserData(window, number) : 0;
 }
 
 ImageId LoadImage(const std::string& path) {

@@ -23,7 +23,7 @@ struct MenuEntry {
     bool checked = false;
     uint32_t exclude = 0;    // bit n: checking this un-checks entry n of the same level
     bool disabled = false;
-    void* userData = nullptr;
+    uint64_t userData = 0;   // the caller's number for the entry; 0: none
 };
 
 struct MenuNumber {
@@ -42,7 +42,7 @@ void SetMenuChecked(WindowId window, MenuNumber number, bool checked);
 // Greys an item or sub-item (it cannot be picked) or brings it back.
 void SetMenuDisabled(WindowId window, MenuNumber number, bool disabled);
 bool MenuChecked(WindowId window, MenuNumber number);
-void* MenuUserData(WindowId window, MenuNumber number);
+uint64_t MenuUserData(WindowId window, MenuNumber number);
 
 // The numbers of each entry of a template (titles get item -1), or none
 // when the template is malformed (an item before any title, a sub-item

@@ -247,6 +247,36 @@ TEST_F(SessionTest, SiteRemovedFromTheListDuringTheSessionIsNotWrittenTo) {
     ClientSent();
 }
 
+// The session knows its entry, not the memory the entry had: a new entry
+// of the same name in the very node of the removed one (as freed memory may
+// be handed out again) is not the site the session ran on.
+TEST_F(SessionTest, ANewEntryInTheNodeOfARemovedOneIsNotWrittenTo) {
+    auto node = NewSiteNode();
+    *node = SiteAt(0);
+    node->SaveRemDir = true;
+    SiteRow* row = AddSiteNode(siteList, std::move(node));
+    std::vector<ScriptStep> script = LoginScript("/home");
+    Append(script, CwdScript("/elsewhere"));
+    Append(script, Answers({"221 Bye"}));
+    row->node->SiteAddress = "127.0.0.1 " + std::to_string(Listen(script));
+    ASSERT_EQ(ConnectAndList(*row->node, true), SESSION_CONNECTED);
+
+    std::unique_ptr<SiteNode> reused = std::move(row->node);
+    siteList.rows.clear();
+    const SiteNode* before = reused.get();
+    *reused = SiteAt(0);
+    reused->RemoteDir = "/kept";
+    ASSERT_EQ(AddSiteNode(siteList, std::move(reused))->node.get(), before);
+    settingsChanged = false;
+
+    ASSERT_EQ(ChangeRemoteDir("/elsewhere"), 0);
+    Disconnect();
+    EXPECT_FALSE(settingsChanged);
+    EXPECT_EQ(siteList.rows[0].node->RemoteDir, "/kept");
+    EXPECT_EQ(sessionState.currentSite->RemoteDir, "/elsewhere");
+    ClientSent();
+}
+
 // A connect that never logs in, with what it needs besides the server.
 struct FailedConnectCase {
     const char* name;
@@ -285,7 +315,7 @@ TEST_P(FailedConnectTable, LeavesTheSitesSettingsAndTheLastSessionAlone) {
     // What a session on it left behind when it ended.
     const auto goodSession = std::make_shared<SiteNode>(*good);
     sessionState.currentSite = goodSession;
-    sessionState.siteListEntry = good;
+    sessionState.siteListEntry = good->id;
     sessionState.lastSiteListName = "Good";
     remoteSession.siteName = "good.example.org";
     remoteSession.remoteDir = "/good/where";
@@ -336,7 +366,7 @@ TEST_P(FailedConnectTable, LeavesTheSitesSettingsAndTheLastSessionAlone) {
     EXPECT_FALSE(settingsChanged);
     EXPECT_FALSE(sessionState.saveDirOnDisconnect);
     EXPECT_EQ(sessionState.currentSite, goodSession);
-    EXPECT_EQ(sessionState.siteListEntry, good);
+    EXPECT_EQ(sessionState.siteListEntry, good->id);
     EXPECT_EQ(sessionState.lastSiteListName, "Good");
     EXPECT_EQ(remoteSession.siteName, "good.example.org");
     EXPECT_EQ(remoteSession.remoteDir, "/good/where");
@@ -452,7 +482,7 @@ TEST_P(ReconnectAfterFailureTable, GoesBackToTheLastSiteThatLoggedIn) {
         goodSite.SiteName = "Good";
         auto node = NewSiteNode();
         *node = goodSite;
-        sessionState.siteListEntry = AddSiteNode(siteList, std::move(node))->node.get();
+        sessionState.siteListEntry = AddSiteNode(siteList, std::move(node))->node->id;
         sessionState.lastSiteListName = "Good";
         remoteSession.siteName = "127.0.0.1";
     } else {

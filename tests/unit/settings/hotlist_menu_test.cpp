@@ -15,15 +15,16 @@ namespace {
 std::vector<std::string> DescribeHotlist(const SiteList& list) {
     std::vector<std::string> text;
     for (const HotlistEntry& entry : BuildHotlistMenu(list)) {
-        EXPECT_NE(entry.node, nullptr);
-        if (entry.node == nullptr) continue;
-        EXPECT_TRUE(entry.node->HotList);
+        const SiteNode* node = FindSite(list, entry.site);
+        EXPECT_NE(node, nullptr);
+        if (node == nullptr) continue;
+        EXPECT_TRUE(node->HotList);
         std::string line = entry.level == HotlistEntry::Level::SubItem ? "S:" : "I:";
         if (entry.separator) {
             EXPECT_TRUE(entry.label.empty());
             line += "--";
         } else {
-            EXPECT_EQ(entry.label, entry.node->SiteName.value_or(""));
+            EXPECT_EQ(entry.label, node->SiteName.value_or(""));
             line += entry.label;
         }
         text.push_back(line);
@@ -70,7 +71,7 @@ TEST(HotlistMenu, EntriesPointAtTheRowsNodes) {
     list.rows[0].node->SiteName.reset();
     const auto entries = BuildHotlistMenu(list);
     ASSERT_EQ(entries.size(), 3U);
-    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].node, list.rows[i].node.get());
+    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(FindSite(list, entries[i].site), list.rows[i].node.get());
     EXPECT_EQ(entries[0].label, "");  // a site without a name
 }
 

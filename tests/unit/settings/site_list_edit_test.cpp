@@ -3,7 +3,9 @@
 // sitelist" and the lookup by name.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "site_list_fixture.h"
@@ -224,6 +226,48 @@ TEST_F(SiteListEdit, FindSiteByNameIgnoresLetterCaseAndTakesTheFirst) {
     EXPECT_EQ(FindSiteByName(siteList, "Alph"), nullptr);
     EXPECT_EQ(FindSiteByName(siteList, ""), nullptr);
     EXPECT_EQ(FindSiteByName(SiteList(), "Alpha"), nullptr);
+}
+
+// An id names one entry for the run: it follows the entry through the
+// moves, and an entry removed (or a list replaced) is not found again,
+// whatever takes its place, not even a copy of it.
+TEST_F(SiteListEdit, FindSiteFollowsTheEntryAndNeverFindsARemovedOne) {
+    BuildSiteList(siteList, "A G+ .m B");
+    std::vector<std::pair<std::string, SiteId>> ids;
+    for (const SiteRow& row : siteList.rows) {
+        EXPECT_TRUE(row.node->id) << *row.node->SiteName;
+        ids.emplace_back(*row.node->SiteName, row.node->id);
+    }
+    const auto expectAllFound = [&ids](const char* after) {
+        SCOPED_TRACE(after);
+        for (const auto& [name, id] : ids) {
+            const SiteNode* node = FindSite(siteList, id);
+            ASSERT_NE(node, nullptr) << name;
+            EXPECT_EQ(node->SiteName, name);
+        }
+    };
+    expectAllFound("loading");
+    siteList.selected = RowNamed(siteList, "B");
+    ASSERT_TRUE(SiteListTop(siteList));
+    siteList.selected = RowNamed(siteList, "A");
+    ASSERT_TRUE(SiteListBottom(siteList));
+    ASSERT_TRUE(SiteListUp(siteList));  // into the group
+    ASSERT_EQ(DescribeSiteList(siteList), "B G+ .m .A");
+    expectAllFound("the moves");
+
+    const SiteId removed = ids[0].second;  // A
+    siteList.selected = RowNamed(siteList, "A");
+    ASSERT_TRUE(SiteListRemove(siteList));
+    auto copy = std::make_unique<SiteNode>(*FindSite(siteList, ids[3].second));  // B, id and all
+    AddSiteNode(siteList, std::move(copy));
+    EXPECT_EQ(FindSite(siteList, removed), nullptr);
+    EXPECT_NE(siteList.rows.back().node->id, ids[3].second);
+    for (const auto& [name, id] : ids) EXPECT_NE(siteList.rows.back().node->id, id) << name;
+    EXPECT_EQ(FindSite(siteList, ids[3].second), siteList.rows[0].node.get());
+
+    BuildSiteList(siteList, "A G+ .m B");  // as a settings load replaces the list
+    for (const auto& [name, id] : ids) EXPECT_EQ(FindSite(siteList, id), nullptr) << name;
+    EXPECT_EQ(FindSite(siteList, SiteId{}), nullptr);
 }
 
 TEST_F(SiteListEdit, FreeSiteListEmptiesTheListAndTheSelection) {

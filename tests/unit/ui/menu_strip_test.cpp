@@ -58,10 +58,10 @@ TEST_F(MenusTest, HotlistMirrorsTheSiteListAtEachRebuild) {
     EXPECT_EQ(hot[3].label, "Mirror & co");
     EXPECT_EQ(hot[3].level, tk::MenuLevel::SubItem);
     const tk::WindowId w = MainWindowId();
-    EXPECT_EQ(tk::MenuUserData(w, {4, 0, tk::kNoSub}), aminet);
-    EXPECT_EQ(tk::MenuUserData(w, {4, 1, tk::kNoSub}), bar);
-    EXPECT_EQ(tk::MenuUserData(w, {4, 2, tk::kNoSub}), group);
-    EXPECT_EQ(tk::MenuUserData(w, {4, 2, 0}), member);
+    EXPECT_EQ(tk::MenuUserData(w, {4, 0, tk::kNoSub}), aminet->id.value);
+    EXPECT_EQ(tk::MenuUserData(w, {4, 1, tk::kNoSub}), bar->id.value);
+    EXPECT_EQ(tk::MenuUserData(w, {4, 2, tk::kNoSub}), group->id.value);
+    EXPECT_EQ(tk::MenuUserData(w, {4, 2, 0}), member->id.value);
 
     // The site list changes (as its window would): the strip keeps the old
     // Hotlist until it is rebuilt.
@@ -73,7 +73,7 @@ TEST_F(MenusTest, HotlistMirrorsTheSiteListAtEachRebuild) {
     ASSERT_EQ(after.size(), 4u);
     EXPECT_TRUE(after[0].separator);
     EXPECT_EQ(after[3].label, "New site");
-    EXPECT_EQ(tk::MenuUserData(w, {4, 2, tk::kNoSub}), added);  // after the bar and the group
+    EXPECT_EQ(tk::MenuUserData(w, {4, 2, tk::kNoSub}), added->id.value);  // after the bar and the group
 
     for (SiteRow& row : siteList.rows) row.node->HotList = false;
     RebuildMenus();
@@ -85,7 +85,7 @@ TEST_F(MenusTest, AMemberWithNothingAboveItInTheHotlistIsAnItem) {
     ASSERT_TRUE(BuildMenuStrip());
     ASSERT_EQ(HotlistEntries().size(), 1u);
     EXPECT_EQ(HotlistEntries()[0].level, tk::MenuLevel::Item);
-    EXPECT_EQ(tk::MenuUserData(MainWindowId(), {4, 0, tk::kNoSub}), member);
+    EXPECT_EQ(tk::MenuUserData(MainWindowId(), {4, 0, tk::kNoSub}), member->id.value);
 }
 
 TEST_F(MenusTest, HotlistPickConnectsAndRemembersTheSiteName) {
@@ -128,6 +128,29 @@ TEST_F(MenusTest, StaleBarAndRemovedHotlistEntriesDoNothing) {
     headless::PickMenu(MainWindowId(), {4, 1, tk::kNoSub});
     tk::InputEvent event;
     EXPECT_FALSE(tk::NextEvent(MainWindowId(), event));
+}
+
+// A Hotlist entry stands for its site, not for the memory the site had: a
+// new site in the very node of a removed one (as freed memory may be handed
+// out again) is another site, which the old strip never reaches.
+TEST_F(MenusTest, AStaleHotlistEntryNeverReachesANewSiteInItsOldNode) {
+    SiteNode* old = AddSite("Old", true);
+    RebuildMenus();
+    sessionState.lastSiteListName = "before";
+
+    std::unique_ptr<SiteNode> reused = std::move(siteList.rows[0].node);
+    siteList.rows.clear();
+    *reused = SiteNode{};
+    reused->SiteName = "New";
+    reused->SiteAddress = "127.0.0.1 1";
+    reused->HotList = true;
+    ASSERT_EQ(AddSiteNode(siteList, std::move(reused))->node.get(), old);
+
+    EXPECT_FALSE(HandleMenuPick({4, 0, tk::kNoSub}));
+    EXPECT_FALSE(Logged("Connecting..."));
+    EXPECT_EQ(sessionState.lastSiteListName, "before");
+    RebuildMenus();
+    EXPECT_EQ(tk::MenuUserData(MainWindowId(), {4, 0, tk::kNoSub}), old->id.value);
 }
 
 TEST_F(MenusTest, BuildingFailsWithoutAMainWindow) {

@@ -103,7 +103,7 @@ TEST_F(MenuTemplateTest, CheckMarksAndExclusion) {
     size_t checkMarks = 0;
     for (const MenuTemplateEntry& entry : menuTemplate) {
         checkMarks += (entry.flags & MENU_CHECKIT) != 0 ? 1 : 0;
-        EXPECT_EQ(entry.userData, nullptr);
+        EXPECT_EQ(entry.userData, SiteId{});
     }
     EXPECT_EQ(checkMarks, std::size(table));
     for (const Expected& e : table) {

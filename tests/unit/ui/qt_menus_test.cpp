@@ -129,7 +129,7 @@ TEST_F(QtMenusTest, MenusAndToolbarAsTheUserSeesThemAndUsesThem) {
     ASSERT_TRUE(NextEvent(MainWindowId(), event));
     EXPECT_EQ(event.cls, EventClass::MenuPick);
     EXPECT_EQ((MenuNumber{event.menu, event.item, event.sub}), (MenuNumber{4, 2, kNoSub}));
-    EXPECT_EQ(MenuUserData(MainWindowId(), {4, 2, kNoSub}), siteList.rows[2].node.get());
+    EXPECT_EQ(MenuUserData(MainWindowId(), {4, 2, kNoSub}), siteList.rows[2].node->id.value);
     ASSERT_TRUE(NextEvent(MainWindowId(), event));
     EXPECT_EQ(event.cls, EventClass::GadgetUp);
     EXPECT_EQ(event.gadget, GID_TOOLBAR);

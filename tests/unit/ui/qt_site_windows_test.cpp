@@ -85,7 +85,7 @@ TEST_F(QtSiteWindowsTest, SiteListNamesItsControlsAndKeepsItsSizeForTheRun) {
         checked = true;
         window->FindGadget(GID_SL_CLOSE)->button->click();
     });
-    EXPECT_EQ(PickSiteFromList(), nullptr);
+    EXPECT_EQ(PickSiteFromList(), SiteId{});
     ASSERT_TRUE(checked);
 
     QSize kept;
@@ -185,7 +185,9 @@ TEST_F(QtSiteWindowsTest, ANewSitesNameIsSelectedSoTypingReplacesIt) {
             EXPECT_EQ(name->hasSelectedText(), c.selected) << c.what;
             if (c.selected) {
                 EXPECT_EQ(name->selectedText(), QStringLiteral("(New)")) << c.what;
-                EXPECT_EQ(QApplication::focusWidget(), name) << c.what;
+                // Focus arrives once the window is activated, which a loaded
+                // machine may not have done yet.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 5000)) << c.what;
                 QTest::keyClicks(name, QStringLiteral("Mirror"));
                 typedName = name->text().toStdString();
             }

@@ -94,7 +94,7 @@ TEST_F(SiteListWindowTest, ButtonsFollowTheSelectedKindInBothModes) {
             Press(GID_SL_CLOSE);
         });
         Script(steps);
-        EXPECT_EQ(OpenSiteList(mode), nullptr);
+        EXPECT_EQ(OpenSiteList(mode), SiteId{});
         ExpectScriptDone();
     }
     EXPECT_FALSE(hotlistStale);
@@ -136,11 +136,11 @@ TEST_F(SiteListWindowTest, PickModeChoosesASiteByConnectDoubleClickOrReturn) {
                 Click("B");
             },
             [] { Press(GID_SL_CONNECT); }});
-    EXPECT_EQ(PickSiteFromList(), b);
+    EXPECT_EQ(FindSite(siteList, PickSiteFromList()), b);
     ExpectScriptDone();
 
     Script({[] { DoubleClick("="); }, [] { DoubleClick("m"); }});
-    EXPECT_EQ(PickSiteFromList(), m);
+    EXPECT_EQ(FindSite(siteList, PickSiteFromList()), m);
     ExpectScriptDone();
 
     Script({[] {
@@ -152,7 +152,7 @@ TEST_F(SiteListWindowTest, PickModeChoosesASiteByConnectDoubleClickOrReturn) {
                 Click("A");
             },
             [] { EXPECT_TRUE(Key(tk::RawKey::Return)); }});
-    EXPECT_EQ(PickSiteFromList(), a);
+    EXPECT_EQ(FindSite(siteList, PickSiteFromList()), a);
     ExpectScriptDone();
 }
 
@@ -162,14 +162,14 @@ TEST_F(SiteListWindowTest, EscapeAndTheCloseGadgetKeepTheChoiceTheClosingButtonD
         Click("A");
         EXPECT_TRUE(Key(tk::RawKey::Escape));
     }});
-    EXPECT_EQ(PickSiteFromList(), nullptr);
+    EXPECT_EQ(PickSiteFromList(), SiteId{});
     ExpectScriptDone();
 
     Script({[] {
         Click("B");
         headless::PressCloseGadget(Win());
     }});
-    EXPECT_EQ(PickSiteFromList(), nullptr);
+    EXPECT_EQ(PickSiteFromList(), SiteId{});
     ExpectScriptDone();
 }
 
@@ -180,7 +180,7 @@ TEST_F(SiteListWindowTest, TerminationClosesTheWindowWithoutAChoice) {
         Click("A");
         RaiseBreaks(BREAK_TERM);
     }});
-    EXPECT_EQ(PickSiteFromList(), nullptr);
+    EXPECT_EQ(PickSiteFromList(), SiteId{});
     TakeBreaks(BREAK_C | BREAK_TERM);
     ExpectScriptDone();
     EXPECT_EQ(Win(), tk::kNoWindow);
@@ -305,7 +305,7 @@ TEST_F(SiteListWindowTest, NewSiteGroupBarAndRemove) {
                                                             GID_SL_UP, GID_SL_DOWN, GID_SL_BOTTOM}));
                 Press(GID_SL_CLOSE);
             }});
-    EXPECT_EQ(PickSiteFromList(), nullptr);
+    EXPECT_EQ(PickSiteFromList(), SiteId{});
     ExpectScriptDone();
     EXPECT_TRUE(hotlistStale);
 }
@@ -407,7 +407,7 @@ TEST_F(SiteListWindowTest, HelpShowsTheSiteListPage) {
 
 TEST_F(SiteListWindowTest, OnlyOneWindowAtATime) {
     Script({[] {
-        EXPECT_EQ(PickSiteFromList(), nullptr);
+        EXPECT_EQ(PickSiteFromList(), SiteId{});
         EXPECT_EQ(headless::OpenWindows().size(), 1u);
         Press(GID_SL_CLOSE);
     }});

@@ -324,11 +324,11 @@ bool HeadlessBackend::MenuChecked(WindowId window, MenuNumber number) const {
     return i && w->menuChecked[*i];
 }
 
-void* HeadlessBackend::MenuUserData(WindowId window, MenuNumber number) const {
+uint64_t HeadlessBackend::MenuUserData(WindowId window, MenuNumber number) const {
     const Window* w = FindWindow(window);
-    if (!w) return nullptr;
+    if (!w) return 0;
     const auto i = MenuIndex(*w, number);
-    return i ? w->menu[*i].userData : nullptr;
+    return i ? w->menu[*i].userData : 0;
 }
 
 ImageId HeadlessBackend::LoadImage(const std::string& path) {

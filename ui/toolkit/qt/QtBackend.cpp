@@ -302,9 +302,9 @@ bool QtBackend::MenuChecked(WindowId window, MenuNumber number) const {
     return w && w->MenuChecked(number);
 }
 
-void* QtBackend::MenuUserData(WindowId window, MenuNumber number) const {
+uint64_t QtBackend::MenuUserData(WindowId window, MenuNumber number) const {
     const QtWindow* w = FindWindow(window);
-    return w ? w->MenuUserData(number) : nullptr;
+    return w ? w->MenuUserData(number) : 0;
 }
 
 ImageId QtBackend::LoadImage(const std::string& path) {

@@ -57,7 +57,7 @@ public:
     void SetMenuChecked(WindowId window, MenuNumber number, bool checked) override;
     void SetMenuDisabled(WindowId window, MenuNumber number, bool disabled) override;
     bool MenuChecked(WindowId window, MenuNumber number) const override;
-    void* MenuUserData(WindowId window, MenuNumber number) const override;
+    uint64_t MenuUserData(WindowId window, MenuNumber number) const override;
 
     ImageId LoadImage(const std::string& path) override;
     ImageId LoadThemeImage(const std::string& name, bool selected) override;

@@ -107,9 +107,9 @@ bool QtWindow::MenuChecked(MenuNumber number) const {
     return i && menuActions_[*i]->isChecked();
 }
 
-void* QtWindow::MenuUserData(MenuNumber number) const {
+uint64_t QtWindow::MenuUserData(MenuNumber number) const {
     const auto i = MenuIndex(number);
-    return i ? menu_[*i].userData : nullptr;
+    return i ? menu_[*i].userData : 0;
 }
 
 }  // namespace vorlix::toolkit::qt

@@ -78,7 +78,7 @@ public:
     void SetMenuChecked(MenuNumber number, bool checked);
     void SetMenuDisabled(MenuNumber number, bool disabled);
     bool MenuChecked(MenuNumber number) const;
-    void* MenuUserData(MenuNumber number) const;
+    uint64_t MenuUserData(MenuNumber number) const;
 
     RawInputHook hook;
 
