@@ -36,7 +36,7 @@ std::optional<uint32_t> ReadIndexLines(Socket& data, DirList& list) {
                        .hide = hide ? &*hide : nullptr,
                        .sortMode = SortColumnOf(sortMode) == SORT_COLUMN_DATE ? 1 : 0,
                        .newest = settings.LastAminetDate};
-    while (const std::optional<std::string_view> line = ReadDataLine(data)) {
+    while (const std::optional<std::string_view> line = ReadDataLine(data, ftpConnection.replyText)) {
         if (ReadAdtIndexLine(list, *line, reading) != 0) {
             data.DiscardInput();
             static_cast<void>(ftpConnection.CloseDataAndReply());
@@ -57,7 +57,7 @@ int ReadAdtIndexLine(DirList& list, std::string_view line, AdtReading& reading) 
 
 std::unique_ptr<DirList> ReadAminetIndex() {
     auto list = std::make_unique<DirList>();
-    Socket* const data = StartTextRead((std::string("RETR ") + kAminetIndexPath).c_str());
+    Socket* const data = StartTextRead(ftpConnection, (std::string("RETR ") + kAminetIndexPath).c_str());
     const std::optional<uint32_t> newest = data != nullptr ? ReadIndexLines(*data, *list) : std::nullopt;
     if (data != nullptr && !newest) return list;  // out of memory: as read so far
     // A server found gone, even while the index was being asked for, ends

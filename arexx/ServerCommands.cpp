@@ -19,7 +19,7 @@ void HandleCdCommand(ScriptContext& context) {
         context.SetRc(5);
         return;
     }
-    if (ChangeRemoteDir(dir) != CHANGE_DIR_DONE) {
+    if (ChangeRemoteDir(SessionConnection(), dir) != CHANGE_DIR_DONE) {
         context.SetRc(5);
         context.SetRc2(std::to_string(LastReplyCode()));
         RefreshSessionWindow();
@@ -34,7 +34,7 @@ void HandleDeleteCommand(ScriptContext& context) {
     const std::vector<std::string> files = context.args.Multi("FILE");
     if (RefusedBeforeSending(context, files)) return;
     for (const std::string& file : files) {
-        if (RemoteDelete(file, "DELE") == 0) {
+        if (RemoteDelete(SessionConnection(), file, "DELE") == 0) {
             context.SetRc(5);
             return;
         }
@@ -46,7 +46,7 @@ void HandleFtpCommandCommand(ScriptContext& context) {
     const std::string command = context.args.Text("COMMAND").value_or(std::string());
     if (RefusedBeforeSending(context, {command})) return;
     // The script reads the outcome from the reply code in RC2.
-    static_cast<void>(SendRawCommand(command));
+    static_cast<void>(SendRawCommand(SessionConnection(), command));
     context.SetRc(0);
     context.SetRc2(std::to_string(LastReplyCode()));
 }

@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
     if (!DriverLogin(argv[1], argv[2], argv[3], argv[4])) return 3;
     ControlConnection& c = ftpConnection;
     c.passive = std::strcmp(argv[5], "passive") == 0;
-    if (SetTransferType(std::strcmp(argv[6], "A") == 0 ? TRANSFER_ASCII : TRANSFER_BINARY) != ReplyClass::Complete) return 3;
+    if (SetTransferType(ftpConnection, std::strcmp(argv[6], "A") == 0 ? TRANSFER_ASCII : TRANSFER_BINARY) != ReplyClass::Complete) return 3;
     const long long restart = argc > 10 ? std::atoll(argv[10]) : 0;
-    const int result = std::strcmp(argv[7], "put") == 0 ? SendFile("STOR", argv[9], argv[8], 0)
-                                                       : ReceiveFile("RETR", argv[9], argv[8], restart, 0);
+    const int result = std::strcmp(argv[7], "put") == 0 ? SendFile(ftpConnection, "STOR", argv[9], argv[8], 0)
+                                                       : ReceiveFile(ftpConnection, "RETR", argv[9], argv[8], restart, 0);
     std::printf("result=%d reply=%d\n", result, c.replyCode);
     DriverQuit();
     return result == 0 ? 0 : 1;

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     hooks.window = TransferWindowForBatches();
     InstallTransferHooks(hooks);
     // The tree is fetched from the directory the server reports.
-    ChangeRemoteDir(".");
+    ChangeRemoteDir(ftpConnection, ".");
     const std::unique_ptr<DirList> list = ReadDirectory(0, SortOrder{}, kDefaultMaxListingEntries);
     int result = 3;
     if (list) {

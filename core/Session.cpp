@@ -89,7 +89,7 @@ bool EnterSite(const SiteNode& site, bool noScan) {
     ShowSession();
     if (HasText(site.RemoteDir)) {
         LogLine(GetString(MSG_CHANGING_DRAWER));
-        ChangeRemoteDir(*site.RemoteDir);
+        ChangeRemoteDir(ftpConnection, *site.RemoteDir);
     }
     ClearDirCache(true);
     if (!noScan && !ListStartDirectory(site)) return false;
@@ -155,7 +155,7 @@ int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry,
     SessionBusyPointer(true);
     SessionConnectStatus(GetString(MSG_CONNECTING));
 
-    const int connected = ConnectSite(*attempt);
+    const int connected = ConnectSite(ftpConnection, *attempt);
     if (connected == CONNECT_CANCELLED) {
         WipeSecret(attempt->Password);
         SessionCloseConnectWindow();

@@ -14,4 +14,6 @@ bool ServerAnswers() {
     return ftpConnection.connected && ftpConnection.controlSocket.IsOpen() && ftpConnection.CheckAlive();
 }
 
+ControlConnection& SessionConnection() { return ftpConnection; }
+
 }  // namespace vorlix

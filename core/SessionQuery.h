@@ -5,6 +5,8 @@
 
 namespace vorlix {
 
+class ControlConnection;
+
 // A login has completed and the session has not ended since.
 [[nodiscard]] bool SessionConnected();
 
@@ -20,5 +22,9 @@ namespace vorlix {
 // Logged in, the control connection open, and the server answers NOOP.
 // Sends the NOOP; a 421 answer counts as a time-out (ConnectionTimedOut).
 [[nodiscard]] bool ServerAnswers();
+
+// The connection the session works on, for the commands a window or a
+// script sends through it (ftp/RemoteCommands.h, ftp/RemoteDir.h).
+[[nodiscard]] ControlConnection& SessionConnection();
 
 }  // namespace vorlix

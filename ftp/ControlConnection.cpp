@@ -19,7 +19,6 @@ void ControlConnection::Reset() {
     passive = false;
     epsvRefused = false;
     localControlAddress = {};
-    hostSpec.clear();
     officialHostName.clear();
     commandLine.clear();
     connectFailure_.reset();

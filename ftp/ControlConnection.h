@@ -186,7 +186,6 @@ public:
     bool epsvRefused = false;  // the server refused EPSV: PASV from now on
     // Local end of the control connection, IPv4 or IPv6.
     sockaddr_storage localControlAddress{};
-    std::string hostSpec;          // host argument being parsed
     std::string officialHostName;  // resolved name, or the address as typed
     std::string commandLine;       // last command sent, with its CR LF
 

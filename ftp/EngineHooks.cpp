@@ -22,11 +22,11 @@ std::optional<std::string> AskPassword(std::string_view user) {
     return hooks.askPassword(user);
 }
 
-void EndSession() {
+void EndSession(ControlConnection& connection) {
     if (hooks.endSession != nullptr)
         hooks.endSession();
     else
-        ftpConnection.End();
+        connection.End();
 }
 
 void ShowSession() {

@@ -10,6 +10,8 @@
 
 namespace vorlix {
 
+class ControlConnection;
+
 struct EngineHooks {
     // A wait of the engine (a connect, a reply, data) woke for input
     // (`signals`, some of kOperationInputSignals): serve the windows, the
@@ -37,7 +39,7 @@ EngineHooks SetEngineHooks(const EngineHooks& hooks);
 // Calls the hooks, or does what their absence means.
 bool ServeOperationWait(uint32_t signals);
 std::optional<std::string> AskPassword(std::string_view user);
-void EndSession();
+void EndSession(ControlConnection& connection);
 void ShowSession();
 void ReportError(std::string_view text);
 

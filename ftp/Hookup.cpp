@@ -101,8 +101,7 @@ AttemptResult ConnectOne(int fd, const SocketAddress& to) {
     return AwaitConnect(fd);
 }
 
-int ReadGreeting(UniqueFd fd) {
-    ControlConnection& c = ftpConnection;
+int ReadGreeting(ControlConnection& c, UniqueFd fd) {
     socklen_t length = sizeof c.localControlAddress;
     if (!SetNonBlocking(fd.Get(), false) ||
         getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&c.localControlAddress), &length) != 0) {
@@ -112,10 +111,10 @@ int ReadGreeting(UniqueFd fd) {
     // Adopting closes a socket left open by an earlier connection.
     c.controlSocket.Adopt(fd.Release());
     if (c.GetReply(false) > ReplyClass::Complete) {
-        const std::string refusal = LastReplyLine();
+        const std::string refusal = LastReplyLine(c);
         c.CloseControl();
         c.replyCode = -1;
-        c.ConnectFailed(ReplyTextAfter(' ', GetString(MSG_SERVICE_NOT_AVAILABLE)), refusal);
+        c.ConnectFailed(ReplyTextAfter(c, ' ', GetString(MSG_SERVICE_NOT_AVAILABLE)), refusal);
         return CONNECT_FAILED;
     }
     const int on = 1;
@@ -125,48 +124,48 @@ int ReadGreeting(UniqueFd fd) {
 
 }  // namespace
 
-std::vector<SocketAddress> LookupHost(std::string_view host, uint16_t port) {
+std::vector<SocketAddress> LookupHost(ControlConnection& c, std::string_view host, uint16_t port) {
     const std::string name(host);
     std::vector<SocketAddress> addresses = Resolve(name, port, AI_NUMERICHOST, nullptr);
     if (!addresses.empty()) {
-        ftpConnection.officialHostName = name.substr(0, kOfficialHostNameMax);
+        c.officialHostName = name.substr(0, kOfficialHostNameMax);
         return addresses;
     }
     LogLine(GetString(MSG_GETTING_IPA));
     std::string canonical = name;
     addresses = Resolve(name, port, AI_CANONNAME, &canonical);
     LogLine(GetString(MSG_IPA_OBTAINED));
-    ftpConnection.officialHostName = canonical.substr(0, kOfficialHostNameMax);
+    c.officialHostName = canonical.substr(0, kOfficialHostNameMax);
     return addresses;
 }
 
-int Hookup(std::string_view host, uint16_t port) {
-    ftpConnection.replyCode = 0;
-    ftpConnection.ClearConnectFailure();
-    const std::vector<SocketAddress> addresses = LookupHost(host, port);
+int Hookup(ControlConnection& c, std::string_view host, uint16_t port) {
+    c.replyCode = 0;
+    c.ClearConnectFailure();
+    const std::vector<SocketAddress> addresses = LookupHost(c, host, port);
     if (addresses.empty()) {
-        ftpConnection.ConnectFailed(GetString(MSG_UNKNOWN_HOST));
-        ftpConnection.replyCode = -1;
+        c.ConnectFailed(GetString(MSG_UNKNOWN_HOST));
+        c.replyCode = -1;
         return CONNECT_FAILED;
     }
-    return HookupAddresses(addresses);
+    return HookupAddresses(c, addresses);
 }
 
-int HookupAddresses(const std::vector<SocketAddress>& addresses) {
-    ftpConnection.replyCode = 0;
+int HookupAddresses(ControlConnection& c, const std::vector<SocketAddress>& addresses) {
+    c.replyCode = 0;
     AttemptResult last;
     for (const SocketAddress& address : addresses) {
         UniqueFd fd(socket(address.address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (!fd.Valid()) {
-            ftpConnection.replyCode = -1;
+            c.replyCode = -1;
             return CONNECT_FAILED;
         }
         last = ConnectOne(fd.Get(), address);
         switch (last.outcome) {
             case Attempt::Connected:
-                return ReadGreeting(std::move(fd));
+                return ReadGreeting(c, std::move(fd));
             case Attempt::Broken:
-                ftpConnection.ConnectBrokenOff();
+                c.ConnectBrokenOff();
                 return CONNECT_OK;
             case Attempt::Cancelled:
                 return CONNECT_CANCELLED;
@@ -175,16 +174,16 @@ int HookupAddresses(const std::vector<SocketAddress>& addresses) {
                 break;
         }
     }
-    ftpConnection.replyCode = -1;
+    c.replyCode = -1;
     if (last.outcome == Attempt::TimedOut) {
         // The login that follows finds no connection and says so.
-        ftpConnection.ConnectFailed({}, GetString(MSG_CONNECTION_TIMED_OUT));
+        c.ConnectFailed({}, GetString(MSG_CONNECTION_TIMED_OUT));
         return CONNECT_OK;
     }
     if (last.error != ENETUNREACH && last.error != EHOSTUNREACH)
-        ftpConnection.ConnectFailed(GetString(MSG_CONNECTION_REFUSED));
+        c.ConnectFailed(GetString(MSG_CONNECTION_REFUSED));
     else
-        ftpConnection.ConnectFailed({}, std::strerror(last.error));
+        c.ConnectFailed({}, std::strerror(last.error));
     return CONNECT_FAILED;
 }
 

@@ -9,6 +9,8 @@
 
 namespace vorlix {
 
+class ControlConnection;
+
 // How long one address may take to answer a connect.
 inline constexpr int kConnectTimeoutMs = 120000;
 
@@ -29,7 +31,7 @@ struct SocketAddress {
 // is the host as typed); a name is looked up with the log lines "Getting IPA
 // for hostname." and "IPA obtained." (officialHostName is the resolver's
 // canonical name). Empty when the lookup fails.
-std::vector<SocketAddress> LookupHost(std::string_view host, uint16_t port);
+std::vector<SocketAddress> LookupHost(ControlConnection& connection, std::string_view host, uint16_t port);
 
 // Connects to `host` and reads the greeting. CONNECT_OK with the control
 // socket set and keep-alive on, or with the control socket still closed
@@ -37,12 +39,12 @@ std::vector<SocketAddress> LookupHost(std::string_view host, uint16_t port);
 // with "Service not available."); CONNECT_FAILED for an unknown host, an
 // unreachable or refusing last address or a refusing greeting;
 // CONNECT_CANCELLED when the user cancelled in the connect window.
-int Hookup(std::string_view host, uint16_t port);
+int Hookup(ControlConnection& connection, std::string_view host, uint16_t port);
 
 // Hookup without the lookup: tries `addresses` in order. An address that
 // does not answer within the connect time limit, refuses or cannot be
 // reached gives way to the next one.
-int HookupAddresses(const std::vector<SocketAddress>& addresses);
+int HookupAddresses(ControlConnection& connection, const std::vector<SocketAddress>& addresses);
 
 // Test hook: replaces the connect time limit (kConnectTimeoutMs restores).
 void SetConnectTimeoutMs(int ms);

@@ -57,8 +57,8 @@ std::optional<std::string> ParseHostPort(std::string_view spec, int& port) {
     while (!spec.empty() && IsBlank(spec.front())) spec.remove_prefix(1);
     if (spec.empty()) return std::nullopt;
 
-    ftpConnection.hostSpec.assign(spec.substr(0, kHostSpecMax));
-    std::string_view rest = ftpConnection.hostSpec;
+    const std::string cut(spec.substr(0, kHostSpecMax));
+    std::string_view rest = cut;
     std::string_view host = NextWord(rest);
 
     if (host.front() == '[') {

@@ -10,7 +10,7 @@ namespace vorlix {
 
 inline constexpr size_t kHostSpecMax = 259;
 
-// Returns the host (also kept in ftpConnection.hostSpec), or none when the
+// Returns the host, or none when the
 // specification is empty or only blanks. `port` comes in as the default
 // and leaves as the port to use; an unknown service name is logged
 // ("%s service unknown. Using %d.") and leaves it unchanged.

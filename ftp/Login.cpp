@@ -15,8 +15,8 @@ namespace vorlix {
 namespace {
 
 // The reply text after its code ("421 " and the rest).
-std::string TextAfterCode() {
-    const std::string& text = ftpConnection.replyText;
+std::string TextAfterCode(const ControlConnection& c) {
+    const std::string& text = c.replyText;
     return text.size() > 4 ? text.substr(4) : std::string();
 }
 
@@ -32,39 +32,38 @@ std::optional<std::string> FindPassword(std::string_view user, SiteNode* keyring
 }
 
 // An FTP proxy that will not relay to this host.
-bool ProxyRefused() { return ftpConnection.replyText.starts_with("Sorry"); }
+bool ProxyRefused(const ControlConnection& c) { return c.replyText.starts_with("Sorry"); }
 
 // USER and the replies up to its real answer; the class of the last one.
-ReplyClass SendUser(std::string_view user) {
+ReplyClass SendUser(ControlConnection& c, std::string_view user) {
     LogLine(GetString(MSG_SENDING_LOGIN));
     const std::string name(user);
-    ControlConnection& c = ftpConnection;
     ReplyClass replyClass = c.Command("USER %s", name.c_str());
     // What follows up to the real answer is one reply as far as its bounds
     // go: endless lines without a code must not hold the login for ever.
     ReplyBudget budget;
-    if (ftpConnection.replyCode == 220) {
+    if (c.replyCode == 220) {
         // The greeting came late: the answer to USER follows it.
         replyClass = c.GetReply(false, budget);
     } else {
         // Lines without a code come before the answer; a proxy's "Sorry" is
         // the answer itself and nothing follows it.
-        while ((ftpConnection.replyCode == 0 || ftpConnection.replyCode == 220) && !ProxyRefused())
+        while ((c.replyCode == 0 || c.replyCode == 220) && !ProxyRefused(c))
             replyClass = c.GetReply(false, budget);
     }
     return replyClass;
 }
 
-bool UserRefused() {
-    switch (ftpConnection.replyCode) {
+bool UserRefused(ControlConnection& c) {
+    switch (c.replyCode) {
         case 500:
-            ftpConnection.ConnectFailed(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)), LastReplyLine());
+            c.ConnectFailed(ReplyTextAfter(c, ' ', GetString(MSG_CONNECT_FAILED)), LastReplyLine(c));
             return true;
         case 530:
-            ftpConnection.ConnectFailed(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED_LOGIN_UNKNOWN)), LastReplyLine());
+            c.ConnectFailed(ReplyTextAfter(c, ' ', GetString(MSG_CONNECT_FAILED_LOGIN_UNKNOWN)), LastReplyLine(c));
             return true;
         case 421:
-            ftpConnection.ConnectFailed(GetString(MSG_SERVICE_NOT_AVAILABLE), LastReplyLine());
+            c.ConnectFailed(GetString(MSG_SERVICE_NOT_AVAILABLE), LastReplyLine(c));
             return true;
         default:
             return false;
@@ -73,19 +72,18 @@ bool UserRefused() {
 
 }  // namespace
 
-int Login(std::string_view user, std::optional<std::string> password, const std::optional<std::string>& account,
-          SiteNode* keyringSite) {
-    ControlConnection& c = ftpConnection;
+int Login(ControlConnection& c, std::string_view user, std::optional<std::string> password,
+          const std::optional<std::string>& account, SiteNode* keyringSite) {
     // This copy of the password goes with the login, however it ends.
     const WipeOnExit wipePassword(password);
-    ReplyClass replyClass = SendUser(user);
-    if (UserRefused()) {
-        EndSession();
+    ReplyClass replyClass = SendUser(c, user);
+    if (UserRefused(c)) {
+        EndSession(c);
         return 0;
     }
-    if (ProxyRefused()) {
-        c.ConnectFailed(GetString(MSG_PROXY_REFUSED), LastReplyLine());
-        EndSession();
+    if (ProxyRefused(c)) {
+        c.ConnectFailed(GetString(MSG_PROXY_REFUSED), LastReplyLine(c));
+        EndSession(c);
         return 0;
     }
 
@@ -96,9 +94,9 @@ int Login(std::string_view user, std::optional<std::string> password, const std:
         LogLine(GetString(MSG_SENDING_PASSWORD));
         replyClass = c.Command("PASS %s", password.value_or("").c_str());
         if (replyClass == ReplyClass::Permanent || c.replyCode == 421) {
-            c.ConnectFailed(c.replyCode == 421 ? TextAfterCode() : ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)),
-                          LastReplyLine());
-            EndSession();
+            c.ConnectFailed(c.replyCode == 421 ? TextAfterCode(c) : ReplyTextAfter(c, ' ', GetString(MSG_CONNECT_FAILED)),
+                          LastReplyLine(c));
+            EndSession(c);
             return 0;
         }
         if (replyClass == ReplyClass::Intermediate) {
@@ -109,8 +107,8 @@ int Login(std::string_view user, std::optional<std::string> password, const std:
     if (replyClass != ReplyClass::Complete) {
         // Whatever the refusal, the connection goes with it: a failed login
         // that kept its socket would be left open by the next connect.
-        if (c.controlSocket.IsOpen()) c.ConnectFailed(ReplyTextAfter(' ', GetString(MSG_CONNECT_FAILED)), LastReplyLine());
-        EndSession();
+        if (c.controlSocket.IsOpen()) c.ConnectFailed(ReplyTextAfter(c, ' ', GetString(MSG_CONNECT_FAILED)), LastReplyLine(c));
+        EndSession(c);
         return 0;
     }
     if (!accountSent && account && !account->empty()) static_cast<void>(c.Command("ACCT %s", account->c_str()));

@@ -21,13 +21,13 @@ namespace vorlix {
 
 namespace {
 
-int ConnectToProxy() {
+int ConnectToProxy(ControlConnection& c) {
     if (!settings.ProxyServer || settings.ProxyServer->empty()) {
         LogLine(GetString(MSG_UNKNOWN_HOST));
-        ftpConnection.replyCode = -1;
+        c.replyCode = -1;
         return CONNECT_FAILED;
     }
-    return Hookup(*settings.ProxyServer, static_cast<uint16_t>(settings.ProxyPort & 0xffff));
+    return Hookup(c, *settings.ProxyServer, static_cast<uint16_t>(settings.ProxyPort & 0xffff));
 }
 
 bool IsAnonymousName(std::string_view name) {
@@ -51,23 +51,23 @@ bool AnonymousByName(SiteNode& site) {
 
 }  // namespace
 
-int OpenSession(std::string_view host, std::string_view user, const std::optional<std::string>& password,
+int OpenSession(ControlConnection& c, std::string_view host, std::string_view user, const std::optional<std::string>& password,
                 const std::optional<std::string>& account, int port, bool proxy, SiteNode* keyringSite) {
-    ftpConnection.timedOut = 0;
-    ftpConnection.epsvRefused = false;  // a new server may well know EPSV
-    const int hooked = proxy ? ConnectToProxy() : Hookup(host, static_cast<uint16_t>(port));
+    c.timedOut = 0;
+    c.epsvRefused = false;  // a new server may well know EPSV
+    const int hooked = proxy ? ConnectToProxy(c) : Hookup(c, host, static_cast<uint16_t>(port));
     if (hooked != CONNECT_OK) return hooked;
 
     std::string loginUser(user);
     if (proxy) loginUser.append(1, '@').append(host);
-    if (Login(loginUser, password, account, keyringSite) == 0) return CONNECT_FAILED;
+    if (Login(c, loginUser, password, account, keyringSite) == 0) return CONNECT_FAILED;
 
-    ftpConnection.connected = true;
+    c.connected = true;
     remoteSession.cdupMethod = CDUP_UNKNOWN;
     const size_t at = user.find('@');
     remoteSession.siteName = std::string(at == std::string_view::npos ? host : user.substr(at + 1)).substr(0, kSiteNameMax);
     ShowSession();
-    if (ChangeRemoteDir(".") != 0) ChangeRemoteDir(".");
+    if (ChangeRemoteDir(c, ".") != 0) ChangeRemoteDir(c, ".");
     remoteSession.osType = 0;
     return CONNECT_OK;
 }
@@ -83,7 +83,7 @@ bool SiteUsesPassive(const SiteNode& site) {
     }
 }
 
-int ConnectSite(SiteNode& site) {
+int ConnectSite(ControlConnection& c, SiteNode& site) {
     remoteSession.currentPort = site.Port;
     if (!HasText(site.SiteAddress)) return CONNECT_FAILED;
 
@@ -95,12 +95,12 @@ int ConnectSite(SiteNode& site) {
                                  : site.Password;
 
     const WipeOnExit wipePassword(password);  // the site keeps its own copy
-    if (ftpConnection.connected) EndSession();
+    if (c.connected) EndSession(c);
     int port = site.Port;
     const std::optional<std::string> host = ParseHostPort(*site.SiteAddress, port);
     if (!host) return CONNECT_FAILED;
-    ftpConnection.passive = SiteUsesPassive(site);
-    return OpenSession(*host, user, password, std::nullopt, port, site.Proxy, anonymous || anonymousByName ? nullptr : &site);
+    c.passive = SiteUsesPassive(site);
+    return OpenSession(c, *host, user, password, std::nullopt, port, site.Proxy, anonymous || anonymousByName ? nullptr : &site);
 }
 
 }  // namespace vorlix

@@ -19,8 +19,7 @@ bool Take(std::string& line, unsigned char byte) {
 
 }  // namespace
 
-std::optional<std::string_view> ReadDataLine(Socket& socket, DataLineEnd& why) {
-    std::string& line = ftpConnection.replyText;
+std::optional<std::string_view> ReadDataLine(Socket& socket, std::string& line, DataLineEnd& why) {
     line.clear();
     size_t taken = 0;  // bytes of this line so far, line end not included
     for (;;) {
@@ -54,9 +53,9 @@ std::optional<std::string_view> ReadDataLine(Socket& socket, DataLineEnd& why) {
     }
 }
 
-std::optional<std::string_view> ReadDataLine(Socket& socket) {
+std::optional<std::string_view> ReadDataLine(Socket& socket, std::string& line) {
     DataLineEnd why = DataLineEnd::Closed;
-    return ReadDataLine(socket, why);
+    return ReadDataLine(socket, line, why);
 }
 
 }  // namespace vorlix

@@ -3,6 +3,7 @@
 // index file.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ftp/Socket.h"
@@ -21,14 +22,14 @@ enum class DataLineEnd {
     TooLong,  // a line went past kDataLineBytesMax without ending
 };
 
-// The next line of `socket`, kept in replyText (valid until the next line
-// or reply is read). Carriage returns are dropped wherever they stand; a
+// The next line of `socket`, kept in `line` (the view is valid until the
+// next line is read into it). Carriage returns are dropped wherever they stand; a
 // line feed or a zero byte ends the line; at most kReplyTextMax characters
 // are kept and the rest of a longer line is dropped. Nothing (the
 // characters of an unfinished last line lost) at the end of the data, after
 // the reply time limit, on break D or an error, or when a line passes
 // kDataLineBytesMax; `why` then tells which.
-std::optional<std::string_view> ReadDataLine(Socket& socket, DataLineEnd& why);
-std::optional<std::string_view> ReadDataLine(Socket& socket);
+std::optional<std::string_view> ReadDataLine(Socket& socket, std::string& line, DataLineEnd& why);
+std::optional<std::string_view> ReadDataLine(Socket& socket, std::string& line);
 
 }  // namespace vorlix

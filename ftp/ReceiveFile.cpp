@@ -106,8 +106,8 @@ void LogIncomplete(const char* local) { LogLine(FormatText(GetString(MSG_DOWNLOA
 
 }  // namespace
 
-int ReceiveFile(const char* command, const char* local, const char* remote, int64_t restart, int64_t total) {
-    ControlConnection& c = ftpConnection;
+int ReceiveFile(ControlConnection& c, const char* command, const char* local, const char* remote, int64_t restart,
+                int64_t total) {
     const int type = c.currentType;
     if (type != TYPE_ASCII && type != TYPE_IMAGE && type != TYPE_LOCAL_BYTE) {
         c.replyCode = -1;

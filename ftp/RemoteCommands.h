@@ -10,20 +10,20 @@ namespace vorlix {
 
 // Sends `command`, a blank and `name`. A permanent refusal reports "Delete
 // failed!" and gives 0; otherwise 1.
-int RemoteDelete(std::string_view name, std::string_view command);
+int RemoteDelete(ControlConnection& connection, std::string_view name, std::string_view command);
 
 // The command that removes an entry: RMD for a directory, DELE otherwise.
 std::string_view DeleteCommandFor(bool directory);
 
 // RNFR `from`, then RNTO `to`; a refusal of either reports "Couldn't rename
 // file." and gives false.
-bool RenameRemoteEntry(std::string_view from, std::string_view to);
+bool RenameRemoteEntry(ControlConnection& connection, std::string_view from, std::string_view to);
 
 // MKD `name`; a refusal reports "Couldn't create directory!" and gives false.
-bool MakeRemoteDirNamed(std::string_view name);
+bool MakeRemoteDirNamed(ControlConnection& connection, std::string_view name);
 
 // Sends `text` as one command line exactly as typed (nothing in it is a
 // format) and returns the reply class.
-ReplyClass SendRawCommand(std::string_view text);
+ReplyClass SendRawCommand(ControlConnection& connection, std::string_view text);
 
 }  // namespace vorlix

@@ -16,41 +16,41 @@ namespace {
 constexpr std::array<const char*, 3> kParentCommands = {"CDUP", "XCUP", "CWD .."};
 
 // A server that does not know the command answers 500 to 504 (or some 5xx).
-bool Unsupported(ReplyClass replyClass) {
-    return replyClass == ReplyClass::Permanent && ftpConnection.replyCode >= 500;
+bool Unsupported(const ControlConnection& c, ReplyClass replyClass) {
+    return replyClass == ReplyClass::Permanent && c.replyCode >= 500;
 }
 
 // False when no method leads up.
-bool ChangeToParent() {
+bool ChangeToParent(ControlConnection& c) {
     int& method = remoteSession.cdupMethod;
     if (method >= 0 && method < static_cast<int>(kParentCommands.size())) {
-        if (!Unsupported(ftpConnection.Command("%s", kParentCommands[static_cast<size_t>(method)]))) return true;
+        if (!Unsupported(c, c.Command("%s", kParentCommands[static_cast<size_t>(method)]))) return true;
     }
     for (size_t i = 0; i < kParentCommands.size(); ++i) {
         method = static_cast<int>(i);
-        if (!Unsupported(ftpConnection.Command("%s", kParentCommands[i]))) return true;
+        if (!Unsupported(c, c.Command("%s", kParentCommands[i]))) return true;
     }
     method = CDUP_UNKNOWN;
     return false;
 }
 
-int ChangeToNamed(std::string_view dir) {
+int ChangeToNamed(ControlConnection& c, std::string_view dir) {
     const std::string name(dir);
-    ftpConnection.replyCode = -1;
-    static_cast<void>(ftpConnection.Command("CWD %s", name.c_str()));
-    if (ftpConnection.replyCode != 550) return CHANGE_DIR_DONE;
-    const std::string& text = ftpConnection.replyText;
+    c.replyCode = -1;
+    static_cast<void>(c.Command("CWD %s", name.c_str()));
+    if (c.replyCode != 550) return CHANGE_DIR_DONE;
+    const std::string& text = c.replyText;
     const size_t colon = text.find(':');
     if (colon == std::string::npos) return CHANGE_DIR_FAILED;
     if (text.compare(colon, 18, ": Not a directory.") == 0) return CHANGE_DIR_NOT_A_DIRECTORY;
-    static_cast<void>(ftpConnection.Command("CWD %s", name.c_str()));
-    return ftpConnection.replyCode == 550 ? CHANGE_DIR_FAILED : CHANGE_DIR_DONE;
+    static_cast<void>(c.Command("CWD %s", name.c_str()));
+    return c.replyCode == 550 ? CHANGE_DIR_FAILED : CHANGE_DIR_DONE;
 }
 
 // The directory named between the first two double quotes of a 257 (or
 // 251) reply.
-std::string QuotedDirectory() {
-    const std::string& text = ftpConnection.replyText;
+std::string QuotedDirectory(const ControlConnection& c) {
+    const std::string& text = c.replyText;
     const size_t open = text.find('"');
     if (open == std::string::npos) return {};
     const size_t close = text.find('"', open + 1);
@@ -58,31 +58,31 @@ std::string QuotedDirectory() {
     return text.substr(open + 1, close - open - 1);
 }
 
-bool RefusedWith500(ReplyClass replyClass) {
-    return replyClass == ReplyClass::Permanent && ftpConnection.replyCode == 500;
+bool RefusedWith500(const ControlConnection& c, ReplyClass replyClass) {
+    return replyClass == ReplyClass::Permanent && c.replyCode == 500;
 }
 
 }  // namespace
 
-std::string ReportedRemoteDir() {
+std::string ReportedRemoteDir(ControlConnection& c) {
     // Older servers know only the X form.
-    if (RefusedWith500(ftpConnection.Command("PWD")) && RefusedWith500(ftpConnection.Command("XPWD"))) return {};
-    const std::string& text = ftpConnection.replyText;
-    if (text.starts_with("257") || text.starts_with("251")) return QuotedDirectory();
+    if (RefusedWith500(c, c.Command("PWD")) && RefusedWith500(c, c.Command("XPWD"))) return {};
+    const std::string& text = c.replyText;
+    if (text.starts_with("257") || text.starts_with("251")) return QuotedDirectory(c);
     LogLine(GetString(MSG_PWD_BAD_RESPONSE));
     return {};
 }
 
-int ChangeRemoteDir(std::string_view dir) {
-    if (!ftpConnection.CheckAlive()) return CHANGE_DIR_FAILED;
+int ChangeRemoteDir(ControlConnection& c, std::string_view dir) {
+    if (!c.CheckAlive()) return CHANGE_DIR_FAILED;
     if (dir == "..") {
-        if (!ChangeToParent()) return CHANGE_DIR_DONE;
+        if (!ChangeToParent(c)) return CHANGE_DIR_DONE;
     } else if (dir != ".") {
-        if (const int result = ChangeToNamed(dir); result != CHANGE_DIR_DONE) return result;
+        if (const int result = ChangeToNamed(c, dir); result != CHANGE_DIR_DONE) return result;
     }
-    remoteSession.remoteDir = ReportedRemoteDir().substr(0, kRemoteDirMax);
+    remoteSession.remoteDir = ReportedRemoteDir(c).substr(0, kRemoteDirMax);
     ShowSession();
-    return ftpConnection.timedOut != 0 ? CHANGE_DIR_FAILED : CHANGE_DIR_DONE;
+    return c.timedOut != 0 ? CHANGE_DIR_FAILED : CHANGE_DIR_DONE;
 }
 
 }  // namespace vorlix

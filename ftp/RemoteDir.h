@@ -5,6 +5,8 @@
 
 namespace vorlix {
 
+class ControlConnection;
+
 enum ChangeDirResult : int {
     CHANGE_DIR_DONE = 0,    // done, or nothing to do
     CHANGE_DIR_FAILED = 1,  // failed, or the connection timed out
@@ -15,10 +17,10 @@ enum ChangeDirResult : int {
 // stores the directory the server then reports in remoteSession.remoteDir.
 // For the parent, CDUP, XCUP and "CWD .." are tried in turn and the one that
 // worked is used first from then on.
-int ChangeRemoteDir(std::string_view dir);
+int ChangeRemoteDir(ControlConnection& connection, std::string_view dir);
 
 // The server's current directory by PWD (XPWD where PWD is unknown); empty
 // when the server does not tell (a reply that names none is logged).
-std::string ReportedRemoteDir();
+std::string ReportedRemoteDir(ControlConnection& connection);
 
 }  // namespace vorlix

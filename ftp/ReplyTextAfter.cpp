@@ -7,25 +7,26 @@
 
 namespace vorlix {
 
-std::string ReplyTextAfter(char c, std::string_view fallback) {
-    const std::string_view text = ftpConnection.replyText;
+std::string ReplyTextAfter(const ControlConnection& connection, char c, std::string_view fallback) {
+    const std::string_view text = connection.replyText;
     const size_t at = text.find(c);
     if (at == std::string_view::npos) return std::string(fallback);
     const std::string_view rest = text.substr(at + 1);
     return std::string(rest.substr(0, rest.find('\n')));
 }
 
-std::string LastReplyLine() {
-    std::string_view text = ftpConnection.replyText;
+std::string LastReplyLine(const ControlConnection& connection) {
+    std::string_view text = connection.replyText;
     text = text.substr(0, text.find_first_of("\r\n"));
     // A local failure or a lost connection leaves no reply of the server's.
-    if (ftpConnection.replyCode <= 0) return std::string();
+    if (connection.replyCode <= 0) return std::string();
     return std::string(text);
 }
 
-std::string FailureWithReply(std::string_view failure, std::string_view subject) {
+std::string FailureWithReply(const ControlConnection& connection, std::string_view failure,
+                             std::string_view subject) {
     std::string text(failure);
-    const std::string reply = LastReplyLine();
+    const std::string reply = LastReplyLine(connection);
     const std::string said = reply.empty() ? std::string() : FormatText(GetString(MSG_SERVER_SAID), reply.c_str());
     const std::string about(subject);
     if (!about.empty() && !said.empty())

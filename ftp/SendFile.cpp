@@ -80,8 +80,7 @@ void ShowError(const std::string& text) {
 
 }  // namespace
 
-int SendFile(const char* command, const char* local, const char* remote, int64_t total) {
-    ControlConnection& c = ftpConnection;
+int SendFile(ControlConnection& c, const char* command, const char* local, const char* remote, int64_t total) {
     const int type = c.currentType;
     struct stat info {};
     // A name that cannot be examined fails like one that cannot be opened.

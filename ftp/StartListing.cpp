@@ -9,11 +9,10 @@
 
 namespace vorlix {
 
-Socket* StartListing(bool namesOnly) { return StartTextRead(namesOnly ? "NLST" : "LIST"); }
+Socket* StartListing(ControlConnection& c, bool namesOnly) { return StartTextRead(c, namesOnly ? "NLST" : "LIST"); }
 
-Socket* StartTextRead(const char* command) {
-    ControlConnection& c = ftpConnection;
-    static_cast<void>(SetTransferType(TRANSFER_ASCII));
+Socket* StartTextRead(ControlConnection& c, const char* command) {
+    static_cast<void>(SetTransferType(c, TRANSFER_ASCII));
     if (!c.InitDataConnection(DataFlow::FromServer)) {
         c.replyCode = -1;
         return nullptr;
@@ -29,8 +28,7 @@ Socket* StartTextRead(const char* command) {
     return nullptr;
 }
 
-void StopTextRead() {
-    ControlConnection& c = ftpConnection;
+void StopTextRead(ControlConnection& c) {
     c.CloseDataSocket();
     if (c.commandPending) c.AbortTransfer();
 }

@@ -4,6 +4,8 @@
 
 namespace vorlix {
 
+class ControlConnection;
+
 // Results of ReceiveFile and SendFile.
 enum TransferResult : int {
     TRANSFER_DONE = 0,          // the final reply was 2xx (its code is in replyCode)
@@ -25,10 +27,11 @@ enum TransferResult : int {
 // A download that ends without the whole file, the user's abort included,
 // leaves what arrived in `local` and says so in the log. `local` itself is
 // never followed when it is a symbolic link: opening it fails instead.
-int ReceiveFile(const char* command, const char* local, const char* remote, int64_t restart, int64_t total);
+int ReceiveFile(ControlConnection& connection, const char* command, const char* local, const char* remote,
+                int64_t restart, int64_t total);
 
 // Sends `command` with `remote` and writes `local` to the data connection.
-int SendFile(const char* command, const char* local, const char* remote, int64_t total);
+int SendFile(ControlConnection& connection, const char* command, const char* local, const char* remote, int64_t total);
 
 
 }  // namespace vorlix

@@ -10,12 +10,11 @@ const std::array<TransferTypeEntry, 3> transferTypes = {{
     {"tenex", "L", TYPE_LOCAL_BYTE, "8"},
 }};
 
-ReplyClass SetTransferType(int index) {
+ReplyClass SetTransferType(ControlConnection& c, int index) {
     if (index < 0 || static_cast<size_t>(index) >= transferTypes.size()) {
-        ftpConnection.replyCode = -1;
+        c.replyCode = -1;
         return ReplyClass::Permanent;
     }
-    ControlConnection& c = ftpConnection;
     const TransferTypeEntry& entry = transferTypes[static_cast<size_t>(index)];
     const ReplyClass result =
         entry.byteSize ? c.Command("TYPE %s %s", entry.letter, entry.byteSize) : c.Command("TYPE %s", entry.letter);

@@ -24,6 +24,6 @@ extern const std::array<TransferTypeEntry, 3> transferTypes;
 // Sends TYPE for the table entry `index` and returns the reply class;
 // currentType follows when the server accepts. An index outside the table
 // sends nothing: replyCode -1, result 5.
-ReplyClass SetTransferType(int index);
+ReplyClass SetTransferType(ControlConnection& connection, int index);
 
 }  // namespace vorlix

@@ -24,7 +24,7 @@ namespace {
 ListingStep ReadLines(Socket& data, ListingLines& lines) {
     for (;;) {
         DataLineEnd why = DataLineEnd::Closed;
-        const std::optional<std::string_view> line = ReadDataLine(data, why);
+        const std::optional<std::string_view> line = ReadDataLine(data, ftpConnection.replyText, why);
         if (!line) {
             if (why != DataLineEnd::TooLong) return ListingStep::End;
             LogLine(FormatText(GetString(MSG_LISTING_LINE_TOO_LONG), static_cast<unsigned long>(kDataLineBytesMax)));
@@ -50,13 +50,13 @@ std::unique_ptr<DirList> ReadDirectory(int osType, const SortOrder& order, size_
     bool stopped = false;
     // At most twice: the second time as names, which never asks again.
     for (;;) {
-        Socket* const data = StartListing(lines->NameOnly());
+        Socket* const data = StartListing(ftpConnection, lines->NameOnly());
         if (data == nullptr) break;
         const ListingStep step = ReadLines(*data, *lines);
         if (step == ListingStep::Full) {
             // The rest may never end: the data connection is cut rather
             // than drained.
-            StopTextRead();
+            StopTextRead(ftpConnection);
             stopped = true;
             break;
         }

@@ -119,7 +119,7 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
                     bool replaceExisting, int* keptFiles) {
     if (keptFiles != nullptr) *keptFiles = 0;
     const int type = mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY;
-    static_cast<void>(SetTransferType(type));
+    static_cast<void>(SetTransferType(ftpConnection, type));
     ResetBatchProgress();
     DownloadBatch batch{
         .context = context, .type = type, .overwriteAll = replaceExisting, .treeDrawer = {}, .treeFiles = {}};

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "ftp/ControlConnection.h"
 #include "ftp/Transfer.h"
 #include "transfer/BatchWindow.h"
 #include "transfer/Downloads.h"
@@ -15,7 +16,7 @@ int DownloadFile(DownloadBatch& batch, const std::string& remoteName, const std:
     if (!write.allowed) return DOWNLOAD_SKIPPED;
     int64_t offset = 0;
     if (!CheckExisting(batch, localPath, size, offset)) return TRANSFER_DONE;
-    return ReceiveFile("RETR", write.path.c_str(), remoteName.c_str(), offset, size);
+    return ReceiveFile(ftpConnection, "RETR", write.path.c_str(), remoteName.c_str(), offset, size);
 }
 
 }  // namespace vorlix

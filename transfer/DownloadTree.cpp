@@ -101,12 +101,12 @@ DirOutcome EnterDirectory(DownloadBatch& batch, const TreeItem& item, const std:
 
     static_cast<void>(ftpConnection.Command("CWD %s", remotePath.c_str()));
     if (ftpConnection.replyCode != 250) {
-        ShowBatchError(FailureWithReply(GetString(MSG_REMOTE_CD_FAILED), remotePath));
+        ShowBatchError(FailureWithReply(ftpConnection, GetString(MSG_REMOTE_CD_FAILED), remotePath));
         return DirOutcome::Failed;
     }
     // A link on the server may lead back where the names do not show it;
     // a server that resolves links in its PWD tells.
-    const std::string reported = ReportedRemoteDir();
+    const std::string reported = ReportedRemoteDir(ftpConnection);
     if (const Ancestor* a = LeadsBackTo(item.ancestors.get(), normal, reported))
         return Skip(MSG_TREE_DIR_LOOPS, remotePath, a->path.c_str());
     self = std::make_shared<const Ancestor>(Ancestor{normal, reported, item.ancestors});
@@ -129,7 +129,7 @@ DirOutcome FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue&
     const std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, batch.context.listingOrder, settings.MaxListingEntries);
     if (!list) return DirOutcome::Failed;
     // The listing came in text mode; the files come in the batch's mode.
-    static_cast<void>(SetTransferType(batch.type));
+    static_cast<void>(SetTransferType(ftpConnection, batch.type));
 
     for (size_t i = 0; i < list->rows.size(); ++i) {
         const DirEntry* entry = list->Entry(i);

@@ -26,7 +26,7 @@ void SettleConnectedState() { SetMainWindowState(SessionConnected() ? 1 : 0); }
 // server is still in.
 bool ReadAndShow(const std::string& dir) {
     BusyPointerOn();
-    if (ChangeRemoteDir(dir) != CHANGE_DIR_DONE) {
+    if (ChangeRemoteDir(SessionConnection(), dir) != CHANGE_DIR_DONE) {
         ShowRemoteDir(remoteSession.remoteDir);
         BusyPointerOff();
         ReportCdFailure(dir);
@@ -53,7 +53,7 @@ void ClearDirCacheKeepShown() { ClearDirCache(false); }
 
 bool DoParent() {
     BusyPointerOn();
-    if (ChangeRemoteDir("..") == CHANGE_DIR_DONE) ShowCurrentRemoteDir();
+    if (ChangeRemoteDir(SessionConnection(), "..") == CHANGE_DIR_DONE) ShowCurrentRemoteDir();
     SettleConnectedState();
     BusyPointerOff();
     return true;

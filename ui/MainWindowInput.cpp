@@ -6,6 +6,7 @@
 
 #include "core/Operation.h"
 #include "core/RemoteListing.h"
+#include "core/SessionQuery.h"
 #include "ftp/RemoteDir.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
@@ -57,7 +58,7 @@ void FileListReleased(const tk::InputEvent& event) {
 void CachedDirPicked(int choice) {
     const std::vector<std::string> labels = dirCache.Labels();
     if (choice < 0 || static_cast<size_t>(choice) >= labels.size()) return;
-    if (ChangeRemoteDir(labels[static_cast<size_t>(choice)]) != CHANGE_DIR_DONE) {
+    if (ChangeRemoteDir(SessionConnection(), labels[static_cast<size_t>(choice)]) != CHANGE_DIR_DONE) {
         ReportCdFailure(labels[static_cast<size_t>(choice)]);
         return;
     }

@@ -33,7 +33,7 @@ void ShowEnteredDir() {
 }
 
 void EnterDirectory(const std::string& name) {
-    if (ChangeRemoteDir(name) != CHANGE_DIR_DONE) {
+    if (ChangeRemoteDir(SessionConnection(), name) != CHANGE_DIR_DONE) {
         ReportCdFailure(name);
         return;
     }
@@ -45,7 +45,7 @@ void EnterDirectory(const std::string& name) {
 void OpenLink(const std::string& name) {
     const std::string target = LinkName(name);
     if (target.empty()) return;
-    const int changed = ChangeRemoteDir(target);
+    const int changed = ChangeRemoteDir(SessionConnection(), target);
     if (!SessionConnected() || !fileList) return;  // the session ended meanwhile
     if (changed == CHANGE_DIR_NOT_A_DIRECTORY) {
         // Every tagged row goes, this one among them.
@@ -79,7 +79,7 @@ void ReportCdFailure(std::string_view dir) {
     const bool timedOut = ConnectionTimedOut();
     if (MainWindowOpen())
         ErrorRequestText(timedOut ? GetString(MSG_REMOTE_CD_TIMEOUT)
-                                  : FailureWithReply(GetString(MSG_REMOTE_CD_FAILED), dir));
+                                  : FailureWithReply(SessionConnection(), GetString(MSG_REMOTE_CD_FAILED), dir));
     if (timedOut) Disconnect();
 }
 

@@ -67,7 +67,7 @@ void SendFtpCommandFromMenu() {
     if (!StringRequest(command, kRawCommandBufferSize, GetString(MSG_REQUEST_TITLE), GetString(MSG_FTP_COMMAND_PROMPT),
                        false))
         return;
-    if (SendRawCommand(command) == ReplyClass::Permanent) ErrorRequestText(GetString(MSG_COMMAND_ERROR));
+    if (SendRawCommand(SessionConnection(), command) == ReplyClass::Permanent) ErrorRequestText(GetString(MSG_COMMAND_ERROR));
 }
 
 void AddCurrentToSiteList() {

@@ -49,7 +49,7 @@ int DeleteRemote() {
     size_t index = 0;
     while (SessionConnected() && fileList && index < fileList->rows.size()) {
         const DirEntry* entry = TaggedEntry(index);
-        if (entry && RemoteDelete(ServerName(*entry), DeleteCommandFor(IsDirectoryEntry(*entry))) == 1) {
+        if (entry && RemoteDelete(SessionConnection(), ServerName(*entry), DeleteCommandFor(IsDirectoryEntry(*entry))) == 1) {
             RemoveFileListRow(index);
         } else {
             ++index;
@@ -71,7 +71,7 @@ int RenameRemote() {
         if (!StringRequest(newName, kNewNameSize, GetString(MSG_REQUEST_TITLE),
                            FormatText(GetString(MSG_RENAME_PROMPT), oldName.c_str()), false))
             continue;
-        if (RenameRemoteEntry(oldName, newName)) renamed = true;
+        if (RenameRemoteEntry(SessionConnection(), oldName, newName)) renamed = true;
     }
     // The list shows the names the server now has.
     if (renamed && SessionConnected()) DoReload();
@@ -83,7 +83,7 @@ int MakeRemoteDir() {
     std::string name;
     if (!StringRequest(name, kDirNameSize, GetString(MSG_REQUEST_TITLE), GetString(MSG_MAKEDIR_PROMPT), false))
         return 0;
-    return MakeRemoteDirNamed(name) ? 1 : 0;
+    return MakeRemoteDirNamed(SessionConnection(), name) ? 1 : 0;
 }
 
 }  // namespace vorlix

@@ -127,6 +127,9 @@ inline const std::string kListDialogue = "TYPE A\r\nEPSV\r\nLIST\r\n";
 
 class SessionTest : public ControlConnectionTest {
 protected:
+    SessionTest() : ControlConnectionTest(ftpConnection) {}
+
+protected:
     void SetUp() override {
         ControlConnectionTest::SetUp();
         setenv("VORLIX_UI", "headless", 1);

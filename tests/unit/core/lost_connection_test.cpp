@@ -30,6 +30,9 @@ void PrintTo(const LostCase& c, std::ostream* os) { *os << c.name; }
 
 class LostConnectionTable : public ControlConnectionTest, public ::testing::WithParamInterface<LostCase> {
 protected:
+    LostConnectionTable() : ControlConnectionTest(ftpConnection) {}
+
+protected:
     void SetUp() override {
         ControlConnectionTest::SetUp();
         setenv("VORLIX_UI", "headless", 1);

@@ -205,7 +205,7 @@ TEST_F(SessionTest, RemembersTheLastDirectoryOnceAndOnlyWhenItChanged) {
         entry->SiteAddress = "127.0.0.1 " + std::to_string(Listen(script));
         ASSERT_EQ(ConnectAndList(*entry, true), SESSION_CONNECTED);
         EXPECT_EQ(sessionState.lastSiteListName, "Test site");
-        ASSERT_EQ(ChangeRemoteDir("incoming"), 0);
+        ASSERT_EQ(ChangeRemoteDir(ftpConnection, "incoming"), 0);
         Disconnect();
         EXPECT_EQ(entry->RemoteDir, "/pub/incoming");
         EXPECT_TRUE(settingsChanged);
@@ -240,7 +240,7 @@ TEST_F(SessionTest, SiteRemovedFromTheListDuringTheSessionIsNotWrittenTo) {
     ASSERT_TRUE(SiteListRemove(siteList));
     settingsChanged = false;
 
-    ASSERT_EQ(ChangeRemoteDir("/elsewhere"), 0);
+    ASSERT_EQ(ChangeRemoteDir(ftpConnection, "/elsewhere"), 0);
     Disconnect();
     EXPECT_FALSE(settingsChanged);
     EXPECT_EQ(sessionState.currentSite->RemoteDir, "/elsewhere");
@@ -269,7 +269,7 @@ TEST_F(SessionTest, ANewEntryInTheNodeOfARemovedOneIsNotWrittenTo) {
     ASSERT_EQ(AddSiteNode(siteList, std::move(reused))->node.get(), before);
     settingsChanged = false;
 
-    ASSERT_EQ(ChangeRemoteDir("/elsewhere"), 0);
+    ASSERT_EQ(ChangeRemoteDir(ftpConnection, "/elsewhere"), 0);
     Disconnect();
     EXPECT_FALSE(settingsChanged);
     EXPECT_EQ(siteList.rows[0].node->RemoteDir, "/kept");
@@ -660,7 +660,7 @@ TEST_P(StoppedListingTable, KeepsWhatWasReadAndTheSessionGoesOn) {
     EXPECT_TRUE(title.ends_with(" - " + c.logged.back())) << title;
 
     // The control connection is in step: the next command gets its own reply.
-    EXPECT_EQ(ChangeRemoteDir("incoming"), 0);
+    EXPECT_EQ(ChangeRemoteDir(ftpConnection, "incoming"), 0);
     EXPECT_TRUE(ftpConnection.connected);
     EXPECT_EQ(remoteSession.remoteDir, "/pub/incoming");
     Disconnect();

@@ -81,17 +81,17 @@ TEST_F(AbortTransferTest, AborLineArrivesWholeAndOnlyDmIsUrgent) {
     socklen_t size = sizeof oobInline;
     ASSERT_EQ(getsockopt(server.Peer(), SOL_SOCKET, SO_OOBINLINE, &oobInline, &size), 0);
     ASSERT_EQ(oobInline, 0) << "the server must read urgent data out of line";
-    ftpConnection.controlSocket.Adopt(server.TakeClient());
-    ftpConnection.connected = true;
+    connection.controlSocket.Adopt(server.TakeClient());
+    connection.connected = true;
     // The transfer's reply and the one to ABOR, ready before the abort, so
     // that it reads them without waiting.
     const std::string answers = "426 Transfer aborted\r\n226 ABOR done\r\n";
     ASSERT_EQ(send(server.Peer(), answers.data(), answers.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(answers.size()));
 
-    ftpConnection.AbortTransfer();
-    EXPECT_EQ(ftpConnection.replyCode, 226);
-    EXPECT_TRUE(ftpConnection.connected);
+    connection.AbortTransfer();
+    EXPECT_EQ(connection.replyCode, 226);
+    EXPECT_TRUE(connection.connected);
 
     // IAC IP, IAC (its DM taken out of line), then the whole command.
     EXPECT_EQ(server.ReadLine(), "\xff\xf4\xff" "ABOR\r\n");

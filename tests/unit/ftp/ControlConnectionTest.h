@@ -20,16 +20,21 @@ namespace vorlix::test {
 
 class ControlConnectionTest : public ::testing::Test {
 protected:
+    // The engine's tests work on a connection of their own.
+    ControlConnectionTest() : connection(own_) {}
+    // The session's tests work on the connection the session uses.
+    explicit ControlConnectionTest(ControlConnection& used) : connection(used) {}
+
     void SetUp() override {
-        ftpConnection.Reset();
+        // A shared connection may hold what an earlier test left.
+        connection.Reset();
         log_.Clear();
     }
 
     void TearDown() override {
-        ftpConnection.controlSocket.Close();
-        ftpConnection.dataSocket.Close();
+        // The connection closes its sockets before the server goes.
+        connection.Reset();
         server_.reset();
-        ftpConnection.Reset();
         remoteSession = RemoteSession{};
         SetEngineHooks({});
         SetReplyTimeoutMs(kReplyTimeoutMs);
@@ -40,8 +45,8 @@ protected:
     // control socket.
     void Serve(std::vector<ScriptStep> script) {
         server_ = std::make_unique<ScriptedServer>(std::move(script));
-        ftpConnection.controlSocket.Adopt(server_->ConnectClient());
-        ASSERT_TRUE(ftpConnection.controlSocket.IsOpen());
+        connection.controlSocket.Adopt(server_->ConnectClient());
+        ASSERT_TRUE(connection.controlSocket.IsOpen());
     }
 
     // Starts a server playing `script` on the loopback address of `family`
@@ -53,11 +58,18 @@ protected:
 
     // Closes the client end and returns every byte the server received.
     std::string ClientSent() {
-        ftpConnection.controlSocket.Close();
+        connection.controlSocket.Close();
         return server_->Received();
     }
 
     std::vector<std::string> Logged() const { return log_.Lines(); }
+
+private:
+    ControlConnection own_;
+
+protected:
+    // The connection under test.
+    ControlConnection& connection;
 
 private:
     CapturedLog log_;

@@ -17,8 +17,8 @@ using FtpCommandTest = ControlConnectionTest;
 TEST_F(FtpCommandTest, ArgumentsAreSentAsData) {
     Serve({Hear(), Say("250 ok\r\n")});
 
-    EXPECT_EQ(ClassDigit(ftpConnection.Command("RETR %s", "50%off%s.lha")), 2);
-    EXPECT_EQ(ftpConnection.commandLine, "RETR 50%off%s.lha\r\n");
+    EXPECT_EQ(ClassDigit(connection.Command("RETR %s", "50%off%s.lha")), 2);
+    EXPECT_EQ(connection.commandLine, "RETR 50%off%s.lha\r\n");
     EXPECT_EQ(ClientSent(), "RETR 50%off%s.lha\r\n");
     EXPECT_TRUE(Logged() == std::vector<std::string>{"250 ok"}) << "commands are not logged, replies are";
 }
@@ -26,40 +26,40 @@ TEST_F(FtpCommandTest, ArgumentsAreSentAsData) {
 TEST_F(FtpCommandTest, CommandPendingLastsUntilTheFinalReply) {
     Serve({Hear(), Say("150 Opening\r\n"), Pause(20), Say("226 Done\r\n")});
 
-    EXPECT_EQ(ClassDigit(ftpConnection.Command("RETR %s", "x")), 1);
-    EXPECT_TRUE(ftpConnection.commandPending);
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
-    EXPECT_FALSE(ftpConnection.commandPending);
+    EXPECT_EQ(ClassDigit(connection.Command("RETR %s", "x")), 1);
+    EXPECT_TRUE(connection.commandPending);
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 2);
+    EXPECT_FALSE(connection.commandPending);
 }
 
 TEST_F(FtpCommandTest, WithoutConnectionNothingIsSent) {
-    EXPECT_EQ(ClassDigit(ftpConnection.Command("NOOP")), 0);
-    EXPECT_EQ(ftpConnection.replyCode, 421);
-    ftpConnection.replyCode = 0;
-    EXPECT_EQ(ClassDigit(ftpConnection.CommandLine("NOOP")), 0);
-    EXPECT_EQ(ftpConnection.replyCode, 421);
-    EXPECT_FALSE(ftpConnection.commandPending);
+    EXPECT_EQ(ClassDigit(connection.Command("NOOP")), 0);
+    EXPECT_EQ(connection.replyCode, 421);
+    connection.replyCode = 0;
+    EXPECT_EQ(ClassDigit(connection.CommandLine("NOOP")), 0);
+    EXPECT_EQ(connection.replyCode, 421);
+    EXPECT_FALSE(connection.commandPending);
 }
 
 TEST_F(FtpCommandTest, QuitAnsweredByCloseIsExpected) {
     Serve({Hear(), Hangup()});
-    ftpConnection.connected = true;
+    connection.connected = true;
 
-    EXPECT_EQ(ClassDigit(ftpConnection.Command("QUIT")), 0);
-    EXPECT_EQ(ftpConnection.replyCode, 221);
-    EXPECT_TRUE(ftpConnection.connected);
-    EXPECT_TRUE(ftpConnection.controlSocket.IsOpen());
+    EXPECT_EQ(ClassDigit(connection.Command("QUIT")), 0);
+    EXPECT_EQ(connection.replyCode, 221);
+    EXPECT_TRUE(connection.connected);
+    EXPECT_TRUE(connection.controlSocket.IsOpen());
     EXPECT_EQ(ClientSent(), "QUIT\r\n");
 }
 
 TEST_F(FtpCommandTest, RawQuitAnsweredByCloseLosesThePeer) {
     Serve({Hear(), Hangup()});
-    ftpConnection.connected = true;
+    connection.connected = true;
 
-    EXPECT_EQ(ClassDigit(ftpConnection.CommandLine("QUIT")), 4);
-    EXPECT_EQ(ftpConnection.replyCode, 421);
-    EXPECT_FALSE(ftpConnection.connected);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
+    EXPECT_EQ(ClassDigit(connection.CommandLine("QUIT")), 4);
+    EXPECT_EQ(connection.replyCode, 421);
+    EXPECT_FALSE(connection.connected);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
 }
 
 // An argument that would smuggle a second command to the server.
@@ -67,17 +67,17 @@ class LineBreakInArgument : public ControlConnectionTest, public ::testing::With
 
 TEST_P(LineBreakInArgument, IsRefusedWithoutSendingAnything) {
     Serve({Hear(), Say("200 ok\r\n")});
-    ftpConnection.replyText = "250 earlier reply\r";
+    connection.replyText = "250 earlier reply\r";
 
-    EXPECT_EQ(ClassDigit(ftpConnection.Command("DELE %s", GetParam())), 5);
-    EXPECT_EQ(ftpConnection.replyCode, -1);
-    EXPECT_EQ(ftpConnection.replyText, "");
-    EXPECT_FALSE(ftpConnection.commandPending);
-    EXPECT_EQ(ClassDigit(ftpConnection.CommandLine(std::string("DELE ") + GetParam())), 5);
-    EXPECT_EQ(ftpConnection.replyCode, -1);
+    EXPECT_EQ(ClassDigit(connection.Command("DELE %s", GetParam())), 5);
+    EXPECT_EQ(connection.replyCode, -1);
+    EXPECT_EQ(connection.replyText, "");
+    EXPECT_FALSE(connection.commandPending);
+    EXPECT_EQ(ClassDigit(connection.CommandLine(std::string("DELE ") + GetParam())), 5);
+    EXPECT_EQ(connection.replyCode, -1);
 
     // The connection is still usable and only the next command went out.
-    EXPECT_EQ(ClassDigit(ftpConnection.Command("NOOP")), 2);
+    EXPECT_EQ(ClassDigit(connection.Command("NOOP")), 2);
     EXPECT_EQ(ClientSent(), "NOOP\r\n");
 }
 
@@ -88,13 +88,13 @@ TEST_F(FtpCommandTest, CommandLineLongerThanTheBufferIsRefused) {
     Serve({Hear(), Say("200 ok\r\n")});
     const std::string longest(kCommandLineMax - 2, 'a');  // fits with CR LF
 
-    EXPECT_EQ(ClassDigit(ftpConnection.Command("%s", (longest + "a").c_str())), 5);
-    EXPECT_EQ(ftpConnection.replyCode, -1);
-    EXPECT_EQ(ClassDigit(ftpConnection.CommandLine(longest + "a")), 5);
-    EXPECT_EQ(ClassDigit(ftpConnection.Command("%s", std::string(10000, 'b').c_str())), 5);
+    EXPECT_EQ(ClassDigit(connection.Command("%s", (longest + "a").c_str())), 5);
+    EXPECT_EQ(connection.replyCode, -1);
+    EXPECT_EQ(ClassDigit(connection.CommandLine(longest + "a")), 5);
+    EXPECT_EQ(ClassDigit(connection.Command("%s", std::string(10000, 'b').c_str())), 5);
 
-    EXPECT_EQ(ClassDigit(ftpConnection.Command("%s", longest.c_str())), 2);
-    EXPECT_EQ(ftpConnection.commandLine.size(), kCommandLineMax);
+    EXPECT_EQ(ClassDigit(connection.Command("%s", longest.c_str())), 2);
+    EXPECT_EQ(connection.commandLine.size(), kCommandLineMax);
     EXPECT_EQ(ClientSent(), longest + "\r\n");
 }
 
@@ -114,10 +114,10 @@ class TransferTypeTable : public ControlConnectionTest, public ::testing::WithPa
 TEST_P(TransferTypeTable, SetsTheTypeTheServerAccepts) {
     const TypeCase& c = GetParam();
     Serve({Hear(), Say(c.reply)});
-    ftpConnection.currentType = TYPE_IMAGE;
+    connection.currentType = TYPE_IMAGE;
 
-    EXPECT_EQ(ClassDigit(SetTransferType(c.index)), c.replyClass);
-    EXPECT_EQ(ftpConnection.currentType, c.typeAfter);
+    EXPECT_EQ(ClassDigit(SetTransferType(connection, c.index)), c.replyClass);
+    EXPECT_EQ(connection.currentType, c.typeAfter);
     EXPECT_EQ(ClientSent(), c.sent);
 }
 
@@ -134,34 +134,34 @@ INSTANTIATE_TEST_SUITE_P(SetTransferType, TransferTypeTable, ::testing::ValuesIn
 TEST_F(FtpCommandTest, TransferTypeOutsideTheTableSendsNothing) {
     Serve({});
     for (int index : {3, -1}) {
-        ftpConnection.replyCode = 200;
-        EXPECT_EQ(ClassDigit(SetTransferType(index)), 5);
-        EXPECT_EQ(ftpConnection.replyCode, -1);
+        connection.replyCode = 200;
+        EXPECT_EQ(ClassDigit(SetTransferType(connection, index)), 5);
+        EXPECT_EQ(connection.replyCode, -1);
     }
-    EXPECT_EQ(ftpConnection.currentType, TYPE_NONE);
+    EXPECT_EQ(connection.currentType, TYPE_NONE);
     EXPECT_EQ(ClientSent(), "");
 }
 
 TEST_F(FtpCommandTest, CheckAliveOnLiveServer) {
     Serve({Hear(), Say("200 NOOP ok\r\n")});
-    ftpConnection.connected = true;
+    connection.connected = true;
 
-    EXPECT_TRUE(ftpConnection.CheckAlive());
-    EXPECT_EQ(ftpConnection.timedOut, 0);
+    EXPECT_TRUE(connection.CheckAlive());
+    EXPECT_EQ(connection.timedOut, 0);
     EXPECT_EQ(ClientSent(), "NOOP\r\n");
 }
 
 TEST_F(FtpCommandTest, CheckAliveCountsA421) {
     Serve({Hear(), Say("421 Timeout\r\n")});
-    ftpConnection.connected = true;
+    connection.connected = true;
 
-    EXPECT_FALSE(ftpConnection.CheckAlive());
-    EXPECT_EQ(ftpConnection.timedOut, 1);
-    EXPECT_FALSE(ftpConnection.connected);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
+    EXPECT_FALSE(connection.CheckAlive());
+    EXPECT_EQ(connection.timedOut, 1);
+    EXPECT_FALSE(connection.connected);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
     // Without a connection the probe reports the same.
-    EXPECT_FALSE(ftpConnection.CheckAlive());
-    EXPECT_EQ(ftpConnection.timedOut, 2);
+    EXPECT_FALSE(connection.CheckAlive());
+    EXPECT_EQ(connection.timedOut, 2);
 }
 
 }  // namespace

@@ -62,13 +62,13 @@ TEST_P(ReplyTable, ReadsTheWholeReply) {
         script.push_back(Pause(20));
     }
     Serve(script);
-    ftpConnection.commandPending = true;
+    connection.commandPending = true;
 
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), c.replyClass);
-    EXPECT_EQ(ftpConnection.replyCode, c.replyCode);
-    EXPECT_EQ(ftpConnection.replyText, c.replyText);
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), c.replyClass);
+    EXPECT_EQ(connection.replyCode, c.replyCode);
+    EXPECT_EQ(connection.replyText, c.replyText);
     EXPECT_EQ(Logged(), c.logged);
-    EXPECT_EQ(ftpConnection.commandPending, c.stillPending);
+    EXPECT_EQ(connection.commandPending, c.stillPending);
     EXPECT_EQ(ClientSent(), "");
 }
 
@@ -91,9 +91,9 @@ TEST_F(GetReplyTest, RefusesTelnetOptionsAndKeepsThemOutOfTheReply) {
     const std::string iac_wont_5 = Bytes({255, 252, 5});
     Serve({Say(iac_will_1 + iac_do_24), Pause(20), Say("2" + iac_nop + "20 Re" + iac_wont_5 + "ady\r\n")});
 
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
-    EXPECT_EQ(ftpConnection.replyCode, 220);
-    EXPECT_EQ(ftpConnection.replyText, "220 Ready\r");
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 2);
+    EXPECT_EQ(connection.replyCode, 220);
+    EXPECT_EQ(connection.replyText, "220 Ready\r");
     EXPECT_EQ(Logged(), Strings{"220 Ready"});
     EXPECT_EQ(ClientSent(), Bytes({255, 254, 1}) + Bytes({255, 252, 24}) + Bytes({255, 254, 5}));
 }
@@ -101,19 +101,19 @@ TEST_F(GetReplyTest, RefusesTelnetOptionsAndKeepsThemOutOfTheReply) {
 TEST_F(GetReplyTest, RepliesArrivingTogetherAreReadOneByOne) {
     Serve({Say("220-a\r\n220 b\r\n200 one\r\n200 two\r\n331 three\r\n")});
 
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
-    EXPECT_EQ(ftpConnection.replyText, "220 b\r");
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 2);
+    EXPECT_EQ(connection.replyText, "220 b\r");
     // The rest sits in the read buffer, where a wait on the socket cannot
     // see it.
-    EXPECT_TRUE(ftpConnection.controlSocket.HasBufferedInput());
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
-    EXPECT_EQ(ftpConnection.replyText, "200 one\r");
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
-    EXPECT_EQ(ftpConnection.replyText, "200 two\r");
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 3);
-    EXPECT_EQ(ftpConnection.replyCode, 331);
-    EXPECT_EQ(ftpConnection.replyText, "331 three\r");
-    EXPECT_FALSE(ftpConnection.controlSocket.HasBufferedInput());
+    EXPECT_TRUE(connection.controlSocket.HasBufferedInput());
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 2);
+    EXPECT_EQ(connection.replyText, "200 one\r");
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 2);
+    EXPECT_EQ(connection.replyText, "200 two\r");
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 3);
+    EXPECT_EQ(connection.replyCode, 331);
+    EXPECT_EQ(connection.replyText, "331 three\r");
+    EXPECT_FALSE(connection.controlSocket.HasBufferedInput());
     EXPECT_EQ(Logged(), (Strings{"220-a", "220 b", "200 one", "200 two", "331 three"}));
 }
 
@@ -130,20 +130,20 @@ class Refusal421 : public ControlConnectionTest, public ::testing::WithParamInte
 TEST_P(Refusal421, LosesThePeerOnlyWhenConnected) {
     const Refusal421Case& c = GetParam();
     Serve({Say(c.reply)});
-    ftpConnection.connected = c.connected;
-    ftpConnection.dataSocket.Adopt(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    ASSERT_TRUE(ftpConnection.dataSocket.IsOpen());
+    connection.connected = c.connected;
+    connection.dataSocket.Adopt(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_TRUE(connection.dataSocket.IsOpen());
 
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 4);
-    EXPECT_EQ(ftpConnection.replyCode, 421);
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 4);
+    EXPECT_EQ(connection.replyCode, 421);
     EXPECT_EQ(Logged().back(), "421 Service closing");
-    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_FALSE(connection.connected);
     if (c.connected) {
-        EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
-        EXPECT_FALSE(ftpConnection.dataSocket.IsOpen());
+        EXPECT_FALSE(connection.controlSocket.IsOpen());
+        EXPECT_FALSE(connection.dataSocket.IsOpen());
     } else {
-        EXPECT_TRUE(ftpConnection.controlSocket.IsOpen());
-        EXPECT_TRUE(ftpConnection.dataSocket.IsOpen());
+        EXPECT_TRUE(connection.controlSocket.IsOpen());
+        EXPECT_TRUE(connection.dataSocket.IsOpen());
     }
     EXPECT_EQ(ClientSent(), "");
 }
@@ -159,38 +159,38 @@ INSTANTIATE_TEST_SUITE_P(GetReply, Refusal421, ::testing::ValuesIn(kRefusal421Ca
 
 TEST_F(GetReplyTest, ServerClosingMidReplyLosesThePeer) {
     Serve({Say("220-partial\r\n220 no end"), Hangup()});
-    ftpConnection.connected = true;
+    connection.connected = true;
 
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 4);
-    EXPECT_EQ(ftpConnection.replyCode, 421);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
-    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 4);
+    EXPECT_EQ(connection.replyCode, 421);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
+    EXPECT_FALSE(connection.connected);
     EXPECT_EQ(Logged(), Strings{"220-partial"});
 }
 
 TEST_F(GetReplyTest, ExpectedEndOfDataKeepsTheConnection) {
     Serve({Say("220-partial\r\n"), Hangup()});
-    ftpConnection.connected = true;
+    connection.connected = true;
 
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(true)), 0);
-    EXPECT_EQ(ftpConnection.replyCode, 221);
-    EXPECT_TRUE(ftpConnection.controlSocket.IsOpen());
-    EXPECT_TRUE(ftpConnection.connected);
+    EXPECT_EQ(ClassDigit(connection.GetReply(true)), 0);
+    EXPECT_EQ(connection.replyCode, 221);
+    EXPECT_TRUE(connection.controlSocket.IsOpen());
+    EXPECT_TRUE(connection.connected);
 }
 
 TEST_F(GetReplyTest, SilentServerTimesOut) {
     SetReplyTimeoutMs(300);
     Serve({Say("220-first line only\r\n")});
-    ftpConnection.connected = true;
+    connection.connected = true;
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 4);
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 4);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(300));
     EXPECT_LT(waited, std::chrono::seconds(5));
-    EXPECT_EQ(ftpConnection.replyCode, 421);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
-    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(connection.replyCode, 421);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
+    EXPECT_FALSE(connection.connected);
 }
 
 // A reply that never ends is cut at its bound, before a login as after
@@ -223,12 +223,12 @@ TEST_P(EndlessReply, IsCutAtItsBound) {
     // The server keeps the connection open after the flood: only the bound
     // can end the reply before the server's step limit does.
     Serve({Say(flood)});
-    ftpConnection.connected = c.connected;
+    connection.connected = c.connected;
 
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 4);
-    EXPECT_EQ(ftpConnection.replyCode, 421);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
-    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 4);
+    EXPECT_EQ(connection.replyCode, 421);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
+    EXPECT_FALSE(connection.connected);
     const Strings logged = Logged();
     ASSERT_FALSE(logged.empty());
     EXPECT_EQ(logged.back(), GetString(*c.why));
@@ -246,9 +246,9 @@ TEST_F(GetReplyTest, ReplyOfExactlyTheBoundsIsRead) {
     for (size_t i = 1; i < kReplyLinesMax; ++i) lines += "220-line\r\n";
     Serve({Say(lines + "220 last\r\n")});
 
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
-    EXPECT_EQ(ftpConnection.replyCode, 220);
-    EXPECT_TRUE(ftpConnection.controlSocket.IsOpen());
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 2);
+    EXPECT_EQ(connection.replyCode, 220);
+    EXPECT_TRUE(connection.controlSocket.IsOpen());
     EXPECT_EQ(Logged().size(), kReplyLinesMax);
 }
 
@@ -264,22 +264,22 @@ TEST_F(GetReplyTest, TrickledReplyEndsAtTheWholeReplyLimit) {
     }
     SetReplyTimeoutMs(kLimitMs);
     Serve(trickle);
-    ftpConnection.connected = true;
+    connection.connected = true;
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 4);
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 4);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(kLimitMs));
     EXPECT_LT(waited, std::chrono::milliseconds(kLimitMs + 1500)) << "the limit restarted with the bytes";
-    EXPECT_EQ(ftpConnection.replyCode, 421);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
+    EXPECT_EQ(connection.replyCode, 421);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
     EXPECT_EQ(Logged(), (Strings{"220-slow", GetString(MSG_REPLY_TIMED_OUT)}));
 }
 
 TEST_F(GetReplyTest, BreakDWhileWaitingEndsTheWait) {
     InstallBreakHandlers();  // so that a break wakes a sleeping wait
     Serve({});
-    ftpConnection.connected = true;
+    connection.connected = true;
     // Raised once the wait is under way (the signal handler does no more).
     std::thread breaker([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -287,21 +287,21 @@ TEST_F(GetReplyTest, BreakDWhileWaitingEndsTheWait) {
     });
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 4);
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 4);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     breaker.join();
-    EXPECT_EQ(ftpConnection.replyCode, 421);
+    EXPECT_EQ(connection.replyCode, 421);
     EXPECT_EQ(PeekBreaks(BREAK_D), 0u);
 }
 
 TEST_F(GetReplyTest, BreakDFromBeforeTheWaitIsDropped) {
     Serve({Pause(100), Say("200 Fine\r\n")});
-    ftpConnection.connected = true;
+    connection.connected = true;
     RaiseBreaks(BREAK_D);
 
-    EXPECT_EQ(ClassDigit(ftpConnection.GetReply(false)), 2);
-    EXPECT_EQ(ftpConnection.replyCode, 200);
-    EXPECT_TRUE(ftpConnection.connected);
+    EXPECT_EQ(ClassDigit(connection.GetReply(false)), 2);
+    EXPECT_EQ(connection.replyCode, 200);
+    EXPECT_TRUE(connection.connected);
     EXPECT_EQ(PeekBreaks(BREAK_D), 0u);
 }
 

@@ -54,13 +54,13 @@ class HookupTest : public ControlConnectionTest {};
 TEST_F(HookupTest, NumericAddressConnectsAndReadsTheGreeting) {
     const int port = Listen({Say("220 Welcome\r\n")});
 
-    EXPECT_EQ(Hookup("127.0.0.1", static_cast<uint16_t>(port)), CONNECT_OK);
-    ASSERT_TRUE(ftpConnection.controlSocket.IsOpen());
-    EXPECT_EQ(ftpConnection.officialHostName, "127.0.0.1");
-    EXPECT_EQ(ftpConnection.localControlAddress.ss_family, AF_INET);
+    EXPECT_EQ(Hookup(connection, "127.0.0.1", static_cast<uint16_t>(port)), CONNECT_OK);
+    ASSERT_TRUE(connection.controlSocket.IsOpen());
+    EXPECT_EQ(connection.officialHostName, "127.0.0.1");
+    EXPECT_EQ(connection.localControlAddress.ss_family, AF_INET);
     int keepAlive = 0;
     socklen_t length = sizeof keepAlive;
-    getsockopt(ftpConnection.controlSocket.Fd(), SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &length);
+    getsockopt(connection.controlSocket.Fd(), SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &length);
     EXPECT_EQ(keepAlive, 1);
     EXPECT_EQ(Logged(), std::vector<std::string>{"220 Welcome"}) << "a numeric address is not looked up";
 }
@@ -68,39 +68,39 @@ TEST_F(HookupTest, NumericAddressConnectsAndReadsTheGreeting) {
 TEST_F(HookupTest, ConnectsOverIpv6) {
     const int port = Listen({Say("220 six\r\n")}, AF_INET6);
 
-    EXPECT_EQ(Hookup("::1", static_cast<uint16_t>(port)), CONNECT_OK);
-    EXPECT_EQ(ftpConnection.localControlAddress.ss_family, AF_INET6);
-    EXPECT_EQ(ftpConnection.replyCode, 220);
+    EXPECT_EQ(Hookup(connection, "::1", static_cast<uint16_t>(port)), CONNECT_OK);
+    EXPECT_EQ(connection.localControlAddress.ss_family, AF_INET6);
+    EXPECT_EQ(connection.replyCode, 220);
 }
 
 TEST_F(HookupTest, NameIsLookedUp) {
     const int port = Listen({Say("220 hi\r\n")});
 
-    EXPECT_EQ(Hookup("localhost", static_cast<uint16_t>(port)), CONNECT_OK);
+    EXPECT_EQ(Hookup(connection, "localhost", static_cast<uint16_t>(port)), CONNECT_OK);
     EXPECT_EQ(Logged(), (std::vector<std::string>{"Getting IPA for hostname.", "IPA obtained.", "220 hi"}));
 }
 
 TEST_F(HookupTest, RefusingGreetingClosesTheConnection) {
     const int port = Listen({Say("421 Too many users\r\n"), Hangup()});
 
-    EXPECT_EQ(Hookup("127.0.0.1", static_cast<uint16_t>(port)), CONNECT_FAILED);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
-    EXPECT_EQ(ftpConnection.replyCode, -1);
+    EXPECT_EQ(Hookup(connection, "127.0.0.1", static_cast<uint16_t>(port)), CONNECT_FAILED);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
+    EXPECT_EQ(connection.replyCode, -1);
     EXPECT_EQ(Logged(), (std::vector<std::string>{"421 Too many users", "Too many users"}));
 }
 
 TEST_F(HookupTest, GreetingCutShortSaysServiceNotAvailable) {
     const int port = Listen({Hangup()});
 
-    EXPECT_EQ(Hookup("127.0.0.1", static_cast<uint16_t>(port)), CONNECT_FAILED);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
+    EXPECT_EQ(Hookup(connection, "127.0.0.1", static_cast<uint16_t>(port)), CONNECT_FAILED);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
     EXPECT_EQ(Logged(), std::vector<std::string>{"Service not available."});
 }
 
 TEST_F(HookupTest, RefusedLastAddressFails) {
-    EXPECT_EQ(Hookup("127.0.0.1", static_cast<uint16_t>(ClosedPort())), CONNECT_FAILED);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
-    EXPECT_EQ(ftpConnection.replyCode, -1);
+    EXPECT_EQ(Hookup(connection, "127.0.0.1", static_cast<uint16_t>(ClosedPort())), CONNECT_FAILED);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
+    EXPECT_EQ(connection.replyCode, -1);
     EXPECT_EQ(Logged(), std::vector<std::string>{"Connection refused"});
 }
 
@@ -110,9 +110,9 @@ TEST_F(HookupTest, SilentAndRefusingAddressesGiveWayToTheNext) {
     const int port = Listen({Say("220 third\r\n")});
 
     const int result =
-        HookupAddresses({Ipv4("127.0.0.1", silent.Port()), Ipv4("127.0.0.2", ClosedPort()), Ipv4("127.0.0.1", port)});
+        HookupAddresses(connection, {Ipv4("127.0.0.1", silent.Port()), Ipv4("127.0.0.2", ClosedPort()), Ipv4("127.0.0.1", port)});
     EXPECT_EQ(result, CONNECT_OK);
-    ASSERT_TRUE(ftpConnection.controlSocket.IsOpen());
+    ASSERT_TRUE(connection.controlSocket.IsOpen());
     EXPECT_EQ(Logged(), std::vector<std::string>{"220 third"});
 }
 
@@ -120,9 +120,9 @@ TEST_F(HookupTest, SilentLastAddressLeavesTheConnectionClosed) {
     SetConnectTimeoutMs(200);
     SilentListener silent;
 
-    EXPECT_EQ(HookupAddresses({Ipv4("127.0.0.1", silent.Port())}), CONNECT_OK);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
-    EXPECT_EQ(ftpConnection.replyCode, -1);
+    EXPECT_EQ(HookupAddresses(connection, {Ipv4("127.0.0.1", silent.Port())}), CONNECT_OK);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
+    EXPECT_EQ(connection.replyCode, -1);
     EXPECT_TRUE(Logged().empty());
 }
 
@@ -131,8 +131,8 @@ TEST_F(HookupTest, BreakCStopsTheWait) {
     InstallBreakHandlers();
     RaiseBreaks(BREAK_C);
 
-    EXPECT_EQ(HookupAddresses({Ipv4("127.0.0.1", silent.Port())}), CONNECT_OK);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
+    EXPECT_EQ(HookupAddresses(connection, {Ipv4("127.0.0.1", silent.Port())}), CONNECT_OK);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
     EXPECT_EQ(TakeBreaks(BREAK_C), 0u);
 }
 

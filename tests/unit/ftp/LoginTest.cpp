@@ -45,9 +45,9 @@ TEST_P(LoginTable, Dialogue) {
     if (c.askable) SetEngineHooks({.askPassword = &TypedPassword});
     Serve(c.script);
 
-    EXPECT_EQ(Login("joe", c.password, c.account), c.result);
+    EXPECT_EQ(Login(connection, "joe", c.password, c.account), c.result);
     if (c.result == 0) {
-        EXPECT_FALSE(ftpConnection.controlSocket.IsOpen()) << "a refused login keeps its socket";
+        EXPECT_FALSE(connection.controlSocket.IsOpen()) << "a refused login keeps its socket";
     }
     EXPECT_EQ(ClientSent(), c.dialogue);
     EXPECT_EQ(Logged(), c.log);
@@ -162,8 +162,8 @@ TEST_F(LoginTest, EndlessLinesWithoutCodeAfterUserAreCut) {
     for (size_t i = 0; i < kReplyLinesMax + 50; ++i) flood += "hello\r\n";
     Serve({Hear(), Say(flood)});
 
-    EXPECT_EQ(Login("joe", std::string("pw"), std::nullopt), 0);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
+    EXPECT_EQ(Login(connection, "joe", std::string("pw"), std::nullopt), 0);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
     const std::vector<std::string> logged = Logged();
     ASSERT_GE(logged.size(), 2u);
     EXPECT_EQ(logged[logged.size() - 2], GetString(MSG_REPLY_TOO_MANY_LINES));
@@ -195,7 +195,7 @@ TEST_F(KeyringLoginTest, KeyringIsAskedBeforeTheUser) {
     SetEngineHooks({.askPassword = &TypedPassword});
     Serve({Hear(), Say("331 Password\r\n"), Hear(), Say("230 In\r\n")});
 
-    EXPECT_EQ(Login("joe", std::nullopt, std::nullopt, &site), 1);
+    EXPECT_EQ(Login(connection, "joe", std::nullopt, std::nullopt, &site), 1);
     EXPECT_EQ(ClientSent(), "USER joe\r\nPASS from-keyring\r\n");
     EXPECT_TRUE(site.passwordKnown);
 }
@@ -207,7 +207,7 @@ TEST_F(KeyringLoginTest, UserIsAskedWhenTheKeyringHasNothing) {
     SetEngineHooks({.askPassword = &TypedPassword});
     Serve({Hear(), Say("331 Password\r\n"), Hear(), Say("230 In\r\n")});
 
-    EXPECT_EQ(Login("joe", std::nullopt, std::nullopt, &site), 1);
+    EXPECT_EQ(Login(connection, "joe", std::nullopt, std::nullopt, &site), 1);
     EXPECT_EQ(ClientSent(), "USER joe\r\nPASS typed-for-joe\r\n");
 }
 
@@ -233,8 +233,8 @@ TEST_F(SessionTest, ConnectSiteOverIpv6InBrackets) {
     site.SiteAddress = "[::1]:" + std::to_string(port);
     site.Port = 21;
 
-    EXPECT_EQ(ConnectSite(site), CONNECT_OK);
-    EXPECT_TRUE(ftpConnection.connected);
+    EXPECT_EQ(ConnectSite(connection, site), CONNECT_OK);
+    EXPECT_TRUE(connection.connected);
     EXPECT_EQ(remoteSession.remoteDir, "/pub");
     EXPECT_EQ(remoteSession.siteName, "::1");
     EXPECT_EQ(remoteSession.currentPort, 21);
@@ -259,13 +259,13 @@ TEST_F(SessionTest, ConnectSiteChoosesTheDataModeAndForgetsARefusedEpsv) {
         SiteNode site;
         site.SiteAddress = "127.0.0.1 " + std::to_string(port);
         site.DataMode = c.dataMode;
-        ftpConnection.epsvRefused = true;  // learnt from the previous server
+        connection.epsvRefused = true;  // learnt from the previous server
 
-        EXPECT_EQ(ConnectSite(site), CONNECT_OK);
-        EXPECT_EQ(ftpConnection.passive, c.passive) << int(c.dataMode) << " " << c.passiveSetting;
-        EXPECT_FALSE(ftpConnection.epsvRefused);
+        EXPECT_EQ(ConnectSite(connection, site), CONNECT_OK);
+        EXPECT_EQ(connection.passive, c.passive) << int(c.dataMode) << " " << c.passiveSetting;
+        EXPECT_FALSE(connection.epsvRefused);
         ClientSent();
-        ftpConnection.Reset();
+        connection.Reset();
     }
 }
 
@@ -277,7 +277,7 @@ TEST_F(SessionTest, AnonymousFallsBackToTheGeneratedPassword) {
     site.LoginName = "joe";
     site.Anonymous = true;
 
-    EXPECT_EQ(ConnectSite(site), CONNECT_OK);
+    EXPECT_EQ(ConnectSite(connection, site), CONNECT_OK);
     EXPECT_EQ(ClientSent(), "USER anonymous\r\nPASS joe@box\r\nNOOP\r\nPWD\r\n");
 }
 
@@ -286,22 +286,22 @@ TEST_F(SessionTest, ProxyIsToldTheRealHost) {
     settings.ProxyServer = "127.0.0.1";
     settings.ProxyPort = port | 0x10000;  // only the low 16 bits count
 
-    EXPECT_EQ(OpenSession("ftp.example.org", "anonymous", std::string("me@home"), std::nullopt, 21, true),
+    EXPECT_EQ(OpenSession(connection, "ftp.example.org", "anonymous", std::string("me@home"), std::nullopt, 21, true),
               CONNECT_OK);
     EXPECT_EQ(remoteSession.siteName, "ftp.example.org");
     EXPECT_EQ(ClientSent(), "USER anonymous@ftp.example.org\r\nPASS me@home\r\nNOOP\r\nPWD\r\n");
 }
 
 TEST_F(SessionTest, ProxyWithoutServerFailsCleanly) {
-    EXPECT_EQ(OpenSession("ftp.example.org", "anonymous", std::nullopt, std::nullopt, 21, true), CONNECT_FAILED);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
+    EXPECT_EQ(OpenSession(connection, "ftp.example.org", "anonymous", std::nullopt, std::nullopt, 21, true), CONNECT_FAILED);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
     EXPECT_EQ(Logged(), std::vector<std::string>{"Unknown host"});
 }
 
 TEST_F(SessionTest, SiteNameIsTheUserTextAfterTheAt) {
     const int port = Listen(AnonymousSession("257 \"/\"\r\n"));
 
-    EXPECT_EQ(OpenSession("127.0.0.1", "joe@far.example.org", std::string("pw"), std::nullopt, port, false),
+    EXPECT_EQ(OpenSession(connection, "127.0.0.1", "joe@far.example.org", std::string("pw"), std::nullopt, port, false),
               CONNECT_OK);
     EXPECT_EQ(remoteSession.siteName, "far.example.org");
 }
@@ -311,9 +311,9 @@ TEST_F(SessionTest, SiteNameIsTheUserTextAfterTheAt) {
 TEST_F(SessionTest, ServerGoneBeforeTheFirstPwd) {
     const int port = Listen({Say("220 Hi\r\n"), Hear(), Say("230 In\r\n"), Hear(), Say("421 Gone\r\n")});
 
-    EXPECT_EQ(OpenSession("127.0.0.1", "anonymous", std::nullopt, std::nullopt, port, false), CONNECT_OK);
-    EXPECT_EQ(ftpConnection.timedOut, 2);
-    EXPECT_FALSE(ftpConnection.connected);
+    EXPECT_EQ(OpenSession(connection, "127.0.0.1", "anonymous", std::nullopt, std::nullopt, port, false), CONNECT_OK);
+    EXPECT_EQ(connection.timedOut, 2);
+    EXPECT_FALSE(connection.connected);
     EXPECT_EQ(ClientSent(), "USER anonymous\r\nNOOP\r\n");
 }
 
@@ -325,9 +325,9 @@ TEST_F(SessionTest, RefusedLoginThenRetry) {
     int port = Listen({Say("220 Hi\r\n"), Hear(), Say("331 Password\r\n"), Hear(), Say("530 Login incorrect.\r\n"),
                        Hear(), Say("221 Bye\r\n")});
     site.SiteAddress = "127.0.0.1 " + std::to_string(port);
-    EXPECT_EQ(ConnectSite(site), CONNECT_FAILED);
-    EXPECT_FALSE(ftpConnection.connected);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
+    EXPECT_EQ(ConnectSite(connection, site), CONNECT_FAILED);
+    EXPECT_FALSE(connection.connected);
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
     EXPECT_EQ(ClientSent(), "USER joe\r\nPASS wrong\r\nQUIT\r\n");
 
     site.Password = "right";
@@ -335,7 +335,7 @@ TEST_F(SessionTest, RefusedLoginThenRetry) {
         {Say("220 Hi\r\n"), Hear(), Say("331 Password\r\n"), Hear(), Say("230 In\r\n"), Hear(), Say("200 ok\r\n"),
          Hear(), Say("257 \"/\"\r\n")});
     site.SiteAddress = "127.0.0.1 " + std::to_string(port);
-    EXPECT_EQ(ConnectSite(site), CONNECT_OK);
+    EXPECT_EQ(ConnectSite(connection, site), CONNECT_OK);
     EXPECT_EQ(ClientSent(), "USER joe\r\nPASS right\r\nNOOP\r\nPWD\r\n");
 }
 
@@ -378,9 +378,9 @@ TEST_F(SessionTest, RefusedLoginsLeaveNoSocketOpen) {
         script.push_back(Hangup());
         ScriptedServer server(script);
         site.SiteAddress = "127.0.0.1 " + std::to_string(server.Port());
-        EXPECT_EQ(ConnectSite(site), CONNECT_FAILED);
-        EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
-        EXPECT_FALSE(ftpConnection.connected);
+        EXPECT_EQ(ConnectSite(connection, site), CONNECT_FAILED);
+        EXPECT_FALSE(connection.controlSocket.IsOpen());
+        EXPECT_FALSE(connection.connected);
     }
     EXPECT_EQ(OpenDescriptors(), before);
 }
@@ -389,11 +389,11 @@ TEST_F(SessionTest, RefusedLoginsLeaveNoSocketOpen) {
 TEST_F(SessionTest, NewConnectClosesAnOpenControlSocket) {
     int pair[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-    ftpConnection.controlSocket.Adopt(pair[0]);
+    connection.controlSocket.Adopt(pair[0]);
     const int port = Listen(AnonymousSession("257 \"/\"\r\n"));
 
-    EXPECT_EQ(OpenSession("127.0.0.1", "anonymous", std::string("me@home"), std::nullopt, port, false), CONNECT_OK);
-    EXPECT_TRUE(ftpConnection.controlSocket.IsOpen());
+    EXPECT_EQ(OpenSession(connection, "127.0.0.1", "anonymous", std::string("me@home"), std::nullopt, port, false), CONNECT_OK);
+    EXPECT_TRUE(connection.controlSocket.IsOpen());
     // The far end sees the end of data once the stale end is closed.
     char byte;
     EXPECT_EQ(recv(pair[1], &byte, 1, MSG_DONTWAIT), 0) << "the old control socket is still open";
@@ -404,17 +404,17 @@ TEST_F(SessionTest, NewConnectClosesAnOpenControlSocket) {
 TEST_F(SessionTest, SiteWithoutAddressFails) {
     SiteNode site;
     site.Port = 2121;
-    EXPECT_EQ(ConnectSite(site), CONNECT_FAILED);
+    EXPECT_EQ(ConnectSite(connection, site), CONNECT_FAILED);
     EXPECT_EQ(remoteSession.currentPort, 2121);
     site.SiteAddress = "  ";
-    EXPECT_EQ(ConnectSite(site), CONNECT_FAILED);
+    EXPECT_EQ(ConnectSite(connection, site), CONNECT_FAILED);
 }
 
 TEST_F(SessionTest, ConnectTimeOutEndsInServiceNotAvailable) {
     SetConnectTimeoutMs(200);
     SilentListener silent;
 
-    EXPECT_EQ(OpenSession("127.0.0.1", "anonymous", std::nullopt, std::nullopt, silent.Port(), false),
+    EXPECT_EQ(OpenSession(connection, "127.0.0.1", "anonymous", std::nullopt, std::nullopt, silent.Port(), false),
               CONNECT_FAILED);
     EXPECT_EQ(Logged(), (std::vector<std::string>{"Sending login...", "Service not available."}));
 }
@@ -432,11 +432,11 @@ TEST_F(SessionTest, CancelInTheConnectWindow) {
     // Window input that has arrived once the wait starts.
     SetWaitHooks({.hasPendingInput = [] { return true; }, .sleep = nullptr});
 
-    const int result = OpenSession("127.0.0.1", "anonymous", std::nullopt, std::nullopt, silent.Port(), false);
+    const int result = OpenSession(connection, "127.0.0.1", "anonymous", std::nullopt, std::nullopt, silent.Port(), false);
     SetWaitHooks({});
     EXPECT_EQ(result, CONNECT_CANCELLED);
     EXPECT_TRUE(cancelAsked);
-    EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
+    EXPECT_FALSE(connection.controlSocket.IsOpen());
 }
 
 bool AbortOnWindowInput(uint32_t signals) { return (signals & SIG_WINDOW) != 0; }
@@ -469,13 +469,13 @@ TEST_F(SessionTest, AnAbortEndsTheGreetingWaitAtOnce) {
         windowInput = false;
         SetWaitHooks({.hasPendingInput = [] { return windowInput; }, .sleep = &UserActsDuringLongWaits});
 
-        const int result = OpenSession("127.0.0.1", "anonymous", std::nullopt, std::nullopt, mute.Port(), false);
+        const int result = OpenSession(connection, "127.0.0.1", "anonymous", std::nullopt, std::nullopt, mute.Port(), false);
         SetWaitHooks({});
         SetReplyTimeoutMs(kReplyTimeoutMs);
         SetConnectTimeoutMs(kConnectTimeoutMs);
         EXPECT_EQ(result, CONNECT_FAILED);
-        EXPECT_FALSE(ftpConnection.controlSocket.IsOpen());
-        EXPECT_FALSE(ftpConnection.connected);
+        EXPECT_FALSE(connection.controlSocket.IsOpen());
+        EXPECT_FALSE(connection.connected);
         EXPECT_TRUE(UserAbortRequested());
         ClearUserAbort();
         EXPECT_EQ(PeekBreaks(BREAK_C), 0u);

@@ -28,7 +28,8 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
         close(peer);
     });
     std::vector<std::string> lines;
-    while (const std::optional<std::string_view> line = ReadDataLine(local)) lines.emplace_back(*line);
+    std::string text;
+    while (const std::optional<std::string_view> line = ReadDataLine(local, text)) lines.emplace_back(*line);
     writer.join();
     return lines;
 }
@@ -74,7 +75,8 @@ TEST(ReadDataLine, SilentConnectionEndsAtTheTimeLimit) {
     int peer = fds[1];
     SetReplyTimeoutMs(200);
     SendAll(peer, "half");
-    EXPECT_FALSE(ReadDataLine(local).has_value());
+    std::string text;
+    EXPECT_FALSE(ReadDataLine(local, text).has_value());
     SetReplyTimeoutMs(kReplyTimeoutMs);
     close(peer);
 }
@@ -99,10 +101,11 @@ TEST(ReadDataLine, ALineWithoutEndStopsTheReading) {
         shutdown(peer, SHUT_WR);
     });
     DataLineEnd why = DataLineEnd::Closed;
-    EXPECT_EQ(ReadDataLine(local, why).value_or("none"), "first");
+    std::string text;
+    EXPECT_EQ(ReadDataLine(local, text, why).value_or("none"), "first");
     // A line of exactly the limit, its CR included, is still a line.
-    EXPECT_EQ(ReadDataLine(local, why).value_or("none"), std::string(kReplyTextMax, 'a'));
-    EXPECT_FALSE(ReadDataLine(local, why).has_value());
+    EXPECT_EQ(ReadDataLine(local, text, why).value_or("none"), std::string(kReplyTextMax, 'a'));
+    EXPECT_FALSE(ReadDataLine(local, text, why).has_value());
     EXPECT_EQ(why, DataLineEnd::TooLong);
     local.Close();  // the writer's sends fail now
     writer.join();

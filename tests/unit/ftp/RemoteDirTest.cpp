@@ -33,10 +33,10 @@ class ChangeDirTable : public ControlConnectionTest, public ::testing::WithParam
 TEST_P(ChangeDirTable, Dialogue) {
     const ChangeDirCase& c = GetParam();
     Serve(Answering(c.replies));
-    ftpConnection.connected = true;
+    connection.connected = true;
     remoteSession.remoteDir = "unchanged";
 
-    EXPECT_EQ(ChangeRemoteDir(c.dir), c.result);
+    EXPECT_EQ(ChangeRemoteDir(connection, c.dir), c.result);
     EXPECT_EQ(remoteSession.remoteDir, c.remoteDir);
     EXPECT_EQ(ClientSent(), c.dialogue);
 }
@@ -76,9 +76,9 @@ using ParentDirTest = ControlConnectionTest;
 TEST_F(ParentDirTest, WorkingMethodIsRemembered) {
     Serve(Answering({"200 ok", "502 CDUP not implemented", "250 ok", "257 \"/a\"", "200 ok", "250 ok", "257 \"/\""}));
 
-    EXPECT_EQ(ChangeRemoteDir(".."), 0);
+    EXPECT_EQ(ChangeRemoteDir(connection, ".."), 0);
     EXPECT_EQ(remoteSession.cdupMethod, CDUP_XCUP);
-    EXPECT_EQ(ChangeRemoteDir(".."), 0);
+    EXPECT_EQ(ChangeRemoteDir(connection, ".."), 0);
     EXPECT_EQ(remoteSession.remoteDir, "/");
     EXPECT_EQ(ClientSent(), "NOOP\r\nCDUP\r\nXCUP\r\nPWD\r\nNOOP\r\nXCUP\r\nPWD\r\n");
 }
@@ -87,7 +87,7 @@ TEST_F(ParentDirTest, RememberedMethodRefusedStartsTheChainAgain) {
     remoteSession.cdupMethod = CDUP_XCUP;
     Serve(Answering({"200 ok", "500 ?", "250 ok", "257 \"/\""}));
 
-    EXPECT_EQ(ChangeRemoteDir(".."), 0);
+    EXPECT_EQ(ChangeRemoteDir(connection, ".."), 0);
     EXPECT_EQ(remoteSession.cdupMethod, CDUP_CDUP);
     EXPECT_EQ(ClientSent(), "NOOP\r\nXCUP\r\nCDUP\r\nPWD\r\n");
 }
@@ -96,7 +96,7 @@ TEST_F(ParentDirTest, NoWayUpForgetsTheMethod) {
     remoteSession.cdupMethod = CDUP_CWD_DOTDOT;
     Serve(Answering({"200 ok", "500 ?", "500 ?", "500 ?", "500 ?"}));
 
-    EXPECT_EQ(ChangeRemoteDir(".."), 0);
+    EXPECT_EQ(ChangeRemoteDir(connection, ".."), 0);
     EXPECT_EQ(remoteSession.cdupMethod, CDUP_UNKNOWN);
 }
 
@@ -115,9 +115,9 @@ protected:
 TEST_F(RemoteCommandsTest, DeleteSendsTheNameAsData) {
     Serve(Answering({"250 gone", "550 busy", "250 gone"}));
 
-    EXPECT_EQ(RemoteDelete("100% off %s.lha", DeleteCommandFor(false)), 1);
-    EXPECT_EQ(RemoteDelete("locked", "DELE"), 0);
-    EXPECT_EQ(RemoteDelete("old dir", DeleteCommandFor(true)), 1);
+    EXPECT_EQ(RemoteDelete(connection, "100% off %s.lha", DeleteCommandFor(false)), 1);
+    EXPECT_EQ(RemoteDelete(connection, "locked", "DELE"), 0);
+    EXPECT_EQ(RemoteDelete(connection, "old dir", DeleteCommandFor(true)), 1);
     EXPECT_EQ(reported, std::vector<std::string>{"Delete failed!\nlocked: The server said: 550 busy"});
     EXPECT_EQ(ClientSent(), "DELE 100% off %s.lha\r\nDELE locked\r\nRMD old dir\r\n");
 }
@@ -125,8 +125,8 @@ TEST_F(RemoteCommandsTest, DeleteSendsTheNameAsData) {
 TEST_F(RemoteCommandsTest, RenameStopsAtARefusedRnfr) {
     Serve(Answering({"350 ready", "250 ok", "550 no such file"}));
 
-    EXPECT_TRUE(RenameRemoteEntry("a%d", "b%n"));
-    EXPECT_FALSE(RenameRemoteEntry("missing", "x"));
+    EXPECT_TRUE(RenameRemoteEntry(connection, "a%d", "b%n"));
+    EXPECT_FALSE(RenameRemoteEntry(connection, "missing", "x"));
     EXPECT_EQ(reported, std::vector<std::string>{"Couldn't rename file.\nmissing: The server said: 550 no such file"});
     EXPECT_EQ(ClientSent(), "RNFR a%d\r\nRNTO b%n\r\nRNFR missing\r\n");
 }
@@ -134,15 +134,15 @@ TEST_F(RemoteCommandsTest, RenameStopsAtARefusedRnfr) {
 TEST_F(RemoteCommandsTest, RefusedRntoIsReported) {
     Serve(Answering({"350 ready", "553 not allowed"}));
 
-    EXPECT_FALSE(RenameRemoteEntry("a", "b"));
+    EXPECT_FALSE(RenameRemoteEntry(connection, "a", "b"));
     EXPECT_EQ(reported, std::vector<std::string>{"Couldn't rename file.\nb: The server said: 553 not allowed"});
 }
 
 TEST_F(RemoteCommandsTest, MakeDirectory) {
     Serve(Answering({"257 \"/new%s\" created", "550 exists"}));
 
-    EXPECT_TRUE(MakeRemoteDirNamed("new%s"));
-    EXPECT_FALSE(MakeRemoteDirNamed("new%s"));
+    EXPECT_TRUE(MakeRemoteDirNamed(connection, "new%s"));
+    EXPECT_FALSE(MakeRemoteDirNamed(connection, "new%s"));
     EXPECT_EQ(reported, std::vector<std::string>{"Couldn't create directory!\nnew%s: The server said: 550 exists"});
     EXPECT_EQ(ClientSent(), "MKD new%s\r\nMKD new%s\r\n");
 }
@@ -150,9 +150,9 @@ TEST_F(RemoteCommandsTest, MakeDirectory) {
 TEST_F(RemoteCommandsTest, RawCommandIsSentAsTyped) {
     Serve(Answering({"200 ok", "500 what"}));
 
-    EXPECT_EQ(ClassDigit(SendRawCommand("SITE CHMOD 644 %s%n")), 2);
-    EXPECT_EQ(ClassDigit(SendRawCommand("SITE x\r\nDELE y")), 5) << "a second command is never smuggled in";
-    EXPECT_EQ(ftpConnection.replyCode, -1);
+    EXPECT_EQ(ClassDigit(SendRawCommand(connection, "SITE CHMOD 644 %s%n")), 2);
+    EXPECT_EQ(ClassDigit(SendRawCommand(connection, "SITE x\r\nDELE y")), 5) << "a second command is never smuggled in";
+    EXPECT_EQ(connection.replyCode, -1);
     EXPECT_EQ(ClientSent(), "SITE CHMOD 644 %s%n\r\n");
 }
 

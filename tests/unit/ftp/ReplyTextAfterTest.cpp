@@ -24,13 +24,13 @@ void PrintTo(const AfterCase& c, std::ostream* os) { *os << c.name; }
 
 class ReplyTextAfterTable : public ::testing::TestWithParam<AfterCase> {
 protected:
-    void TearDown() override { ftpConnection.replyText.clear(); }
+    ControlConnection connection;
 };
 
 TEST_P(ReplyTextAfterTable, TakesTheTextAfterTheCharacter) {
     const AfterCase& c = GetParam();
-    ftpConnection.replyText = c.replyText;
-    EXPECT_EQ(ReplyTextAfter(c.c, "Connect failed."), c.expected);
+    connection.replyText = c.replyText;
+    EXPECT_EQ(ReplyTextAfter(connection, c.c, "Connect failed."), c.expected);
 }
 
 const AfterCase kAfterCases[] = {
