@@ -15,7 +15,7 @@
 
 #include "DriverLogin.h"
 #include "ftp/FtpConnection.h"
-#include "listing/ReadDirectory.h"
+#include "listing/fetch/ReadDirectory.h"
 #include "settings/Settings.h"
 
 using namespace vorlix;
