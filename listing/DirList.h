@@ -30,7 +30,6 @@ public:
     // when memory runs out.
     ListRow& Append(DirEntry&& entry);
     // Takes over every entry of `entries`, which rows of this list point at.
-    // Throws std::bad_alloc only when the list keeps entries already.
     void AdoptEntries(EntryStore&& entries) { entries_.Adopt(std::move(entries)); }
     // Gives up every entry; the rows that point at them must go with the
     // list that adopts them.

@@ -89,7 +89,6 @@ std::unique_ptr<DirList> ResortList(std::unique_ptr<DirList> list, const SortOrd
         OrderRows(sorted->rows, order);
     });
     if (!made) return list;
-    // Into a list that keeps none yet: cannot run out of memory.
     sorted->AdoptEntries(std::move(*list).TakeEntries());
     sorted->order = order;
     return sorted;
