@@ -25,8 +25,7 @@ void ExpectNamesAt(const std::vector<DirEntry*>& kept, const std::string& prefix
 }
 
 TEST(EntryStore, EntriesKeepTheirPlaceAsTheStoreGrowsMovesAndIsAdopted) {
-    // Around the block sizes: one entry, a full first block, one past it,
-    // and many blocks.
+    // One entry, a few, and a long listing's worth.
     for (const size_t count : {size_t{1}, size_t{8}, size_t{9}, size_t{5000}}) {
         SCOPED_TRACE(count);
         EntryStore store;
@@ -39,8 +38,7 @@ TEST(EntryStore, EntriesKeepTheirPlaceAsTheStoreGrowsMovesAndIsAdopted) {
         EXPECT_EQ(store.Count(), 0u);
         ExpectNamesAt(kept, "long entry name ");
 
-        // Into a store that holds entries of its own, whose last block is
-        // only partly used.
+        // Into a store that holds entries of its own and keeps more after.
         EntryStore other;
         std::vector<DirEntry*> own;
         for (size_t i = 0; i < 3; ++i) own.push_back(&other.Keep(Named("own entry name " + std::to_string(i))));
