@@ -1,11 +1,10 @@
 #include "aminet/AminetList.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
 
 #include "aminet/AdtLine.h"
 #include "aminet/AminetOrder.h"
+#include "listing/OutOfMemory.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 
@@ -22,31 +21,27 @@ bool AnyRowVisible(const DirList& list) {
 }  // namespace
 
 int AddAdtEntry(DirList& list, std::string_view line, AdtReading& reading) {
-    try {
+    // An entry kept without its row is only freed with the list.
+    const bool added = WithinMemory([&] {
         const AdtLine adt = ParseAdtLine(line);
-        std::unique_ptr<DirEntry> entry =
-            NewDirEntry(adt.name, std::nullopt, adt.directory, adt.description, MODE_FILE, adt.size);
-        if (!entry) return 1;
-        entry->adtFlags = ADT_INDEX_ENTRY | (adt.stamp > reading.lastVisit ? ADT_NEW : 0);
-        entry->adtTime = adt.stamp;
-        entry->readmeCut = adt.readmeCut;
-        entry->readmeSize = adt.readmeSize;
+        DirEntry& entry = list.Keep(MakeDirEntry(adt.name, std::nullopt, adt.directory, adt.description, MODE_FILE, adt.size));
+        entry.adtFlags = ADT_INDEX_ENTRY | (adt.stamp > reading.lastVisit ? ADT_NEW : 0);
+        entry.adtTime = adt.stamp;
+        entry.readmeCut = adt.readmeCut;
+        entry.readmeSize = adt.readmeSize;
 
         ListRow row;
-        row.userData = entry.get();
-        row.hidden = (entry->adtFlags & ADT_NEW) == 0 && !reading.showAll;
+        row.userData = &entry;
+        row.hidden = (entry.adtFlags & ADT_NEW) == 0 && !reading.showAll;
         if (reading.hide != nullptr && reading.hide->Matches(adt.directory)) {
             row.hidden = true;
-            entry->adtFlags |= ADT_HIDDEN_BY_PATTERN;
+            entry.adtFlags |= ADT_HIDDEN_BY_PATTERN;
         }
-        const size_t at = AdtInsertPosition(list, *entry, reading.sortMode);
+        const size_t at = AdtInsertPosition(list, entry, reading.sortMode);
         list.rows.insert(list.rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
-        entry.release();
         reading.newest = std::max(reading.newest, adt.stamp);
-        return 0;
-    } catch (const std::bad_alloc&) {
-        return 1;
-    }
+    });
+    return added ? 0 : 1;
 }
 
 ListRow NewMessageRow() {

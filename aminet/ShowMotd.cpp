@@ -1,9 +1,8 @@
 #include "aminet/ShowMotd.h"
 
-#include <memory>
-
 #include "aminet/AminetIndex.h"
 #include "ftp/TransferType.h"
+#include "listing/OutOfMemory.h"
 #include "settings/Settings.h"
 #include "transfer/Downloads.h"
 #include "transfer/Viewing.h"
@@ -17,13 +16,12 @@ constexpr const char* kShownMotd = "T:aminet-motd";
 
 void ShowMotd(const TransferContext& context) {
     if (!settings.ShowMOTD || aminetMotdStamp <= settings.LastAMOTD) return;
-    std::unique_ptr<DirEntry> entry =
-        NewDirEntry(kAminetMotdPath, std::nullopt, std::nullopt, std::nullopt, MODE_FILE, 0);
-    if (!entry) return;
     DirList motd;
-    motd.rows.push_back(NewEntryRow(entry.get()));
-    entry.release();  // the list owns it now
-    motd.rows.back().tagged = true;
+    const bool made = WithinMemory([&] {
+        motd.Append(MakeDirEntry(kAminetMotdPath, std::nullopt, std::nullopt, std::nullopt, MODE_FILE, 0)).tagged =
+            true;
+    });
+    if (!made) return;
     if (DownloadEntries(motd, kViewDrawer, TRANSFER_ASCII, context) != BATCH_DONE) return;
     ViewFile(kShownMotd, context);
     settings.LastAMOTD = aminetMotdStamp;

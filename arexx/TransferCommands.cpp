@@ -10,6 +10,7 @@
 #include "listing/DirEntry.h"
 #include "listing/DirList.h"
 #include "listing/FileListView.h"
+#include "listing/OutOfMemory.h"
 #include "platform/AmigaPath.h"
 #include "transfer/Downloads.h"
 #include "transfer/Uploads.h"
@@ -37,17 +38,18 @@ int64_t ListedSize(const std::string& name) {
 }
 
 // One tagged row per name, each a regular file (remote files in the current
-// directory, or local paths for an upload), of the size `sizeOf` gives.
+// directory, or local paths for an upload), of the size `sizeOf` gives;
+// null when memory runs out.
 std::unique_ptr<DirList> TaggedFiles(const std::vector<std::string>& names, int64_t (*sizeOf)(const std::string&)) {
     auto list = std::make_unique<DirList>();
-    for (const std::string& name : names) {
-        std::unique_ptr<DirEntry> entry = NewDirEntry(name, {}, {}, {}, MODE_FILE, sizeOf(name));
-        if (!entry) return nullptr;
-        ListRow row = NewEntryRow(entry.release());
-        row.tagged = true;
-        row.hidden = false;
-        list->rows.push_back(std::move(row));
-    }
+    const bool made = WithinMemory([&] {
+        for (const std::string& name : names) {
+            ListRow& row = list->Append(MakeDirEntry(name, {}, {}, {}, MODE_FILE, sizeOf(name)));
+            row.tagged = true;
+            row.hidden = false;
+        }
+    });
+    if (!made) return nullptr;
     return list;
 }
 

@@ -33,11 +33,8 @@ std::unique_ptr<DirList> Listing(size_t count) {
     list->rows.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const bool directory = i % 10 == 0;
-        DirEntry* entry = NewDirEntry("file-" + std::to_string(i) + (directory ? "" : ".lha"), "Jan  5 12:34",
-                                      "owner", "group", directory ? MODE_DIRECTORY : MODE_FILE,
-                                      static_cast<int64_t>(i) * 1000)
-                              .release();
-        list->rows.push_back(NewEntryRow(entry));
+        list->Append(MakeDirEntry("file-" + std::to_string(i) + (directory ? "" : ".lha"), "Jan  5 12:34", "owner",
+                                  "group", directory ? MODE_DIRECTORY : MODE_FILE, static_cast<int64_t>(i) * 1000));
     }
     return list;
 }

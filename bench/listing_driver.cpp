@@ -15,7 +15,7 @@
 
 #include "DriverLogin.h"
 #include "ftp/ControlConnection.h"
-#include "listing/ReadDirectory.h"
+#include "listing/fetch/ReadDirectory.h"
 #include "settings/Settings.h"
 
 using namespace vorlix;

@@ -67,10 +67,9 @@ std::unique_ptr<DirList> MakeList(size_t entries) {
     for (size_t i = 0; i < entries; ++i) {
         std::snprintf(name, sizeof name, "file-%07zu.lha", i);
         const uint32_t mode = i % 10 == 0 ? MODE_DIRECTORY : MODE_FILE;
-        list->rows.push_back(NewEntryRow(NewDirEntry(name, "Jan  5 12:34", std::string_view("ftp"),
+        list->Append(MakeDirEntry(name, "Jan  5 12:34", std::string_view("ftp"),
                                                      std::string_view("ftp"), mode,
-                                                     static_cast<int64_t>(i * 1237 % 100000000))
-                                             .release()));
+                                                     static_cast<int64_t>(i * 1237 % 100000000)));
     }
     return list;
 }

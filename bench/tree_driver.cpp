@@ -16,7 +16,7 @@
 #include "ftp/ControlConnection.h"
 #include "ftp/RemoteDir.h"
 #include "listing/ListOrder.h"
-#include "listing/ReadDirectory.h"
+#include "listing/fetch/ReadDirectory.h"
 #include "settings/Settings.h"
 #include "transfer/BatchHooks.h"
 #include "transfer/Downloads.h"

@@ -11,9 +11,10 @@
 # of a lower layer that it must reach only through that layer's functions.
 
 # Folders that are layers of their own, longest first so that ui/toolkit/qt
-# is not taken for ui/toolkit or ui.
+# is not taken for ui/toolkit or ui, nor listing/fetch for listing.
 set(VORLIX_LAYER_FOLDERS
   ui/toolkit/headless ui/toolkit/qt ui/toolkit
+  listing/fetch
   platform settings ftp listing transfer aminet core arexx ui tools)
 
 # vorlix_layer(<target> FOLDERS <folder>... [DEPENDS <layer target>...]

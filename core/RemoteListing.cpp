@@ -1,13 +1,13 @@
 #include "core/RemoteListing.h"
 
 #include <memory>
-#include <new>
 
 #include "core/ServicePort.h"
 #include "core/SessionState.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
-#include "listing/ReadDirectory.h"
+#include "listing/OutOfMemory.h"
+#include "listing/fetch/ReadDirectory.h"
 #include "settings/Settings.h"
 #include "settings/SortMode.h"
 
@@ -27,12 +27,9 @@ SortOrder ListingOrder() {
 }
 
 void ResortRowsInPlace(DirList& list, const SortOrder& order) {
+    // Only the rows move; the entries stay with `list`.
     std::unique_ptr<DirList> sorted;
-    try {
-        sorted = std::make_unique<DirList>();
-    } catch (const std::bad_alloc&) {
-        return;  // left in its old order
-    }
+    if (!WithinMemory([&] { sorted = std::make_unique<DirList>(); })) return;  // left in its old order
     sorted->rows = std::move(list.rows);
     sorted->order = list.order;
     sorted = ResortList(std::move(sorted), order);

@@ -16,7 +16,7 @@
 #include "ftp/RemoteDir.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
-#include "listing/ReadDirectory.h"
+#include "listing/fetch/ReadDirectory.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"

@@ -1,8 +1,8 @@
 #include "listing/DirCache.h"
 
 #include <algorithm>
-#include <new>
 
+#include "listing/OutOfMemory.h"
 #include "settings/Settings.h"
 
 namespace vorlix {
@@ -31,11 +31,8 @@ void DirCache::Store(std::unique_ptr<DirList> list, std::string_view path) {
         const size_t capacity = std::max<size_t>(settings.CacheSize, 1);
         if (nodes_.size() >= capacity) nodes_.pop_back();
     }
-    try {
-        nodes_.push_front(Node{std::string(path), std::move(list)});
-    } catch (const std::bad_alloc&) {
-        // Not cached; the list stays with whoever shows it.
-    }
+    // Out of memory: not cached; the list stays with whoever shows it.
+    WithinMemory([&] { nodes_.push_front(Node{std::string(path), std::move(list)}); });
     LabelsChanged();
 }
 

@@ -1,30 +1,22 @@
 #include "listing/DirEntry.h"
 
-#include <new>
-
 namespace vorlix {
 
 namespace {
 CompactText Copy(OptionalText text) { return text ? CompactText(*text) : CompactText(); }
 }  // namespace
 
-std::unique_ptr<DirEntry> NewDirEntry(std::string_view name, OptionalText date, OptionalText owner,
-                                      OptionalText group, uint32_t mode, int64_t size) {
-    try {
-        auto entry = std::make_unique<DirEntry>();
-        entry->name = name;
-        entry->date = Copy(date);
-        entry->owner = Copy(owner);
-        entry->group = Copy(group);
-        entry->mode = mode;
-        entry->size = size;
-        return entry;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+DirEntry MakeDirEntry(std::string_view name, OptionalText date, OptionalText owner, OptionalText group,
+                      uint32_t mode, int64_t size) {
+    DirEntry entry;
+    entry.name = name;
+    entry.date = Copy(date);
+    entry.owner = Copy(owner);
+    entry.group = Copy(group);
+    entry.mode = mode;
+    entry.size = size;
+    return entry;
 }
-
-void FreeDirEntry(DirEntry* entry) { delete entry; }
 
 std::string LinkName(std::string_view name) {
     // The arrow's blank comes first, so its '-' is never the name's first

@@ -2,7 +2,6 @@
 // One entry of a remote directory listing (or of the Aminet index) and the
 // two tests on its mode that the file list and the transfers use.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,10 +48,10 @@ static_assert(sizeof(DirEntry) <= 112);
 
 using OptionalText = std::optional<std::string_view>;
 
-// A new entry with copies of the texts; null when memory runs out.
-std::unique_ptr<DirEntry> NewDirEntry(std::string_view name, OptionalText date, OptionalText owner,
-                                      OptionalText group, uint32_t mode, int64_t size);
-void FreeDirEntry(DirEntry* entry);
+// An entry with copies of the texts, for a list to keep (DirList::Keep).
+// Throws std::bad_alloc when memory runs out.
+DirEntry MakeDirEntry(std::string_view name, OptionalText date, OptionalText owner, OptionalText group,
+                      uint32_t mode, int64_t size);
 
 // Block devices and sockets carry the directory bit too: the file list shows
 // and sorts them as directories.

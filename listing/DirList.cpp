@@ -1,6 +1,7 @@
 #include "listing/DirList.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
@@ -10,12 +11,27 @@
 
 namespace vorlix {
 
-DirList::~DirList() {
-    for (ListRow& row : rows) FreeDirEntry(static_cast<DirEntry*>(row.userData));
+ListRow& DirList::Append(DirEntry&& entry) {
+    // A row that cannot be added leaves its entry kept but unused until the
+    // list goes.
+    return rows.emplace_back(NewEntryRow(&Keep(std::move(entry))));
 }
 
-void DirList::ReleaseEntries() {
-    for (ListRow& row : rows) row.userData = nullptr;
+void DirList::ForgetEntry(size_t index) {
+    if (DirEntry* entry = Entry(index)) *entry = DirEntry{};
+    rows[index].userData = nullptr;
+}
+
+std::optional<DirEntry> DirList::TakeRow(size_t index) {
+    std::optional<DirEntry> taken;
+    if (DirEntry* entry = Entry(index)) taken.emplace(std::move(*entry));
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(index));
+    return taken;
+}
+
+void DirList::Clear() noexcept {
+    rows.clear();
+    entries_.Clear();
 }
 
 bool IsDotFileName(std::string_view name) { return !name.empty() && name[0] == '.'; }

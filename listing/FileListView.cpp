@@ -42,9 +42,7 @@ void DetachDirList() {
 
 void RemoveFileListRow(size_t index) {
     if (!fileList || index >= fileList->rows.size()) return;
-    DirEntry* entry = fileList->Entry(index);
-    fileList->rows[index].userData = nullptr;
-    FreeDirEntry(entry);
+    fileList->ForgetEntry(index);
     if (!view.removeRow || !view.removeRow(*fileList, index))
         fileList->rows.erase(fileList->rows.begin() + static_cast<std::ptrdiff_t>(index));
 }

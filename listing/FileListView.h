@@ -47,7 +47,7 @@ void ShowDirListTags();
 // The view lets go of `fileList` while it is being changed.
 void DetachDirList();
 // Takes row `index` out of `fileList` (and out of the view showing it) and
-// frees its entry.
+// frees its entry's texts.
 void RemoveFileListRow(size_t index);
 
 // Empties the cache. Without `all` ("Clear dir-cache") the shown list

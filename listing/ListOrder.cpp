@@ -1,12 +1,13 @@
 #include "listing/ListOrder.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "listing/OrderKeys.h"
+#include "listing/OutOfMemory.h"
 #include "platform/AsciiText.h"
 
 namespace vorlix {
@@ -67,16 +68,12 @@ void OrderRows(RowList& rows, const SortOrder& order) {
 
 bool AddEntry(DirList& list, std::string_view name, OptionalText date, OptionalText owner, OptionalText group,
               uint32_t mode, int64_t size, const SortOrder& order) {
-    std::unique_ptr<DirEntry> entry = NewDirEntry(name, date, owner, group, mode, size);
-    if (!entry) return false;
-    try {
-        const size_t at = InsertPosition(list, *entry, order);
-        list.rows.insert(list.rows.begin() + static_cast<ptrdiff_t>(at), NewEntryRow(entry.get()));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    entry.release();  // the row owns it now
-    return true;
+    // An entry kept without its row is only freed with the list.
+    return WithinMemory([&] {
+        DirEntry& entry = list.Keep(MakeDirEntry(name, date, owner, group, mode, size));
+        const size_t at = InsertPosition(list, entry, order);
+        list.rows.insert(list.rows.begin() + static_cast<ptrdiff_t>(at), NewEntryRow(&entry));
+    });
 }
 
 std::unique_ptr<DirList> ResortList(std::unique_ptr<DirList> list, const SortOrder& order) {
@@ -85,16 +82,14 @@ std::unique_ptr<DirList> ResortList(std::unique_ptr<DirList> list, const SortOrd
         return list;
     }
     std::unique_ptr<DirList> sorted;
-    try {
+    const bool made = WithinMemory([&] {
         sorted = std::make_unique<DirList>();
         sorted->rows.reserve(list->rows.size());
         for (size_t i = 0; i < list->rows.size(); ++i) sorted->rows.push_back(NewEntryRow(list->Entry(i)));
         OrderRows(sorted->rows, order);
-    } catch (const std::bad_alloc&) {
-        if (sorted) sorted->ReleaseEntries();  // they still belong to the old rows
-        return list;
-    }
-    list->ReleaseEntries();
+    });
+    if (!made) return list;
+    sorted->AdoptEntries(std::move(*list).TakeEntries());
     sorted->order = order;
     return sorted;
 }

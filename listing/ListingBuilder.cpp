@@ -1,12 +1,10 @@
 #include "listing/ListingBuilder.h"
 
-#include <new>
+#include <utility>
+
+#include "listing/OutOfMemory.h"
 
 namespace vorlix {
-
-ListingBuilder::~ListingBuilder() {
-    for (DirEntry* entry : keys_.Entries()) FreeDirEntry(entry);
-}
 
 bool ListingBuilder::Add(std::string_view name, OptionalText date, OptionalText owner, OptionalText group,
                          uint32_t mode, int64_t size) {
@@ -14,20 +12,17 @@ bool ListingBuilder::Add(std::string_view name, OptionalText date, OptionalText 
         full_ = true;
         return true;
     }
-    std::unique_ptr<DirEntry> entry = NewDirEntry(name, date, owner, group, mode, size);
-    if (!entry) return false;
-    try {
-        keys_.Add(entry.get(), HiddenByDotFileRule(*entry));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    entry.release();  // the keys hold it until a row owns it
-    return true;
+    // An entry kept without its key is only freed with the others.
+    return WithinMemory([&] {
+        DirEntry& entry = entries_.Keep(MakeDirEntry(name, date, owner, group, mode, size));
+        keys_.Add(&entry, HiddenByDotFileRule(entry));
+    });
 }
 
 std::unique_ptr<DirList> ListingBuilder::Finish() {
     auto done = std::make_unique<DirList>();
     done->rows = keys_.TakeOrderedRows();
+    done->AdoptEntries(std::move(entries_));
     done->order = order_;
     keys_ = OrderKeys(order_);
     full_ = false;

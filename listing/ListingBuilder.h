@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "listing/DirList.h"
+#include "listing/EntryStore.h"
 #include "listing/ListOrder.h"
 #include "listing/OrderKeys.h"
 
@@ -23,7 +24,6 @@ public:
         : order_(order), keys_(order), maxEntries_(maxEntries) {}
     ListingBuilder(const ListingBuilder&) = delete;
     ListingBuilder& operator=(const ListingBuilder&) = delete;
-    ~ListingBuilder();
 
     // False, adding nothing, when memory runs out. True, adding nothing,
     // once the listing is full.
@@ -37,7 +37,8 @@ public:
 
 private:
     SortOrder order_;
-    OrderKeys keys_;  // holds the entries until Finish gives them to rows
+    EntryStore entries_;  // until Finish gives them to the list
+    OrderKeys keys_;
     size_t maxEntries_;
     bool full_ = false;
 };

@@ -90,10 +90,4 @@ RowList OrderKeys::TakeOrderedRows() {
     return rows;
 }
 
-std::vector<DirEntry*> OrderKeys::Entries() const {
-    std::vector<DirEntry*> entries(keys_.size());
-    for (const Key& key : keys_) entries[key.index] = key.entry;
-    return entries;
-}
-
 }  // namespace vorlix

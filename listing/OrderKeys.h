@@ -24,8 +24,6 @@ public:
     size_t Count() const { return keys_.size(); }
     // The rows in order, untagged; the keys are used up.
     RowList TakeOrderedRows();
-    // The entries added so far, in arrival order.
-    std::vector<DirEntry*> Entries() const;
 
 private:
     struct Key {

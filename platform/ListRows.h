@@ -26,7 +26,7 @@ struct ListRow {
     bool hidden = false;          // kept in the list, not shown
     bool readOnly = false;        // cannot be selected
     bool emphasised = false;      // drawn in the emphasis pen (a directory)
-    void* userData = nullptr;     // the program's own pointer (a directory entry)
+    void* userData = nullptr;     // the program's own pointer (a directory entry); never owned by the row
 };
 
 using RowList = std::vector<ListRow>;

@@ -12,7 +12,7 @@
 #include "ftp/Transfer.h"
 #include "ftp/TransferType.h"
 #include "listing/ListOrder.h"
-#include "listing/ReadDirectory.h"
+#include "listing/fetch/ReadDirectory.h"
 #include "platform/Assign.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"

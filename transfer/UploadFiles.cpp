@@ -98,8 +98,7 @@ int UploadFiles(DirList& list, const char* remoteName, int mode, const TransferC
     if (BatchMainWindowOpen() && !OpenBatchWindow()) return BATCH_NO_WINDOW;
     bool asking = true;
     while (!list.rows.empty()) {
-        const std::unique_ptr<DirEntry> entry(list.Entry(0));
-        list.rows.erase(list.rows.begin());
+        const std::optional<DirEntry> entry = list.TakeRow(0);
         if (!entry) continue;
         const std::string name(FilePart(entry->name));
         const std::string local = ResolvePath(entry->name).value_or(entry->name);

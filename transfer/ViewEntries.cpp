@@ -42,8 +42,7 @@ std::optional<std::string> ViewPathFor(std::string_view remoteName) {
 // copies fetched for viewing, so an earlier copy is replaced without asking.
 bool FetchForViewing(const DirEntry& entry, int mode, const TransferContext& context) {
     DirList single;
-    single.rows.push_back(NewEntryRow(new DirEntry(entry)));
-    single.rows.back().tagged = true;
+    single.Append(DirEntry(entry)).tagged = true;
     return DownloadEntries(single, kViewDrawer, mode, context, true) == BATCH_DONE;
 }
 

@@ -6,7 +6,7 @@
 #include "ftp/RemoteDir.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
-#include "listing/ReadDirectory.h"
+#include "listing/fetch/ReadDirectory.h"
 #include "settings/Settings.h"
 #include "ui/FileListActions.h"
 #include "ui/MainWindow.h"

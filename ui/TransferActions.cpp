@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "core/SessionTransferContext.h"
 #include "listing/DirEntry.h"
 #include "listing/FileListView.h"
+#include "listing/OutOfMemory.h"
 #include "platform/AmigaPath.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
@@ -63,17 +63,12 @@ bool MayUpload(const std::string& name, int64_t localSize) {
 
 // A tagged row naming the local file `path`; false when it cannot be made.
 bool AddUpload(DirList& uploads, const std::string& path, int64_t size) {
-    std::unique_ptr<DirEntry> entry = NewDirEntry(path, std::nullopt, std::nullopt, std::nullopt, MODE_FILE, size);
-    if (!entry) return false;
-    ListRow row = EntryRow(entry.get(), false, false);
-    row.tagged = true;
-    try {
+    return WithinMemory([&] {
+        DirEntry& entry = uploads.Keep(MakeDirEntry(path, std::nullopt, std::nullopt, std::nullopt, MODE_FILE, size));
+        ListRow row = EntryRow(&entry, false, false);
+        row.tagged = true;
         uploads.rows.push_back(std::move(row));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    entry.release();  // the row owns it now
-    return true;
+    });
 }
 
 // The files chosen in `chosen` that are to be sent, in the requester's order.

@@ -2,14 +2,13 @@
 
 #include <sys/stat.h>
 
-#include <memory>
-#include <new>
 #include <optional>
 
 #include "core/Operation.h"
 #include "core/SessionQuery.h"
 #include "core/SessionTransferContext.h"
 #include "listing/DirEntry.h"
+#include "listing/OutOfMemory.h"
 #include "transfer/Uploads.h"
 #include "ui/FileListActions.h"
 #include "ui/MainWindow.h"
@@ -23,16 +22,12 @@ bool dropPending = false;
 void QueueUpload(const std::string& path) {
     struct stat st{};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    std::unique_ptr<DirEntry> entry =
-        NewDirEntry(path, std::nullopt, std::nullopt, std::nullopt, MODE_FILE, static_cast<int64_t>(st.st_size));
-    if (!entry) return;
-    try {
-        uploadQueue.rows.push_back(EntryRow(entry.get(), false, false));
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    entry.release();  // the row owns it now
-    dropPending = true;
+    const bool queued = WithinMemory([&] {
+        DirEntry& entry = uploadQueue.Keep(
+            MakeDirEntry(path, std::nullopt, std::nullopt, std::nullopt, MODE_FILE, static_cast<int64_t>(st.st_size)));
+        uploadQueue.rows.push_back(EntryRow(&entry, false, false));
+    });
+    if (queued) dropPending = true;
 }
 
 void HandleDrop(const std::vector<std::string>& files, bool idle) {
@@ -52,8 +47,7 @@ void UploadPendingDrops() {
         });
     }
     // A failed batch leaves the files after the failed one behind.
-    for (ListRow& row : uploadQueue.rows) FreeDirEntry(static_cast<DirEntry*>(row.userData));
-    uploadQueue.rows.clear();
+    uploadQueue.Clear();
 }
 
 }  // namespace vorlix

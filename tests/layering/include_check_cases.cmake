@@ -15,8 +15,14 @@ set(cases
   "vorlix_toolkit|ui/toolkit,platform|#include \"ui/toolkit/qt/QtBackend.h\"|fail"
   "vorlix_ui|ui,ui/toolkit,core,platform|#include \"ui/toolkit/Types.h\"|pass"
   "vorlix_ui|ui,ui/toolkit,core,platform|#include \"arexx/ScriptPort.h\"|fail"
-  "vorlix_listing|listing,ftp,settings,platform|#include \"platform/ListRows.h\"|pass"
-  "vorlix_listing|listing,ftp,settings,platform|#include \"ui/toolkit/ListView.h\"|fail"
+  "vorlix_listing|listing,settings,platform|#include \"platform/ListRows.h\"|pass"
+  "vorlix_listing|listing,settings,platform|#include \"ui/toolkit/ListView.h\"|fail"
+  # The parsers stand without the protocol engine; reading a listing off the
+  # data connection sits above both.
+  "vorlix_listing|listing,settings,platform|#include \"ftp/DataConnection.h\"|fail"
+  "vorlix_listing|listing,settings,platform|#include \"listing/fetch/ReadDirectory.h\"|fail"
+  "vorlix_listing_fetch|listing/fetch,listing,ftp,settings,platform|#include \"ftp/DataConnection.h\"|pass"
+  "vorlix_listing_fetch|listing/fetch,listing,ftp,settings,platform|#include \"listing/ListingLines.h\"|pass"
   # The protocol engine's record, hidden from the windows and scripts.
   "vorlix_ui|ui,ui/toolkit,core,ftp,platform|if (!ftpConnection.connected) return|fail|ftpConnection"
   "vorlix_arexx|arexx,core,ftp,platform|context.SetRc2(std::to_string(vorlix::ftpConnection.replyCode))|fail|ftpConnection"
@@ -27,7 +33,7 @@ set(cases
   "vorlix_ui|ui,ui/toolkit,core,ftp,platform|int ftpConnectionCount = myftpConnection|pass|ftpConnection"
   "vorlix_ftp|ftp,settings,platform|if (!ftpConnection.connected) return|pass"
 )
-set(folders "ui/toolkit/headless,ui/toolkit/qt,ui/toolkit,platform,settings,ftp,listing,core,arexx,ui")
+set(folders "ui/toolkit/headless,ui/toolkit/qt,ui/toolkit,listing/fetch,platform,settings,ftp,listing,core,arexx,ui")
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
 set(index 0)

@@ -113,8 +113,7 @@ TEST_F(AminetTransfersTest, UploadsGoToNew) {
     ASSERT_EQ(Connect(), SESSION_CONNECTED);
     const std::string local = temp_.Write("drawer/mine.lha", "my own upload");
     DirList upload;
-    upload.rows.push_back(
-        NewEntryRow(NewDirEntry(local, std::nullopt, std::nullopt, std::nullopt, MODE_FILE, 0).release()));
+    upload.Append(MakeDirEntry(local, std::nullopt, std::nullopt, std::nullopt, MODE_FILE, 0));
     EXPECT_EQ(UploadFiles(upload, nullptr, TRANSFER_BINARY, SessionTransferContext()), BATCH_DONE);
     EXPECT_EQ(FileText(temp_ / "root/new/mine.lha"), "my own upload");
     EXPECT_TRUE(Sent(Commands(), "STOR new/mine.lha"));

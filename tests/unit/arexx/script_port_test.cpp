@@ -301,9 +301,8 @@ TEST_F(ScriptPortRoundTrip, LongFileListIsStreamedWholeAndInTurn) {
     DirList list;
     for (size_t i = 0; i < kEntries; ++i) {
         const uint32_t mode = i % 10 == 0 ? MODE_DIRECTORY : MODE_FILE;
-        list.rows.push_back(NewEntryRow(
-            NewDirEntry("entry " + std::to_string(i) + (i == 7 ? "\\back\r\n" : ""), "Jan  5 12:34", {}, {},
-                        mode, static_cast<int64_t>(i) * 1000).release()));
+        list.Append(MakeDirEntry("entry " + std::to_string(i) + (i == 7 ? "\\back\r\n" : ""), "Jan  5 12:34", {}, {},
+                        mode, static_cast<int64_t>(i) * 1000));
     }
     fileList = &list;
     Send("GETATTR s FILELIST\nGETATTR t\n");

@@ -206,17 +206,16 @@ TEST_F(ScriptStateTest, FileListGivesEveryEntryOrJustACountOfNone) {
     EXPECT_EQ(none.variables.back().value, "0");
 
     DirList list;
-    list.rows.push_back(NewEntryRow(NewDirEntry("pub", "Jan  5 12:34", {}, {}, 0x41ed, 512).release()));
-    list.rows.push_back(NewEntryRow(NewDirEntry("up -> pub", "Jan  5 12:34", {}, {}, 0xa1ff, 3).release()));
-    list.rows.push_back(NewEntryRow(NewDirEntry("big.iso", "Jan  5 12:34", {}, {}, 0x81a4, 5000000000).release()));
-    list.rows.push_back(NewEntryRow(NewDirEntry("dev", "Jan  5 12:34", {}, {}, 0x61a4, 0).release()));
+    list.Append(MakeDirEntry("pub", "Jan  5 12:34", {}, {}, 0x41ed, 512));
+    list.Append(MakeDirEntry("up -> pub", "Jan  5 12:34", {}, {}, 0xa1ff, 3));
+    list.Append(MakeDirEntry("big.iso", "Jan  5 12:34", {}, {}, 0x81a4, 5000000000));
+    list.Append(MakeDirEntry("dev", "Jan  5 12:34", {}, {}, 0x61a4, 0));
     fileList = &list;
     const ScriptAnswer answer = RunScriptCommand("GETATTR s HOTLIST FILELIST");
     // The entries were copied when the command ran; the list may go before
     // they are sent.
     fileList = nullptr;
-    for (size_t i = 0; i < list.rows.size(); ++i) FreeDirEntry(list.Entry(i));
-    list.rows.clear();
+    list.Clear();
     const ScriptAnswer got = Received(answer);
     EXPECT_EQ(Var(got, "S.HOTLIST.COUNT"), "0");
     EXPECT_EQ(Var(got, "S.FILELIST.COUNT"), "4");

@@ -28,8 +28,7 @@ protected:
         ftpConnection.connected = true;
         auto list = std::make_unique<DirList>();
         for (const Row& row : rows) {
-            list->rows.push_back(
-                NewEntryRow(NewDirEntry(row.name, std::nullopt, std::nullopt, std::nullopt, row.mode, 1).release()));
+            list->Append(MakeDirEntry(row.name, std::nullopt, std::nullopt, std::nullopt, row.mode, 1));
             list->rows.back().tagged = row.tagged;
         }
         fileList = list.get();

@@ -27,7 +27,7 @@ namespace headless = toolkit::headless;
 // A cached list under `path` that is also shown, as a running session leaves it.
 void ShowCachedList(const std::string& path) {
     auto list = std::make_unique<DirList>();
-    list->rows.push_back(NewEntryRow(NewDirEntry("old", std::nullopt, std::nullopt, std::nullopt, MODE_FILE, 1).release()));
+    list->Append(MakeDirEntry("old", std::nullopt, std::nullopt, std::nullopt, MODE_FILE, 1));
     fileList = list.get();
     dirCache.Store(std::move(list), path);
     ShowDirList(true);

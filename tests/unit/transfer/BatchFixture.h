@@ -158,12 +158,11 @@ struct Row {
 inline std::unique_ptr<DirList> TaggedList(const std::vector<Row>& rows) {
     auto list = std::make_unique<DirList>();
     for (const Row& row : rows) {
-        auto* entry = new DirEntry;
-        entry->name = row.name;
-        entry->mode = row.mode;
-        entry->size = row.size;
-        list->rows.push_back(NewEntryRow(entry));
-        list->rows.back().tagged = true;
+        DirEntry entry;
+        entry.name = row.name;
+        entry.mode = row.mode;
+        entry.size = row.size;
+        list->Append(std::move(entry)).tagged = true;
     }
     return list;
 }

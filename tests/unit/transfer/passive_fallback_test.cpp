@@ -8,7 +8,7 @@
 
 #include "BatchFixture.h"
 #include "ftp/ControlConnection.h"
-#include "listing/ReadDirectory.h"
+#include "listing/fetch/ReadDirectory.h"
 #include "transfer/Downloads.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"

@@ -62,12 +62,11 @@ TEST_F(SessionTransferTest, TheExistsQuestionIsTheProgramsRequester) {
     temp_.Write("f", "old");
     headless::QueueRequesterAnswer(0);
     auto list = std::make_unique<DirList>();
-    auto* entry = new DirEntry;
-    entry->name = "f";
-    entry->mode = MODE_FILE;
-    entry->size = 10;
-    list->rows.push_back(NewEntryRow(entry));
-    list->rows.back().tagged = true;
+    DirEntry entry;
+    entry.name = "f";
+    entry.mode = MODE_FILE;
+    entry.size = 10;
+    list->Append(std::move(entry)).tagged = true;
     TransferContext context;
     context.localDir = temp_.path();
     EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE) << "cancelled: nothing to fetch";

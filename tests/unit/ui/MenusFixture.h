@@ -89,8 +89,7 @@ protected:
     // A shown list of one file row, as a running session leaves it.
     static void ShowOneFile(bool tagged) {
         auto list = std::make_unique<DirList>();
-        list->rows.push_back(
-            NewEntryRow(NewDirEntry("notes.txt", std::nullopt, std::nullopt, std::nullopt, MODE_FILE, 10).release()));
+        list->Append(MakeDirEntry("notes.txt", std::nullopt, std::nullopt, std::nullopt, MODE_FILE, 10));
         list->rows.back().tagged = tagged;
         fileList = list.get();
         dirCache.Store(std::move(list), "/pub");

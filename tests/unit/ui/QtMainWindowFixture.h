@@ -32,10 +32,8 @@ protected:
     void ShowEntries(const std::string& prefix, size_t count, int64_t unit) {
         list_ = std::make_unique<DirList>();
         for (size_t i = 0; i < count; ++i)
-            list_->rows.push_back(NewEntryRow(
-                NewDirEntry(prefix + std::to_string(i) + ".lha", "Jan  5 12:34", "owner", "group",
-                            i % 5 == 0 ? MODE_DIRECTORY : MODE_FILE, static_cast<int64_t>(i) * unit)
-                    .release()));
+            list_->Append(MakeDirEntry(prefix + std::to_string(i) + ".lha", "Jan  5 12:34", "owner", "group",
+                            i % 5 == 0 ? MODE_DIRECTORY : MODE_FILE, static_cast<int64_t>(i) * unit));
         fileList = list_.get();
         ShowDirList(true);
     }

@@ -43,12 +43,12 @@ std::unique_ptr<DirList> MakeList(const std::vector<Row>& rows, bool messageRow 
     auto list = std::make_unique<DirList>();
     for (const Row& row : rows) {
         const bool aminet = row.adtFlags != 0;
-        std::unique_ptr<DirEntry> entry =
-            NewDirEntry(row.name, aminet ? std::nullopt : OptionalText(row.date),
-                        aminet ? OptionalText("util/misc") : std::nullopt, std::nullopt, MODE_FILE, 10);
-        entry->adtFlags = row.adtFlags;
-        entry->adtTime = row.adtTime;
-        list->rows.push_back(EntryRow(entry.release(), row.hidden, false));
+        DirEntry& entry = list->Keep(MakeDirEntry(row.name, aminet ? std::nullopt : OptionalText(row.date),
+                                                  aminet ? OptionalText("util/misc") : std::nullopt, std::nullopt,
+                                                  MODE_FILE, 10));
+        entry.adtFlags = row.adtFlags;
+        entry.adtTime = row.adtTime;
+        list->rows.push_back(EntryRow(&entry, row.hidden, false));
         list->rows.back().tagged = row.tagged;
     }
     if (messageRow) list->rows.push_back(NewMessageRow());

@@ -258,8 +258,7 @@ TEST_F(MainWindowTest, DropDownFollowsTheCacheAndTheFileListShowsItsList) {
 std::unique_ptr<DirList> ShownListing(size_t count, int64_t size) {
     auto list = std::make_unique<DirList>();
     for (size_t i = 0; i < count; ++i)
-        list->rows.push_back(NewEntryRow(
-            NewDirEntry("f" + std::to_string(i), "Jan  1  2000", "u", "g", MODE_FILE, size).release()));
+        list->Append(MakeDirEntry("f" + std::to_string(i), "Jan  1  2000", "u", "g", MODE_FILE, size));
     fileList = list.get();
     ShowDirList(true);
     return list;

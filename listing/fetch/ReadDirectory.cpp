@@ -1,4 +1,4 @@
-#include "listing/ReadDirectory.h"
+#include "listing/fetch/ReadDirectory.h"
 
 #include <ctime>
 #include <limits>
