@@ -15,7 +15,7 @@
 set(VORLIX_LAYER_FOLDERS
   ui/toolkit/headless ui/toolkit/qt ui/toolkit
   listing/fetch
-  platform settings ftp listing transfer aminet core arexx ui tools)
+  platform settings ftp listing transfer aminet core arexx ui app tools)
 
 # vorlix_layer(<target> FOLDERS <folder>... [DEPENDS <layer target>...]
 #              [LIBS <other link items>...] [HIDDEN <identifier>...]

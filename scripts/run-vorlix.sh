@@ -3,4 +3,4 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh" "$top/build" >/dev/null
-exec "$top/build/core/vorlix" "$@"
+exec "$top/build/app/vorlix" "$@"

@@ -17,7 +17,7 @@ fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 # Leaks of Qt's own that no test can avoid are suppressed inside the program
-# (core/LeakSuppressions.cpp), so a hand-run sanitizer build agrees with CI.
+# (app/LeakSuppressions.cpp), so a hand-run sanitizer build agrees with CI.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 

@@ -1,7 +1,10 @@
 # Runs the include checker on small files, one case a line:
 cmake_minimum_required(VERSION 3.24)
 #   <layer>|<visible folders>|<line of code>|<expect: pass or fail>[|<hidden names>]
-# (no semicolons in a case: the list would split it)
+# (no semicolons in a case: the list would split it). "@" as the visible
+# folders takes the layer's folders as the build configures them
+# (REAL_VISIBLE_<layer>, with the build's REAL_FOLDERS), so a folder left out
+# of the layer declarations shows here.
 set(cases
   "vorlix_ftp|ftp,settings,platform|#include \"ftp/GetReply.h\"|pass"
   "vorlix_ftp|ftp,settings,platform|#include \"platform/Wait.h\"|pass"
@@ -32,6 +35,13 @@ set(cases
   "vorlix_ui|ui,ui/toolkit,core,ftp,platform|const FtpConnection copy{}|pass|ftpConnection"
   "vorlix_ui|ui,ui/toolkit,core,ftp,platform|int ftpConnectionCount = myftpConnection|pass|ftpConnection"
   "vorlix_ftp|ftp,settings,platform|if (!ftpConnection.connected) return|pass"
+  # The application's folder sits above every other layer.
+  "vorlix_core|@|#include \"app/MainLoop.h\"|fail"
+  "vorlix_ui|@|#include \"app/SessionHooks.h\"|fail"
+  "vorlix_arexx|@|#include \"app/Shutdown.h\"|fail"
+  "vorlix_app|@|#include \"app/Program.h\"|pass"
+  "vorlix_app|@|#include \"core/Session.h\"|pass"
+  "vorlix_app|@|#include \"ui/MainWindow.h\"|pass"
 )
 set(folders "ui/toolkit/headless,ui/toolkit/qt,ui/toolkit,listing/fetch,platform,settings,ftp,listing,core,arexx,ui")
 file(MAKE_DIRECTORY ${WORK})
@@ -48,12 +58,17 @@ foreach(case IN LISTS cases)
   if(fields GREATER 4)
     list(GET parts 4 hidden)
   endif()
+  set(caseFolders ${folders})
+  if(visible STREQUAL "@")
+    set(visible "${REAL_VISIBLE_${layer}}")
+    set(caseFolders "${REAL_FOLDERS}")
+  endif()
   math(EXPR index "${index} + 1")
   set(file ${WORK}/case${index}.cpp)
   file(WRITE ${file} "// case ${index}\n${line}\nint f();\n")
   file(REMOVE ${WORK}/case${index}.ok)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} -DVISIBLE=${visible} -DLAYER_FOLDERS=${folders}
+    COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} -DVISIBLE=${visible} -DLAYER_FOLDERS=${caseFolders}
             -DFILES=${file} -DHIDDEN=${hidden} -DTOP=${WORK} -DSTAMP=${WORK}/case${index}.ok -P ${CHECKER}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(rc EQUAL 0)

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ControlConnectionTest.h"
+#include "app/SessionHooks.h"
 #include "core/Session.h"
-#include "core/SessionHooks.h"
 #include "core/SessionState.h"
 #include "ftp/ConnectionEnd.h"
 #include "listing/FileListView.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/SessionHooks.h"
+#include "app/SessionHooks.h"
 #include "core/SessionWindowHooks.h"
 #include "ftp/ConnectionEnd.h"
 #include "platform/LogLine.h"

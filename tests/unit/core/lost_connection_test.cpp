@@ -6,7 +6,7 @@
 
 #include "CaseName.h"
 #include "ControlConnectionTest.h"
-#include "core/SessionHooks.h"
+#include "app/SessionHooks.h"
 #include "ftp/ConnectionEnd.h"
 #include "platform/LogLine.h"
 #include "settings/Settings.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "core/MainLoop.h"
-#include "core/SessionHooks.h"
+#include "app/MainLoop.h"
+#include "app/SessionHooks.h"
 #include "ftp/ConnectionEnd.h"
 #include "platform/LogLine.h"
 #include "ftp/ControlConnection.h"

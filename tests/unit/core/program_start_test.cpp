@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 
-#include "core/Program.h"
+#include "app/Program.h"
 
 namespace vorlix {
 namespace {

@@ -2,8 +2,8 @@
 // through the session's window hooks, as the program installs them.
 #include <gtest/gtest.h>
 
+#include "app/SessionHooks.h"
 #include "arexx/ScriptCommands.h"
-#include "core/SessionHooks.h"
 #include "ftp/ConnectionEnd.h"
 #include "platform/LogLine.h"
 #include "ui/MainWindow.h"

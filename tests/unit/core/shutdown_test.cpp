@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Shutdown.h"
 #include "core/QuietMode.h"
-#include "core/Shutdown.h"
 #include "core/TempFiles.h"
 #include "platform/BreakSignals.h"
 #include "settings/Credentials.h"

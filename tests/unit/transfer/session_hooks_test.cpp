@@ -7,8 +7,8 @@
 
 #include "ScopedEnvironment.h"
 #include "TempDirectory.h"
-#include "core/SessionHooks.h"
-#include "core/Shutdown.h"
+#include "app/SessionHooks.h"
+#include "app/Shutdown.h"
 #include "ftp/TransferHooks.h"
 #include "settings/Settings.h"
 #include "transfer/Downloads.h"

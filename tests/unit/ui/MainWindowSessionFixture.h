@@ -16,7 +16,7 @@
 #include "TempDirectory.h"
 #include "core/Operation.h"
 #include "core/Session.h"
-#include "core/SessionHooks.h"
+#include "app/SessionHooks.h"
 #include "core/SessionState.h"
 #include "ftp/EngineHooks.h"
 #include "ftp/ControlConnection.h"

@@ -17,7 +17,7 @@
 #include "MainWindowSessionFixture.h"
 #include "core/Operation.h"
 #include "core/Session.h"
-#include "core/SessionHooks.h"
+#include "app/SessionHooks.h"
 #include "core/SessionState.h"
 #include "ftp/EngineHooks.h"
 #include "ftp/ControlConnection.h"

@@ -1,15 +1,15 @@
-#include "core/Program.h"
+#include "app/Program.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/MainLoop.h"
+#include "app/SessionHooks.h"
+#include "app/Shutdown.h"
 #include "arexx/ScriptPort.h"
 #include "core/AnonymousPassword.h"
-#include "core/MainLoop.h"
 #include "core/ServicePort.h"
-#include "core/SessionHooks.h"
-#include "core/Shutdown.h"
 #include "core/StartupOptions.h"
 #include "core/StartupSettings.h"
 #include "core/Version.h"

@@ -1,4 +1,4 @@
-#include "core/Program.h"
+#include "app/Program.h"
 #include "ui/toolkit/headless/HeadlessBackend.h"
 
 #ifdef VORLIX_WITH_QT

@@ -1,4 +1,4 @@
-#include "core/SessionHooks.h"
+#include "app/SessionHooks.h"
 
 #include "aminet/AminetIndex.h"
 #include "aminet/ShowMotd.h"
