@@ -226,15 +226,25 @@ TEST_F(SessionTest, RemembersTheLastDirectoryOnceAndOnlyWhenItChanged) {
     }
 }
 
-TEST_F(SessionTest, SiteRemovedFromTheListDuringTheSessionIsNotWrittenTo) {
+// `site` in the site list, keeping its last directory.
+SiteRow* AddSiteKeepingItsDirectory(const SiteNode& site) {
     auto node = NewSiteNode();
-    *node = SiteAt(0);
+    *node = site;
     node->SaveRemDir = true;
-    SiteRow* row = AddSiteNode(siteList, std::move(node));
+    return AddSiteNode(siteList, std::move(node));
+}
+
+// A server that lets the session change to "/elsewhere", then says goodbye.
+std::vector<ScriptStep> MovesElsewhereScript() {
     std::vector<ScriptStep> script = LoginScript("/home");
     Append(script, CwdScript("/elsewhere"));
     Append(script, Answers({"221 Bye"}));
-    row->node->SiteAddress = "127.0.0.1 " + std::to_string(Listen(script));
+    return script;
+}
+
+TEST_F(SessionTest, SiteRemovedFromTheListDuringTheSessionIsNotWrittenTo) {
+    SiteRow* row = AddSiteKeepingItsDirectory(SiteAt(0));
+    row->node->SiteAddress = "127.0.0.1 " + std::to_string(Listen(MovesElsewhereScript()));
     ASSERT_EQ(ConnectAndList(*row->node, true), SESSION_CONNECTED);
     siteList.selected = 0;
     ASSERT_TRUE(SiteListRemove(siteList));
@@ -251,14 +261,8 @@ TEST_F(SessionTest, SiteRemovedFromTheListDuringTheSessionIsNotWrittenTo) {
 // of the same name in the very node of the removed one (as freed memory may
 // be handed out again) is not the site the session ran on.
 TEST_F(SessionTest, ANewEntryInTheNodeOfARemovedOneIsNotWrittenTo) {
-    auto node = NewSiteNode();
-    *node = SiteAt(0);
-    node->SaveRemDir = true;
-    SiteRow* row = AddSiteNode(siteList, std::move(node));
-    std::vector<ScriptStep> script = LoginScript("/home");
-    Append(script, CwdScript("/elsewhere"));
-    Append(script, Answers({"221 Bye"}));
-    row->node->SiteAddress = "127.0.0.1 " + std::to_string(Listen(script));
+    SiteRow* row = AddSiteKeepingItsDirectory(SiteAt(0));
+    row->node->SiteAddress = "127.0.0.1 " + std::to_string(Listen(MovesElsewhereScript()));
     ASSERT_EQ(ConnectAndList(*row->node, true), SESSION_CONNECTED);
 
     std::unique_ptr<SiteNode> reused = std::move(row->node);
