@@ -200,14 +200,6 @@ bool WaitReady(int fd, bool write, Clock::time_point deadline) {
     }
 }
 
-// The data connection is there: urgent data stays in line with the rest.
-bool Connected(ControlConnection& c, int fd) {
-    const int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
-    c.dataSocket.Adopt(fd);
-    return true;
-}
-
 bool AcceptActive(ControlConnection& c, Clock::time_point deadline) {
     sockaddr_storage server{};
     if (!PeerAddress(c.controlSocket.Fd(), server)) return false;
@@ -224,7 +216,8 @@ bool AcceptActive(ControlConnection& c, Clock::time_point deadline) {
         // Anyone who finds the port could otherwise feed us a file or read
         // an upload.
         if (!SameHost(peer, server)) continue;
-        return Connected(c, accepted.Release());
+        c.dataSocket.Adopt(accepted.Release());
+        return true;
     }
 }
 
@@ -232,10 +225,7 @@ bool AcceptPassive(ControlConnection& c, Clock::time_point deadline) {
     if (!WaitReady(c.dataSocket.Fd(), true, deadline)) return false;
     int error = 0;
     socklen_t length = sizeof error;
-    if (getsockopt(c.dataSocket.Fd(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
-    const int on = 1;
-    setsockopt(c.dataSocket.Fd(), SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
-    return true;
+    return getsockopt(c.dataSocket.Fd(), SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
 }
 
 }  // namespace
@@ -247,9 +237,14 @@ bool ControlConnection::InitDataConnection(DataFlow flow) {
 bool ControlConnection::AcceptDataConnection() {
     if (!dataSocket.IsOpen()) return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeoutMs());
-    const bool accepted = passive ? AcceptPassive(*this, deadline) : AcceptActive(*this, deadline);
-    if (!accepted) dataSocket.Close();
-    return accepted;
+    if (!(passive ? AcceptPassive(*this, deadline) : AcceptActive(*this, deadline))) {
+        dataSocket.Close();
+        return false;
+    }
+    // Urgent data stays in line with the rest.
+    const int on = 1;
+    setsockopt(dataSocket.Fd(), SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
+    return true;
 }
 
 void ControlConnection::CloseDataSocket() { dataSocket.ShutDownAndClose(); }
