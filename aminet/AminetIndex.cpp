@@ -29,21 +29,21 @@ std::optional<AmigaPattern> HidePattern() {
 // Reads the index from `data` into `list`, closes it and returns the
 // newest stamp seen (LastAminetDate when none is newer). None when memory
 // ran out: the rest was discarded and the list stays as read so far.
-std::optional<uint32_t> ReadIndexLines(Socket& data, DirList& list) {
+std::optional<uint32_t> ReadIndexLines(ControlConnection& c, Socket& data, DirList& list) {
     const std::optional<AmigaPattern> hide = HidePattern();
     AdtReading reading{.lastVisit = settings.LastAminetDate,
                        .showAll = settings.ShowAllADTFiles,
                        .hide = hide ? &*hide : nullptr,
                        .sortMode = SortColumnOf(sortMode) == SORT_COLUMN_DATE ? 1 : 0,
                        .newest = settings.LastAminetDate};
-    while (const std::optional<std::string_view> line = ReadDataLine(data, ftpConnection.replyText)) {
+    while (const std::optional<std::string_view> line = ReadDataLine(data, c.replyText)) {
         if (ReadAdtIndexLine(list, *line, reading) != 0) {
             data.DiscardInput();
-            static_cast<void>(ftpConnection.CloseDataAndReply());
+            static_cast<void>(c.CloseDataAndReply());
             return std::nullopt;
         }
     }
-    static_cast<void>(ftpConnection.CloseDataAndReply());
+    static_cast<void>(c.CloseDataAndReply());
     return reading.newest;
 }
 
@@ -55,15 +55,15 @@ int ReadAdtIndexLine(DirList& list, std::string_view line, AdtReading& reading) 
     return 0;
 }
 
-std::unique_ptr<DirList> ReadAminetIndex() {
+std::unique_ptr<DirList> ReadAminetIndex(ControlConnection& c) {
     auto list = std::make_unique<DirList>();
-    Socket* const data = StartTextRead(ftpConnection, (std::string("RETR ") + kAminetIndexPath).c_str());
-    const std::optional<uint32_t> newest = data != nullptr ? ReadIndexLines(*data, *list) : std::nullopt;
+    Socket* const data = StartTextRead(c, (std::string("RETR ") + kAminetIndexPath).c_str());
+    const std::optional<uint32_t> newest = data != nullptr ? ReadIndexLines(c, *data, *list) : std::nullopt;
     if (data != nullptr && !newest) return list;  // out of memory: as read so far
     // A server found gone, even while the index was being asked for, ends
     // the session rather than leaving an empty list on a dead connection.
-    if (ftpConnection.timedOut != 0) {
-        LostConnection(ftpConnection);
+    if (c.timedOut != 0) {
+        LostConnection(c);
         return nullptr;
     }
     if (!newest) return list;  // the index could not be asked for

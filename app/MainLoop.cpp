@@ -10,6 +10,7 @@
 #include "core/StartupOptions.h"
 #include "core/StartupSettings.h"
 #include "ftp/ConnectionEnd.h"
+#include "core/SessionState.h"
 #include "ftp/ControlConnection.h"
 #include "settings/SortMode.h"
 #include "settings/Settings.h"

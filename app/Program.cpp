@@ -13,6 +13,7 @@
 #include "core/StartupOptions.h"
 #include "core/StartupSettings.h"
 #include "core/Version.h"
+#include "core/SessionState.h"
 #include "ftp/ControlConnection.h"
 #include "platform/BreakSignals.h"
 #include "platform/Catalog.h"

@@ -17,7 +17,7 @@ namespace vorlix {
 
 void HandleConnectCommand(ScriptContext& context) {
     if (HasText(pendingSite.SiteName)) TakeScriptParametersFrom(pendingSite, false);
-    if (remoteSession.siteName.empty()) {
+    if (SessionRemote().siteName.empty()) {
         context.SetRc(5);
         return;
     }
@@ -62,7 +62,7 @@ void HandleSetAttrCommand(ScriptContext& context) {
         SetScriptSiteListName("");
     }
     if (const auto text = args.Text("PORT")) {
-        if (const auto port = ScriptPortValue(*text)) remoteSession.currentPort = *port;
+        if (const auto port = ScriptPortValue(*text)) SessionRemote().currentPort = *port;
     }
     if (args.Switch("USEPROXY")) scriptLogin.useProxy = true;
     if (const auto dir = args.Text("REMOTEDIR")) SetScriptRemoteDir(*dir);

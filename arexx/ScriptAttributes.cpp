@@ -112,15 +112,15 @@ int SetStateAttributes(ScriptContext& context, std::string_view stem) {
     };
     set("%s.VERSION", VersionLine() + "\r\n");
     set("%s.SCREEN", settings.OpenOnDefaultScreen ? std::string() : settings.PubScreen.value_or(std::string()));
-    set("%s.HOST", remoteSession.siteName);
-    set("%s.PORT", std::to_string(remoteSession.currentPort));
+    set("%s.HOST", SessionRemote().siteName);
+    set("%s.PORT", std::to_string(SessionRemote().currentPort));
     set("%s.PROXYHOST", settings.ProxyServer.value_or(std::string()));
     set("%s.PROXYPORT", std::to_string(settings.ProxyPort));
     set("%s.USEPROXY", Flag(scriptLogin.useProxy));
     set("%s.ANONYMOUS", Flag(scriptLogin.userName.empty()));
     set("%s.USERNAME", scriptLogin.userName);
     set("%s.LOCALDIR", sessionState.localDir);
-    set("%s.REMOTEDIR", remoteSession.remoteDir);
+    set("%s.REMOTEDIR", SessionRemote().remoteDir);
     // "0" after a 421 answer to NOOP, as without a connection.
     set("%s.CONNECTED", Flag(ServerAnswers()));
     set("%s.QUIET", Flag(quiet));

@@ -12,7 +12,8 @@ namespace vorlix {
 namespace {
 
 constexpr ScriptCommand Row(ScriptCommandId id, ScriptHandler handler) {
-    return {id, kScriptCommandTemplates[id].name, kScriptCommandTemplates[id].argTemplate, handler};
+    const auto index = static_cast<size_t>(id);
+    return {id, kScriptCommandTemplates[index].name, kScriptCommandTemplates[index].argTemplate, handler};
 }
 
 constexpr std::array<ScriptCommand, SCRIPT_COMMAND_COUNT> kCommands{{

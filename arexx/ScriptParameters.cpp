@@ -1,5 +1,6 @@
 #include "arexx/ScriptParameters.h"
 
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "ftp/RemoteSession.h"
 #include "platform/AsciiText.h"
@@ -26,9 +27,9 @@ OptText TextOrNone(const std::string& text) { return text.empty() ? OptText() : 
 
 std::string CutTo(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
 
-void SetScriptHost(std::string_view host) { remoteSession.siteName = CutTo(host, kSiteNameMax); }
+void SetScriptHost(std::string_view host) { SessionRemote().siteName = CutTo(host, kSiteNameMax); }
 void SetScriptSiteListName(std::string_view name) { sessionState.lastSiteListName = CutTo(name, kLastSiteListNameMax); }
-void SetScriptRemoteDir(std::string_view dir) { remoteSession.remoteDir = CutTo(dir, kRemoteDirMax); }
+void SetScriptRemoteDir(std::string_view dir) { SessionRemote().remoteDir = CutTo(dir, kRemoteDirMax); }
 void SetScriptLocalDir(std::string_view dir) { sessionState.localDir = CutTo(dir, kLocalDirMax); }
 void SetScriptUserName(std::string_view name) { scriptLogin.userName = CutTo(name, kScriptUserNameMax); }
 void SetScriptPassword(std::string_view password) {
@@ -62,16 +63,16 @@ void TakeScriptParametersFrom(const SiteNode& site, bool keepLocalDir) {
     SetScriptUserName(site.Anonymous ? std::string() : site.LoginName.value_or(std::string()));
     SetScriptPassword(site.Password.value_or(std::string()));
     scriptLogin.useProxy = site.Proxy;
-    remoteSession.currentPort = site.Port;
+    SessionRemote().currentPort = site.Port;
 }
 
 SiteNode ScriptConnectSite(int defaultPort) {
     SiteNode site;
-    site.SiteName = remoteSession.siteName;
-    site.SiteAddress = remoteSession.siteName;
-    site.RemoteDir = TextOrNone(remoteSession.remoteDir);
+    site.SiteName = SessionRemote().siteName;
+    site.SiteAddress = SessionRemote().siteName;
+    site.RemoteDir = TextOrNone(SessionRemote().remoteDir);
     site.LocalDir = TextOrNone(sessionState.localDir);
-    site.Port = remoteSession.currentPort != 0 ? remoteSession.currentPort : defaultPort;
+    site.Port = SessionRemote().currentPort != 0 ? SessionRemote().currentPort : defaultPort;
     site.Proxy = scriptLogin.useProxy;
     site.LoginName = TextOrNone(scriptLogin.userName);
     site.Password = TextOrNone(scriptLogin.password);

@@ -1,7 +1,7 @@
 #pragma once
 // What scripts set up for the next connect. The host, remote directory,
 // port, local drawer and site-list name are the session's own fields
-// (remoteSession, sessionState); the login and the proxy choice are kept
+// (SessionRemote(), sessionState); the login and the proxy choice are kept
 // here, and so is the site that SITE picked while a connection was open.
 #include <cstddef>
 #include <optional>

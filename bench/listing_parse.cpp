@@ -28,7 +28,7 @@ std::vector<std::string> UnixListing(size_t count) {
     char line[256];
     for (size_t i = 0; i < count; ++i) {
         const bool directory = random() % 10 == 0;
-        const unsigned day = 1 + random() % 28;
+        const unsigned day = 1 + static_cast<unsigned>(random() % 28);
         char when[8];
         if (random() % 2)
             std::snprintf(when, sizeof when, "%u", 1990 + static_cast<unsigned>(random() % 36));

@@ -5,7 +5,7 @@ option(VORLIX_WERROR "Treat compiler warnings as errors (development builds and 
 function(vorlix_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-    -Wnull-dereference -Wformat=2)
+    -Wnull-dereference -Wformat=2 -Wconversion -Wsign-conversion)
   # GCC 12's -Wrestrict reports overlapping copies inside std::string at -O3
   # that cannot happen (GCC bug 105329, fixed in 13); it says nothing true
   # about our code there.

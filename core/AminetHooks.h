@@ -10,10 +10,12 @@
 
 namespace vorlix {
 
+class ControlConnection;
+
 struct AminetHooks {
-    // Reads the index of recent uploads of the connected site; null when
-    // none came back.
-    std::unique_ptr<DirList> (*readIndex)() = nullptr;
+    // Reads the index of recent uploads of the site `connection` is logged
+    // in to; null when none came back.
+    std::unique_ptr<DirList> (*readIndex)(ControlConnection& connection) = nullptr;
     // Decides whether the message of the day is fetched and shown.
     void (*showMotd)() = nullptr;
 };

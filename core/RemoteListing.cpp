@@ -4,7 +4,6 @@
 
 #include "core/ServicePort.h"
 #include "core/SessionState.h"
-#include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "listing/OutOfMemory.h"
 #include "listing/fetch/ReadDirectory.h"
@@ -44,14 +43,14 @@ void KeepToListingOrder(DirList& list) {
 
 bool ShowCurrentRemoteDir() {
     bool listed = true;
-    if (DirList* cached = dirCache.Lookup(remoteSession.remoteDir)) {
+    if (DirList* cached = dirCache.Lookup(ftpConnection.remote.remoteDir)) {
         if (!sessionState.aminetMode) KeepToListingOrder(*cached);
         fileList = cached;
-    } else if (std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, ListingOrder(), settings.MaxListingEntries)) {
+    } else if (std::unique_ptr<DirList> list = ReadDirectory(ftpConnection, ListingOrder(), settings.MaxListingEntries)) {
         // Storing may free the shown list when the cache is full.
         DetachDirList();
         DirList* shown = list.get();
-        dirCache.Store(std::move(list), remoteSession.remoteDir);
+        dirCache.Store(std::move(list), ftpConnection.remote.remoteDir);
         fileList = shown;
     } else {
         listed = false;

@@ -14,7 +14,6 @@
 #include "ftp/Hookup.h"
 #include "ftp/OpenSession.h"
 #include "ftp/RemoteDir.h"
-#include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "listing/fetch/ReadDirectory.h"
 #include "platform/Catalog.h"
@@ -46,7 +45,7 @@ void RememberRemoteDir() {
     SiteNode* entry = FindSite(siteList, sessionState.siteListEntry);
     if (entry && entry->SiteName != site->SiteName) entry = nullptr;
     const OptText& stored = entry ? entry->RemoteDir : site->RemoteDir;
-    const std::string shown = remoteSession.remoteDir.substr(0, kShownRemoteDirMax);
+    const std::string shown = ftpConnection.remote.remoteDir.substr(0, kShownRemoteDirMax);
     if (stored.value_or(std::string()) == shown) return;
     site->RemoteDir = TextOrNone(shown);
     // Only a site-list entry is kept in the settings; a removed entry or a
@@ -59,8 +58,8 @@ void RememberRemoteDir() {
 // The listing of the current directory, or the site's Aminet index.
 std::unique_ptr<DirList> ReadSiteListing(const SiteNode& site) {
     const AminetHooks& aminet = InstalledAminetHooks();
-    if (site.ADT && aminet.readIndex) return aminet.readIndex();
-    return ReadDirectory(remoteSession.osType, ListingOrder(), settings.MaxListingEntries);
+    if (site.ADT && aminet.readIndex) return aminet.readIndex(ftpConnection);
+    return ReadDirectory(ftpConnection, ListingOrder(), settings.MaxListingEntries);
 }
 
 // Reads and shows the start directory's listing; false when none came back.
@@ -71,7 +70,7 @@ bool ListStartDirectory(const SiteNode& site) {
     DetachDirList();
     sessionState.aminetMode = site.ADT && InstalledAminetHooks().readIndex != nullptr;
     DirList* shown = list.get();
-    dirCache.Store(std::move(list), remoteSession.remoteDir);
+    dirCache.Store(std::move(list), ftpConnection.remote.remoteDir);
     fileList = shown;
     ShowDirList(true);
     return true;
@@ -84,8 +83,8 @@ void TakeLocalDir(const SiteNode& site) {
 
 // Logged in: the start directory and its listing. False on failure.
 bool EnterSite(const SiteNode& site, bool noScan) {
-    remoteSession.siteName = site.SiteAddress.value_or(std::string()).substr(0, kSiteNameMax);
-    remoteSession.osType = site.VMSDIR;
+    ftpConnection.remote.siteName = site.SiteAddress.value_or(std::string()).substr(0, kSiteNameMax);
+    ftpConnection.remote.osType = site.VMSDIR;
     ShowSession();
     if (HasText(site.RemoteDir)) {
         LogLine(GetString(MSG_CHANGING_DRAWER));
@@ -187,13 +186,13 @@ void Disconnect() {
     if (sessionState.currentSite) WipeSecret(sessionState.currentSite->Password);
     ClearDirCache(true);
     RefreshSessionWindow();
-    remoteSession.currentPort = 0;
+    ftpConnection.remote.currentPort = 0;
 }
 
 int Reconnect() {
-    if (remoteSession.siteName.empty()) return 1;
+    if (ftpConnection.remote.siteName.empty()) return 1;
     LogLine(GetString(MSG_CONNECTING));
-    const OptText remoteDir = TextOrNone(remoteSession.remoteDir.substr(0, kShownRemoteDirMax));
+    const OptText remoteDir = TextOrNone(ftpConnection.remote.remoteDir.substr(0, kShownRemoteDirMax));
     const OptText localDir = TextOrNone(sessionState.localDir);
 
     if (!sessionState.lastSiteListName.empty()) {
@@ -214,8 +213,8 @@ int Reconnect() {
     // the address named.
     const std::shared_ptr<SiteNode> last = sessionState.currentSite;
     SiteNode temporary;
-    temporary.SiteName = remoteSession.siteName;
-    temporary.SiteAddress = remoteSession.siteName;
+    temporary.SiteName = ftpConnection.remote.siteName;
+    temporary.SiteAddress = ftpConnection.remote.siteName;
     temporary.Port = last ? last->Port : ftpServicePort;
     if (last) {
         temporary.LoginName = last->LoginName;

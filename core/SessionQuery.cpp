@@ -1,5 +1,6 @@
 #include "core/SessionQuery.h"
 
+#include "core/SessionState.h"
 #include "ftp/ControlConnection.h"
 
 namespace vorlix {
@@ -15,5 +16,7 @@ bool ServerAnswers() {
 }
 
 ControlConnection& SessionConnection() { return ftpConnection; }
+
+RemoteSession& SessionRemote() { return ftpConnection.remote; }
 
 }  // namespace vorlix

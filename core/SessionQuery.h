@@ -6,6 +6,7 @@
 namespace vorlix {
 
 class ControlConnection;
+struct RemoteSession;
 
 // A login has completed and the session has not ended since.
 [[nodiscard]] bool SessionConnected();
@@ -26,5 +27,10 @@ class ControlConnection;
 // The connection the session works on, for the commands a window or a
 // script sends through it (ftp/RemoteCommands.h, ftp/RemoteDir.h).
 [[nodiscard]] ControlConnection& SessionConnection();
+
+// What the session's connection knows of the server's session (site name,
+// remote directory, port, listing format); the main window and the
+// scripting port show it and set the name and directory to connect to.
+[[nodiscard]] RemoteSession& SessionRemote();
 
 }  // namespace vorlix

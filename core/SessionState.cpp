@@ -3,5 +3,6 @@
 namespace vorlix {
 
 SessionState sessionState;
+ControlConnection ftpConnection;
 
 }  // namespace vorlix

@@ -1,11 +1,13 @@
 #pragma once
-// What the session keeps beside the engine's remoteSession (site name,
-// remote directory, port, listing format) and the shown list (fileList):
-// the site it runs on and the names a reconnect needs.
+// What the session keeps: the connection to its server (with the engine's
+// record of the server's session: site name, remote directory, port,
+// listing format), and beside it and the shown list (fileList) the site it
+// runs on and the names a reconnect needs.
 #include <cstddef>
 #include <memory>
 #include <string>
 
+#include "ftp/ControlConnection.h"
 #include "settings/SiteNode.h"
 
 namespace vorlix {
@@ -35,5 +37,9 @@ struct SessionState {
 };
 
 extern SessionState sessionState;
+
+// The one connection of the session. The windows and the scripting port do
+// not name it: they ask through core/SessionQuery.h.
+extern ControlConnection ftpConnection;
 
 }  // namespace vorlix

@@ -12,7 +12,8 @@ TransferContext SessionTransferContext() {
                            .aminetMode = sessionState.aminetMode,
                            .quiet = quiet,
                            .pubScreen = startupOptions.pubScreen.value_or(""),
-                           .listingOrder = ListingOrder()};
+                           .listingOrder = ListingOrder(),
+                           .connection = &ftpConnection};
 }
 
 }  // namespace vorlix

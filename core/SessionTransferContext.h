@@ -4,8 +4,8 @@
 
 namespace vorlix {
 
-// The session's local drawer and Aminet mode, quiet mode and the screen
-// named at start-up.
+// The session's local drawer and Aminet mode, quiet mode, the screen named
+// at start-up and its connection.
 TransferContext SessionTransferContext();
 
 }  // namespace vorlix

@@ -4,8 +4,6 @@
 
 namespace vorlix {
 
-ControlConnection ftpConnection;
-
 void ControlConnection::Reset() {
     controlSocket.Close();
     dataSocket.Close();
@@ -22,6 +20,7 @@ void ControlConnection::Reset() {
     officialHostName.clear();
     commandLine.clear();
     connectFailure_.reset();
+    remote = {};
 }
 
 void ControlConnection::ConnectFailed(std::string_view logged, std::string_view reason) {

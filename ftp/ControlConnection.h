@@ -3,7 +3,7 @@
 // keeps about it: the control and data sockets with their received bytes,
 // the last reply, the transfer type the server accepted and why the last
 // connect failed. The operations on it are its methods; the session owns
-// the instance it works with.
+// the instance it works with (core/SessionState.h).
 #include <sys/socket.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "ftp/RemoteSession.h"
 #include "ftp/Socket.h"
 
 namespace vorlix {
@@ -162,7 +163,7 @@ public:
     [[nodiscard]] std::string ConnectFailureReason() const { return connectFailure_.value_or(std::string()); }
 
     // Start-up values: both sockets closed, not connected, replyCode -1,
-    // empty texts.
+    // empty texts, nothing known of the server.
     void Reset();
 
     Socket controlSocket;    // replies are read and commands sent here
@@ -188,6 +189,10 @@ public:
     sockaddr_storage localControlAddress{};
     std::string officialHostName;  // resolved name, or the address as typed
     std::string commandLine;       // last command sent, with its CR LF
+    // What is known of the server's session: its name as shown, the
+    // directory it last reported, the way up that worked, its port and
+    // listing format.
+    RemoteSession remote;
 
 private:
     ReplyClass SendCommand(std::string_view text, bool expectEOF);
@@ -198,8 +203,5 @@ private:
 
 // The digit of a reply class, as scripts and logs count them.
 [[nodiscard]] constexpr int ClassDigit(ReplyClass cls) { return static_cast<int>(cls); }
-
-// The connection the session works with.
-extern ControlConnection ftpConnection;
 
 }  // namespace vorlix

@@ -26,7 +26,7 @@ struct EngineHooks {
     // A refused login ends the session (the session's Disconnect). Without
     // it: ControlConnection::End.
     void (*endSession)() = nullptr;
-    // siteName or remoteDir of remoteSession changed. Without it: nothing.
+    // siteName or remoteDir of the connection's remote record changed. Without it: nothing.
     void (*showSession)() = nullptr;
     // A remote command was refused: tell the user (an error requester).
     // Without it the text goes to the log.

@@ -63,12 +63,12 @@ int OpenSession(ControlConnection& c, std::string_view host, std::string_view us
     if (Login(c, loginUser, password, account, keyringSite) == 0) return CONNECT_FAILED;
 
     c.connected = true;
-    remoteSession.cdupMethod = CDUP_UNKNOWN;
+    c.remote.cdupMethod = CDUP_UNKNOWN;
     const size_t at = user.find('@');
-    remoteSession.siteName = std::string(at == std::string_view::npos ? host : user.substr(at + 1)).substr(0, kSiteNameMax);
+    c.remote.siteName = std::string(at == std::string_view::npos ? host : user.substr(at + 1)).substr(0, kSiteNameMax);
     ShowSession();
     if (ChangeRemoteDir(c, ".") != 0) ChangeRemoteDir(c, ".");
-    remoteSession.osType = 0;
+    c.remote.osType = 0;
     return CONNECT_OK;
 }
 
@@ -84,7 +84,7 @@ bool SiteUsesPassive(const SiteNode& site) {
 }
 
 int ConnectSite(ControlConnection& c, SiteNode& site) {
-    remoteSession.currentPort = site.Port;
+    c.remote.currentPort = site.Port;
     if (!HasText(site.SiteAddress)) return CONNECT_FAILED;
 
     const bool anonymous = !HasText(site.LoginName) || site.Anonymous;

@@ -22,7 +22,7 @@ bool Unsupported(const ControlConnection& c, ReplyClass replyClass) {
 
 // False when no method leads up.
 bool ChangeToParent(ControlConnection& c) {
-    int& method = remoteSession.cdupMethod;
+    int& method = c.remote.cdupMethod;
     if (method >= 0 && method < static_cast<int>(kParentCommands.size())) {
         if (!Unsupported(c, c.Command("%s", kParentCommands[static_cast<size_t>(method)]))) return true;
     }
@@ -80,7 +80,7 @@ int ChangeRemoteDir(ControlConnection& c, std::string_view dir) {
     } else if (dir != ".") {
         if (const int result = ChangeToNamed(c, dir); result != CHANGE_DIR_DONE) return result;
     }
-    remoteSession.remoteDir = ReportedRemoteDir(c).substr(0, kRemoteDirMax);
+    c.remote.remoteDir = ReportedRemoteDir(c).substr(0, kRemoteDirMax);
     ShowSession();
     return c.timedOut != 0 ? CHANGE_DIR_FAILED : CHANGE_DIR_DONE;
 }

@@ -14,7 +14,7 @@ enum ChangeDirResult : int {
 };
 
 // Probes the connection, changes to `dir` (".." the parent, "." stays) and
-// stores the directory the server then reports in remoteSession.remoteDir.
+// stores the directory the server then reports in the connection's remote.remoteDir.
 // For the parent, CDUP, XCUP and "CWD .." are tried in turn and the one that
 // worked is used first from then on.
 int ChangeRemoteDir(ControlConnection& connection, std::string_view dir);

@@ -1,7 +1,8 @@
 #pragma once
 // What the engine keeps about the session it serves: the names the main
 // window shows and the way up to the parent directory that worked last.
-// The session layer above reads these and owns the rest of the session.
+// Each connection holds one (ControlConnection::remote); the session layer
+// above reads it and owns the rest of the session.
 #include <cstddef>
 #include <string>
 
@@ -24,7 +25,5 @@ struct RemoteSession {
     int currentPort = 0;  // port of the running session's site
     int osType = 0;       // listing format: 0 UNIX, 1 VMS, 2 DOS
 };
-
-extern RemoteSession remoteSession;
 
 }  // namespace vorlix

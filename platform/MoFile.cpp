@@ -79,7 +79,7 @@ private:
 
     std::string_view file_;
     bool swapped_ = false;
-    uint64_t count_ = 0;
+    uint32_t count_ = 0;
     uint64_t originals_ = 0;
     uint64_t translations_ = 0;
 };

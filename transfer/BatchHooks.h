@@ -12,12 +12,17 @@
 
 namespace vorlix {
 
+class ControlConnection;
+
 struct TransferContext {
     std::string localDir;  // the main window's local drawer
     bool aminetMode = false;
     bool quiet = false;     // no requester waits; existing local files are overwritten
     std::string pubScreen;  // the screen named at start-up; empty when none was
     SortOrder listingOrder; // the order the file list gives a listing
+    // The connection the files move over: the session's. Every call that
+    // talks to the server needs one.
+    ControlConnection* connection = nullptr;
 };
 
 struct BatchHooks {

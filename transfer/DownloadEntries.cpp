@@ -61,7 +61,7 @@ std::optional<int> DownloadDirectory(DownloadBatch& batch, const std::string& na
         return std::nullopt;
     const std::optional<std::string> localName = LocalNameFor(name);
     if (!localName) return kTreeFailed;
-    switch (DownloadTree(batch, remoteSession.remoteDir, batch.context.localDir, name, *localName)) {
+    switch (DownloadTree(batch, batch.context.connection->remote.remoteDir, batch.context.localDir, name, *localName)) {
         case TREE_DONE:
             return TRANSFER_DONE;
         case TREE_INCOMPLETE:
@@ -119,7 +119,7 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
                     bool replaceExisting, int* keptFiles) {
     if (keptFiles != nullptr) *keptFiles = 0;
     const int type = mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY;
-    static_cast<void>(SetTransferType(ftpConnection, type));
+    static_cast<void>(SetTransferType(*context.connection, type));
     ResetBatchProgress();
     DownloadBatch batch{
         .context = context, .type = type, .overwriteAll = replaceExisting, .treeDrawer = {}, .treeFiles = {}};

@@ -16,7 +16,7 @@ int DownloadFile(DownloadBatch& batch, const std::string& remoteName, const std:
     if (!write.allowed) return DOWNLOAD_SKIPPED;
     int64_t offset = 0;
     if (!CheckExisting(batch, localPath, size, offset)) return TRANSFER_DONE;
-    return ReceiveFile(ftpConnection, "RETR", write.path.c_str(), remoteName.c_str(), offset, size);
+    return ReceiveFile(*batch.context.connection, "RETR", write.path.c_str(), remoteName.c_str(), offset, size);
 }
 
 }  // namespace vorlix

@@ -99,14 +99,15 @@ DirOutcome EnterDirectory(DownloadBatch& batch, const TreeItem& item, const std:
     if (!local || remotePath.size() + 6 > kCommandLineMax) return Skip(MSG_TREE_DIR_PATH_TOO_LONG, remotePath);
     localPath = *local;
 
-    static_cast<void>(ftpConnection.Command("CWD %s", remotePath.c_str()));
-    if (ftpConnection.replyCode != 250) {
-        ShowBatchError(FailureWithReply(ftpConnection, GetString(MSG_REMOTE_CD_FAILED), remotePath));
+    ControlConnection& c = *batch.context.connection;
+    static_cast<void>(c.Command("CWD %s", remotePath.c_str()));
+    if (c.replyCode != 250) {
+        ShowBatchError(FailureWithReply(c, GetString(MSG_REMOTE_CD_FAILED), remotePath));
         return DirOutcome::Failed;
     }
     // A link on the server may lead back where the names do not show it;
     // a server that resolves links in its PWD tells.
-    const std::string reported = ReportedRemoteDir(ftpConnection);
+    const std::string reported = ReportedRemoteDir(c);
     if (const Ancestor* a = LeadsBackTo(item.ancestors.get(), normal, reported))
         return Skip(MSG_TREE_DIR_LOOPS, remotePath, a->path.c_str());
     self = std::make_shared<const Ancestor>(Ancestor{normal, reported, item.ancestors});
@@ -126,10 +127,10 @@ DirOutcome FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue&
     if (const DirOutcome entered = EnterDirectory(batch, item, remotePath, localPath, self);
         entered != DirOutcome::Fetched)
         return entered;
-    const std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, batch.context.listingOrder, settings.MaxListingEntries);
+    const std::unique_ptr<DirList> list = ReadDirectory(*batch.context.connection, batch.context.listingOrder, settings.MaxListingEntries);
     if (!list) return DirOutcome::Failed;
     // The listing came in text mode; the files come in the batch's mode.
-    static_cast<void>(SetTransferType(ftpConnection, batch.type));
+    static_cast<void>(SetTransferType(*batch.context.connection, batch.type));
 
     for (size_t i = 0; i < list->rows.size(); ++i) {
         const DirEntry* entry = list->Entry(i);
@@ -204,7 +205,7 @@ int DownloadTree(DownloadBatch& batch, const std::string& remoteParent, const st
         if (outcome == DirOutcome::Skipped) result = TREE_INCOMPLETE;
     }
     batch.treeDrawer.clear();
-    static_cast<void>(ftpConnection.Command("CWD %s", remoteParent.c_str()));
+    static_cast<void>(batch.context.connection->Command("CWD %s", remoteParent.c_str()));
     return result;
 }
 

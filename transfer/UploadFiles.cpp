@@ -94,7 +94,7 @@ int EndFailedBatch(int result, bool quiet) {
 }  // namespace
 
 int UploadFiles(DirList& list, const char* remoteName, int mode, const TransferContext& context) {
-    static_cast<void>(SetTransferType(ftpConnection, mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY));
+    static_cast<void>(SetTransferType(*context.connection, mode == TRANSFER_ASCII ? TRANSFER_ASCII : TRANSFER_BINARY));
     if (BatchMainWindowOpen() && !OpenBatchWindow()) return BATCH_NO_WINDOW;
     bool asking = true;
     while (!list.rows.empty()) {
@@ -107,7 +107,7 @@ int UploadFiles(DirList& list, const char* remoteName, int mode, const TransferC
         ShowBatchTitle(UploadsLeft(list, size));
         const std::string remote = context.aminetMode ? "new/" + name : remoteName != nullptr ? remoteName : name;
         ShowBatchFile(remote, local, size);
-        const int result = SendFile(ftpConnection, "STOR", local.c_str(), remote.c_str(), size);
+        const int result = SendFile(*context.connection, "STOR", local.c_str(), remote.c_str(), size);
         if (result != TRANSFER_DONE) return EndFailedBatch(result, context.quiet);
     }
     if (settings.DisplayBeep && BatchWindowOpen() && GetBatchHooks().displayBeep != nullptr)

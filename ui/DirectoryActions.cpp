@@ -27,17 +27,17 @@ void SettleConnectedState() { SetMainWindowState(SessionConnected() ? 1 : 0); }
 bool ReadAndShow(const std::string& dir) {
     BusyPointerOn();
     if (ChangeRemoteDir(SessionConnection(), dir) != CHANGE_DIR_DONE) {
-        ShowRemoteDir(remoteSession.remoteDir);
+        ShowRemoteDir(SessionRemote().remoteDir);
         BusyPointerOff();
         ReportCdFailure(dir);
         return true;
     }
-    if (std::unique_ptr<DirList> list = ReadDirectory(remoteSession.osType, ListingOrder(), settings.MaxListingEntries)) {
+    if (std::unique_ptr<DirList> list = ReadDirectory(SessionConnection(), ListingOrder(), settings.MaxListingEntries)) {
         // Forgetting the path usually frees the shown list.
         DetachDirList();
-        dirCache.Forget(remoteSession.remoteDir);
+        dirCache.Forget(SessionRemote().remoteDir);
         DirList* shown = list.get();
-        dirCache.Store(std::move(list), remoteSession.remoteDir);
+        dirCache.Store(std::move(list), SessionRemote().remoteDir);
         fileList = shown;
         ShowDirList(true);
         SettleConnectedState();
@@ -62,7 +62,7 @@ bool DoParent() {
 bool DoReload() {
     // The session's own path: the Drawer field may hold an edit not yet
     // confirmed, or only the start of a long path.
-    const std::string current = remoteSession.remoteDir;
+    const std::string current = SessionRemote().remoteDir;
     return ReadAndShow(current);
 }
 

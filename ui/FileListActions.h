@@ -17,7 +17,7 @@ void PickTransferMode(int mode);
 // "Clear dir-cache": the shown list stays on screen, no longer cached.
 void ClearDirCacheKeepShown();
 bool DoParent();
-// Reads the session's current directory (remoteSession.remoteDir) again.
+// Reads the session's current remote directory again.
 bool DoReload();
 // Changes to the directory typed into the Drawer field and reads it.
 bool DoDrawerField();

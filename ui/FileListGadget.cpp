@@ -39,11 +39,11 @@ std::vector<toolkit::ListColumn> NamedColumns() {
     const CatalogEntry* const names[] = {&MSG_COLUMN_NAME,  &MSG_COLUMN_SIZE,  &MSG_COLUMN_KIND,
                                          &MSG_COLUMN_DATE, &MSG_COLUMN_OWNER, &MSG_COLUMN_GROUP};
     for (size_t c = 0; c < columns.size() && c < std::size(names); ++c) columns[c].title = GetString(*names[c]);
-    for (const int c : {kNameColumn, kSizeColumn, kDateColumn}) columns[c].sortable = true;
+    for (const int c : {kNameColumn, kSizeColumn, kDateColumn}) columns[static_cast<size_t>(c)].sortable = true;
     // Names and sizes go up, dates newest first, unless reversed.
     const SortColumn sorted = SortColumnOf(sortMode);
     const bool up = (sorted == SORT_COLUMN_DATE) == SortReversedOf(sortMode);
-    columns[ListColumnOf(sorted)].sortMark = up ? toolkit::SortMark::Ascending : toolkit::SortMark::Descending;
+    columns[static_cast<size_t>(ListColumnOf(sorted))].sortMark = up ? toolkit::SortMark::Ascending : toolkit::SortMark::Descending;
     return columns;
 }
 

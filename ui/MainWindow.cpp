@@ -77,11 +77,11 @@ tk::Layout BuildLayout() {
     // A window rebuilt during a session (new preferences) shows that
     // session's site and directory again; before the first one both are empty.
     layout.children.push_back(
-        tk::Child(tk::TextField(GID_SITE, remoteSession.siteName, kSiteMaxChars), GetString(MSG_SITE_KEYED)));
+        tk::Child(tk::TextField(GID_SITE, SessionRemote().siteName, kSiteMaxChars), GetString(MSG_SITE_KEYED)));
 
     tk::Layout drawerRow;
     drawerRow.orientation = tk::Orientation::Horizontal;
-    tk::GadgetSpec drawer = tk::TextField(GID_DRAWER, remoteSession.remoteDir, kDrawerMaxChars);
+    tk::GadgetSpec drawer = tk::TextField(GID_DRAWER, SessionRemote().remoteDir, kDrawerMaxChars);
     drawer.disabled = true;
     tk::GadgetSpec cachedDirs = tk::Chooser(GID_DIRCHOOSER, {}, 0);
     cachedDirs.disabled = true;
@@ -254,14 +254,14 @@ void RefreshMainWindowState() {
 }
 
 void ShowHost(std::string_view host) {
-    remoteSession.siteName = std::string(host.substr(0, kSiteNameMax));
-    if (mainWindow != tk::kNoWindow) tk::SetGadgetText(mainWindow, GID_SITE, remoteSession.siteName);
+    SessionRemote().siteName = std::string(host.substr(0, kSiteNameMax));
+    if (mainWindow != tk::kNoWindow) tk::SetGadgetText(mainWindow, GID_SITE, SessionRemote().siteName);
 }
 
 void ShowRemoteDir(std::string_view path) {
     // The session keeps the whole path; the field shows what fits.
-    remoteSession.remoteDir = std::string(path.substr(0, kRemoteDirMax));
-    if (mainWindow != tk::kNoWindow) tk::SetGadgetText(mainWindow, GID_DRAWER, remoteSession.remoteDir);
+    SessionRemote().remoteDir = std::string(path.substr(0, kRemoteDirMax));
+    if (mainWindow != tk::kNoWindow) tk::SetGadgetText(mainWindow, GID_DRAWER, SessionRemote().remoteDir);
     UpdateMainTitle();
 }
 
@@ -278,8 +278,8 @@ void SetLocalDrawer() {
 }
 
 void ShowSessionNames() {
-    ShowHost(remoteSession.siteName);
-    ShowRemoteDir(remoteSession.remoteDir);
+    ShowHost(SessionRemote().siteName);
+    ShowRemoteDir(SessionRemote().remoteDir);
     if (mainWindow != tk::kNoWindow) tk::SetGadgetText(mainWindow, GID_LOCALDRAWER, LocalDirPath());
 }
 

@@ -62,7 +62,7 @@ void CachedDirPicked(int choice) {
         ReportCdFailure(labels[static_cast<size_t>(choice)]);
         return;
     }
-    DirList* cached = dirCache.Lookup(remoteSession.remoteDir);
+    DirList* cached = dirCache.Lookup(SessionRemote().remoteDir);
     if (!cached) return;
     KeepToListingOrder(*cached);
     fileList = cached;

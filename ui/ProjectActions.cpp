@@ -72,7 +72,7 @@ void SendFtpCommandFromMenu() {
 
 void AddCurrentToSiteList() {
     const bool changedBefore = settingsChanged;
-    if (AddCurrentToSiteList(remoteSession.siteName, remoteSession.remoteDir)) SaveSitesAtOnce(changedBefore);
+    if (AddCurrentToSiteList(SessionRemote().siteName, SessionRemote().remoteDir)) SaveSitesAtOnce(changedBefore);
 }
 
 bool IconifyMainWindow() {

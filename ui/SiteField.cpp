@@ -2,6 +2,7 @@
 // session.
 #include "core/ServicePort.h"
 #include "core/Session.h"
+#include "core/SessionQuery.h"
 #include "core/SiteArgument.h"
 #include "ftp/RemoteSession.h"
 #include "platform/Catalog.h"
@@ -18,7 +19,7 @@ void DoSiteField() {
         Disconnect();
         SetMainWindowState(0);
         LogLine(GetString(MSG_DISCONNECTED));
-        remoteSession.siteName.clear();
+        SessionRemote().siteName.clear();
         return;
     }
     // A session by address has no site-list name; a failed connect keeps

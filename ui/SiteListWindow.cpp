@@ -52,7 +52,7 @@ std::vector<tk::ListColumn> Columns() { return {tk::ListColumn{.weight = 1, .tit
 
 bool HasSelection() { return siteList.selected >= 0 && static_cast<size_t>(siteList.selected) < siteList.rows.size(); }
 
-SiteNode* SelectedNode() { return HasSelection() ? siteList.rows[siteList.selected].node.get() : nullptr; }
+SiteNode* SelectedNode() { return HasSelection() ? siteList.rows[static_cast<size_t>(siteList.selected)].node.get() : nullptr; }
 
 int SelectedKind() {
     const SiteNode* node = SelectedNode();

@@ -38,7 +38,8 @@ bool Continues(char byte) { return (static_cast<unsigned char>(byte) & 0xc0) == 
 
 std::string CutInTheMiddle(std::string_view text, size_t maxChars) {
     size_t chars = 0;
-    for (const char byte : text) chars += Continues(byte) ? 0 : 1;
+    for (const char byte : text)
+        if (!Continues(byte)) ++chars;
     if (chars <= maxChars) return std::string(text);
     const size_t keepFront = (maxChars - 1) / 2;
     const size_t keepBack = maxChars - 1 - keepFront;

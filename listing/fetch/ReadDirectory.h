@@ -8,8 +8,10 @@
 
 namespace vorlix {
 
-// Lists the current remote directory with LIST and parses it for a server
-// of type `osType`, in `order`. When the parser cannot read the server's
+class ControlConnection;
+
+// Lists the current remote directory of `connection` with LIST and parses
+// it for the server's listing format (its remote.osType), in `order`. When the parser cannot read the server's
 // format the directory is fetched once more with NLST, as names. A listing
 // the server refuses, or whose data connection never comes, gives an empty
 // list; the data connection ending early or staying silent for the reply
@@ -20,6 +22,6 @@ namespace vorlix {
 // stopped there: its data connection is cut, the entries read are kept and
 // the list's stoppedAfter and the log say so. A `maxEntries` of 0 sets no
 // limit.
-std::unique_ptr<DirList> ReadDirectory(int osType, const SortOrder& order, size_t maxEntries);
+std::unique_ptr<DirList> ReadDirectory(ControlConnection& connection, const SortOrder& order, size_t maxEntries);
 
 }  // namespace vorlix

@@ -34,11 +34,10 @@ int Connect(const char* host, const char* port) {
 
 }  // namespace
 
-bool DriverLogin(const char* host, const char* port, const char* user, const char* password) {
+bool DriverLogin(ControlConnection& c, const char* host, const char* port, const char* user, const char* password) {
     InstallBreakHandlers();
     // Tests shorten the time limit for a server that stalls.
     if (const char* ms = std::getenv("VORLIX_TEST_TIMEOUT_MS")) SetReplyTimeoutMs(std::atoi(ms));
-    ControlConnection& c = ftpConnection;
     c.controlSocket.Adopt(Connect(host, port));
     if (!c.controlSocket.IsOpen() || c.GetReply(false) != ReplyClass::Complete) return false;
     if (c.Command("USER %s", user) == ReplyClass::Intermediate) static_cast<void>(c.Command("PASS %s", password));
@@ -47,8 +46,7 @@ bool DriverLogin(const char* host, const char* port, const char* user, const cha
     return true;
 }
 
-void DriverQuit() {
-    ControlConnection& c = ftpConnection;
+void DriverQuit(ControlConnection& c) {
     if (c.controlSocket.IsOpen()) {
         static_cast<void>(c.Command("QUIT"));
         std::printf("quit=%d\n", c.replyCode);

@@ -6,11 +6,14 @@
 
 namespace vorlix {
 
-// True once logged in; ftpConnection then holds the control connection.
-bool DriverLogin(const char* host, const char* port, const char* user, const char* password);
+class ControlConnection;
+
+// True once `connection` is logged in.
+bool DriverLogin(ControlConnection& connection, const char* host, const char* port, const char* user,
+                 const char* password);
 
 // QUIT when the control connection is still there, printing "quit=<code>"
 // (a reply left unread shows up here instead of 221), then closes it.
-void DriverQuit();
+void DriverQuit(ControlConnection& connection);
 
 }  // namespace vorlix

@@ -25,19 +25,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s HOST PORT USER PASS active|passive OSTYPE [count]\n", argv[0]);
         return 2;
     }
-    if (!DriverLogin(argv[1], argv[2], argv[3], argv[4])) return 3;
-    ftpConnection.passive = std::strcmp(argv[5], "passive") == 0;
-    const std::unique_ptr<DirList> list = ReadDirectory(std::atoi(argv[6]), SortOrder{}, kDefaultMaxListingEntries);
+    ControlConnection c;
+    if (!DriverLogin(c, argv[1], argv[2], argv[3], argv[4])) return 3;
+    c.passive = std::strcmp(argv[5], "passive") == 0;
+    c.remote.osType = std::atoi(argv[6]);
+    const std::unique_ptr<DirList> list = ReadDirectory(c, SortOrder{}, kDefaultMaxListingEntries);
     if (!list) {
-        std::printf("list=none reply=%d\n", ftpConnection.replyCode);
+        std::printf("list=none reply=%d\n", c.replyCode);
     } else {
-        std::printf("entries=%zu reply=%d\n", list->rows.size(), ftpConnection.replyCode);
+        std::printf("entries=%zu reply=%d\n", list->rows.size(), c.replyCode);
         const bool countOnly = argc > 7 && std::strcmp(argv[7], "count") == 0;
         for (size_t i = 0; !countOnly && i < list->rows.size(); ++i) {
             const DirEntry* entry = list->Entry(i);
             std::printf("%x %" PRId64 " %s\n", entry->mode, entry->size, entry->name.c_str());
         }
     }
-    DriverQuit();
+    DriverQuit(c);
     return list ? 0 : 1;
 }

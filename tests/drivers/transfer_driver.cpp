@@ -24,14 +24,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s HOST PORT USER PASS active|passive I|A get|put REMOTE LOCAL [RESTART]\n", argv[0]);
         return 2;
     }
-    if (!DriverLogin(argv[1], argv[2], argv[3], argv[4])) return 3;
-    ControlConnection& c = ftpConnection;
+    ControlConnection c;
+    if (!DriverLogin(c, argv[1], argv[2], argv[3], argv[4])) return 3;
     c.passive = std::strcmp(argv[5], "passive") == 0;
-    if (SetTransferType(ftpConnection, std::strcmp(argv[6], "A") == 0 ? TRANSFER_ASCII : TRANSFER_BINARY) != ReplyClass::Complete) return 3;
+    if (SetTransferType(c, std::strcmp(argv[6], "A") == 0 ? TRANSFER_ASCII : TRANSFER_BINARY) != ReplyClass::Complete) return 3;
     const long long restart = argc > 10 ? std::atoll(argv[10]) : 0;
-    const int result = std::strcmp(argv[7], "put") == 0 ? SendFile(ftpConnection, "STOR", argv[9], argv[8], 0)
-                                                       : ReceiveFile(ftpConnection, "RETR", argv[9], argv[8], restart, 0);
+    const int result = std::strcmp(argv[7], "put") == 0 ? SendFile(c, "STOR", argv[9], argv[8], 0)
+                                                       : ReceiveFile(c, "RETR", argv[9], argv[8], restart, 0);
     std::printf("result=%d reply=%d\n", result, c.replyCode);
-    DriverQuit();
+    DriverQuit(c);
     return result == 0 ? 0 : 1;
 }

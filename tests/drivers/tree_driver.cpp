@@ -51,16 +51,17 @@ int main(int argc, char** argv) {
     TransferWindowHooks windowHooks;
     windowHooks.mainWindow = &MainWindow;
     SetTransferWindowHooks(windowHooks);
-    if (!DriverLogin(argv[1], argv[2], argv[3], argv[4])) return 3;
-    ftpConnection.passive = std::strcmp(argv[5], "passive") == 0;
+    ControlConnection connection;
+    if (!DriverLogin(connection, argv[1], argv[2], argv[3], argv[4])) return 3;
+    connection.passive = std::strcmp(argv[5], "passive") == 0;
     BatchHooks hooks;
     hooks.askChoice = &Yes;
     hooks.mainWindowOpen = &WindowOpen;
     hooks.window = TransferWindowForBatches();
     InstallTransferHooks(hooks);
     // The tree is fetched from the directory the server reports.
-    ChangeRemoteDir(ftpConnection, ".");
-    const std::unique_ptr<DirList> list = ReadDirectory(0, SortOrder{}, kDefaultMaxListingEntries);
+    ChangeRemoteDir(connection, ".");
+    const std::unique_ptr<DirList> list = ReadDirectory(connection, SortOrder{}, kDefaultMaxListingEntries);
     int result = 3;
     if (list) {
         for (size_t i = 0; i < list->rows.size(); ++i)
@@ -68,9 +69,10 @@ int main(int argc, char** argv) {
         TransferContext context;
         context.localDir = argv[7];
         context.quiet = true;
+        context.connection = &connection;
         result = DownloadEntries(*list, nullptr, 0, context);
     }
     std::printf("result=%d\n", result);
-    DriverQuit();
+    DriverQuit(connection);
     return result == 0 ? 0 : 1;
 }

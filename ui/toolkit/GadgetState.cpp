@@ -40,7 +40,7 @@ std::string GadgetState::Text() const {
 }
 
 bool GadgetState::ToolbarButtonDisabled(int button) const {
-    return button >= 0 && button < static_cast<int>(spec_.buttons.size()) && spec_.buttons[button].disabled;
+    return button >= 0 && button < static_cast<int>(spec_.buttons.size()) && spec_.buttons[static_cast<size_t>(button)].disabled;
 }
 
 bool GadgetState::SetDisabled(bool disabled) {
@@ -125,8 +125,8 @@ bool GadgetState::SetFont(const FontSpec& font) {
 
 bool GadgetState::SetToolbarButtonDisabled(int button, bool disabled) {
     if (button < 0 || button >= static_cast<int>(spec_.buttons.size())) return false;
-    if (spec_.buttons[button].disabled == disabled) return false;
-    spec_.buttons[button].disabled = disabled;
+    if (spec_.buttons[static_cast<size_t>(button)].disabled == disabled) return false;
+    spec_.buttons[static_cast<size_t>(button)].disabled = disabled;
     return true;
 }
 
@@ -163,7 +163,7 @@ bool GadgetState::UserReleased(int code) {
             SetValue(code);
             return true;
         case GadgetKind::Toolbar:
-            return code >= 0 && code < static_cast<int>(spec_.buttons.size()) && !spec_.buttons[code].disabled;
+            return code >= 0 && code < static_cast<int>(spec_.buttons.size()) && !spec_.buttons[static_cast<size_t>(code)].disabled;
         case GadgetKind::Label:
         case GadgetKind::Image:
         case GadgetKind::Gauge:

@@ -34,7 +34,7 @@ void ListModel::Attach(RowList* rows, const std::vector<ListColumn>& columns, in
             if (readOnly_ || r.readOnly) r.tagged = false;
         if (selectedRow >= 0 && static_cast<size_t>(selectedRow) < rows_->size()) {
             for (ListRow& r : *rows_) r.tagged = false;
-            (*rows_)[selectedRow].tagged = CanTag(static_cast<size_t>(selectedRow));
+            (*rows_)[static_cast<size_t>(selectedRow)].tagged = CanTag(static_cast<size_t>(selectedRow));
         }
     }
     MapShownRows();
@@ -144,7 +144,7 @@ int ListModel::ShownCount() const {
 
 int ListModel::RowIndex(int shownRow) const {
     if (shownRow < 0 || shownRow >= ShownCount()) return -1;
-    return anyHidden_ ? shown_[shownRow] : shownRow;
+    return anyHidden_ ? shown_[static_cast<size_t>(shownRow)] : shownRow;
 }
 
 int ListModel::ShownRow(size_t index) const {

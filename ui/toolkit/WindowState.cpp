@@ -98,7 +98,7 @@ void WindowState::ColumnClicked(GadgetId list, int column) {
     GadgetState* g = Find(list);
     ListModel* model = FindList(list);
     if (!g || !model || g->Disabled() || !Reachable(list) || column < 0 ||
-        static_cast<size_t>(column) >= model->Columns().size() || !model->Columns()[column].sortable)
+        static_cast<size_t>(column) >= model->Columns().size() || !model->Columns()[static_cast<size_t>(column)].sortable)
         return;
     InputEvent e;
     e.cls = EventClass::GadgetUp;

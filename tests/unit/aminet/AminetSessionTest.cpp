@@ -8,6 +8,7 @@
 #include "SessionFixture.h"
 #include "aminet/AminetIndex.h"
 #include "aminet/ShowEntireRecent.h"
+#include "core/SessionState.h"
 #include "settings/SortMode.h"
 #include "ui/toolkit/ListView.h"
 

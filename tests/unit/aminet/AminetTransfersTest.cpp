@@ -16,6 +16,7 @@
 #include "aminet/AminetDate.h"
 #include "aminet/AminetIndex.h"
 #include "aminet/DownloadTarget.h"
+#include "core/SessionState.h"
 #include "core/SessionTransferContext.h"
 #include "ftp/TransferType.h"
 #include "transfer/Downloads.h"

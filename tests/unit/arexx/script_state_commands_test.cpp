@@ -11,6 +11,7 @@
 #include "arexx/ScriptCommands.h"
 #include "arexx/ScriptParameters.h"
 #include "core/QuietMode.h"
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "ftp/ControlConnection.h"
 #include "ftp/RemoteSession.h"
@@ -30,7 +31,7 @@ protected:
     }
 
     static void Reset() {
-        remoteSession = RemoteSession{};
+        SessionRemote() = RemoteSession{};
         sessionState = SessionState{};
         scriptLogin = ScriptLogin{};
         pendingSite = SiteNode{};
@@ -104,22 +105,22 @@ TEST_F(ScriptStateTest, SetAttrCutsEveryValueToItsLimitAndGetAttrReportsIt) {
                                               " PASSWORD=" + longText + " LOCALDIR=" + longText +
                                               " REMOTEDIR=" + longText + " USEPROXY QUIET=true");
     EXPECT_EQ(set.rc, 0);
-    EXPECT_EQ(remoteSession.siteName, std::string(49, 'x'));
+    EXPECT_EQ(SessionRemote().siteName, std::string(49, 'x'));
     EXPECT_EQ(sessionState.lastSiteListName, "");  // HOST names no site-list entry
     EXPECT_EQ(scriptLogin.userName, std::string(29, 'x'));
     EXPECT_EQ(scriptLogin.password, std::string(29, 'x'));
     EXPECT_EQ(sessionState.localDir, std::string(255, 'x'));
-    EXPECT_EQ(remoteSession.remoteDir, std::string(2048, 'x'));
-    EXPECT_EQ(remoteSession.currentPort, 2121);
+    EXPECT_EQ(SessionRemote().remoteDir, std::string(2048, 'x'));
+    EXPECT_EQ(SessionRemote().currentPort, 2121);
     EXPECT_TRUE(scriptLogin.useProxy);
     EXPECT_TRUE(quiet);
 
     // What is not given stays; a port that is no number changes nothing;
     // QUIET only moves on TRUE or FALSE.
     EXPECT_EQ(RunScriptCommand("SETATTR PORT=abc QUIET=maybe").rc, 0);
-    EXPECT_EQ(remoteSession.currentPort, 2121);
+    EXPECT_EQ(SessionRemote().currentPort, 2121);
     EXPECT_TRUE(quiet);
-    EXPECT_EQ(remoteSession.siteName, std::string(49, 'x'));
+    EXPECT_EQ(SessionRemote().siteName, std::string(49, 'x'));
     EXPECT_EQ(RunScriptCommand("SETATTR QUIET=False").rc, 0);
     EXPECT_FALSE(quiet);
     EXPECT_EQ(RunScriptCommand("SETATTR USERNAME=other ANONYMOUS").rc, 0);
@@ -232,27 +233,27 @@ TEST_F(ScriptStateTest, SiteIgnoresLetterCaseAndSetsTheParametersWhileDisconnect
     sessionState.localDir = "/home/me";
     EXPECT_EQ(RunScriptCommand("SITE nothing like it").rc, 5);
     EXPECT_EQ(RunScriptCommand("SITE wORK").rc, 0);
-    EXPECT_EQ(remoteSession.siteName, "work.example");
+    EXPECT_EQ(SessionRemote().siteName, "work.example");
     EXPECT_EQ(sessionState.lastSiteListName, "Work");
-    EXPECT_EQ(remoteSession.remoteDir, "/pub");
+    EXPECT_EQ(SessionRemote().remoteDir, "/pub");
     EXPECT_EQ(sessionState.localDir, "/home/me");  // the site has none
     EXPECT_EQ(scriptLogin.userName, "me");
     EXPECT_EQ(scriptLogin.password, "stored-secret");
-    EXPECT_EQ(remoteSession.currentPort, 2121);
+    EXPECT_EQ(SessionRemote().currentPort, 2121);
     EXPECT_FALSE(pendingSite.SiteName);
 
     // While connected the site waits for CONNECT; the parameters stay.
     ftpConnection.connected = true;
-    remoteSession.siteName = "current.example";
+    SessionRemote().siteName = "current.example";
     EXPECT_EQ(RunScriptCommand("SITE work").rc, 0);
     ftpConnection.connected = false;
-    EXPECT_EQ(remoteSession.siteName, "current.example");
+    EXPECT_EQ(SessionRemote().siteName, "current.example");
     EXPECT_EQ(pendingSite.SiteName, "Work");
 }
 
 TEST_F(ScriptStateTest, ConnectSiteIsBuiltFromTheParameters) {
     SetScriptHost("ftp.example");
-    remoteSession.remoteDir = "/pub";
+    SessionRemote().remoteDir = "/pub";
     const SiteNode anonymous = ScriptConnectSite(21);
     EXPECT_EQ(anonymous.SiteName, "ftp.example");
     EXPECT_EQ(anonymous.SiteAddress, "ftp.example");
@@ -263,7 +264,7 @@ TEST_F(ScriptStateTest, ConnectSiteIsBuiltFromTheParameters) {
     EXPECT_FALSE(anonymous.SaveRemDir);
     EXPECT_EQ(anonymous.VMSDIR, 0);
 
-    remoteSession.currentPort = 2121;
+    SessionRemote().currentPort = 2121;
     SetScriptUserName("me");
     SetScriptPassword("pw");
     const SiteNode named = ScriptConnectSite(21);

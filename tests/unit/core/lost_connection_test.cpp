@@ -7,6 +7,7 @@
 #include "CaseName.h"
 #include "ControlConnectionTest.h"
 #include "app/SessionHooks.h"
+#include "core/SessionState.h"
 #include "ftp/ConnectionEnd.h"
 #include "platform/LogLine.h"
 #include "settings/Settings.h"

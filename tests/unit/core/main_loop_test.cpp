@@ -9,6 +9,7 @@
 
 #include "app/MainLoop.h"
 #include "app/SessionHooks.h"
+#include "core/SessionState.h"
 #include "ftp/ConnectionEnd.h"
 #include "platform/LogLine.h"
 #include "ftp/ControlConnection.h"

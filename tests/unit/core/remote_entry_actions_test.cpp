@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "SessionFixture.h"
+#include "core/SessionQuery.h"
+#include "core/SessionState.h"
 #include "listing/DirEntry.h"
 #include "ui/RemoteEntryActions.h"
 
@@ -79,7 +81,7 @@ TEST_F(RemoteEntryActionsTest, RenameAsksForEachTaggedRowAndStopsAtARefusedRnfr)
     std::vector<ScriptStep> script = Answers({"350 Ready", "250 Renamed", "550 No such file"});
     Append(script, CwdScript("/pub"));
     Append(script, ListScript(data.Port()));
-    remoteSession.remoteDir = "/pub";
+    SessionRemote().remoteDir = "/pub";
     ShowRows(script,
              {{"old%s.txt", MODE_FILE, true},
               {"skipped", MODE_FILE, true},

@@ -11,6 +11,8 @@
 #include "CaseName.h"
 #include "LoopbackAddresses.h"
 #include "SessionFixture.h"
+#include "core/SessionQuery.h"
+#include "core/SessionState.h"
 #include "core/SessionWindowHooks.h"
 #include "ftp/RemoteDir.h"
 #include "ui/SiteConfigWindow.h"
@@ -49,7 +51,7 @@ TEST_F(SessionTest, ConnectChangesToTheStartDirectoryListsItAndDisconnectEndsItA
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
     EXPECT_EQ(dirCache.Labels(), std::vector<std::string>{"/pub"});  // the old session's cache is gone
     EXPECT_EQ(tk::AttachedRows(MainWindowId(), GID_FILELIST), &fileList->rows);
-    EXPECT_EQ(remoteSession.siteName, *site.SiteAddress);
+    EXPECT_EQ(SessionRemote().siteName, *site.SiteAddress);
     EXPECT_EQ(sessionState.localDir, "/tmp/downloads");
     EXPECT_EQ(tk::GadgetText(MainWindowId(), GID_SITE), *site.SiteAddress);
     EXPECT_EQ(tk::GadgetText(MainWindowId(), GID_DRAWER), "/pub");
@@ -66,10 +68,10 @@ TEST_F(SessionTest, ConnectChangesToTheStartDirectoryListsItAndDisconnectEndsItA
     EXPECT_EQ(fileList, nullptr);
     EXPECT_EQ(dirCache.Count(), 0u);
     EXPECT_EQ(MainWindowState(), 0);
-    EXPECT_EQ(remoteSession.currentPort, 0);
+    EXPECT_EQ(SessionRemote().currentPort, 0);
     // What a reconnect needs survives.
-    EXPECT_EQ(remoteSession.siteName, *site.SiteAddress);
-    EXPECT_EQ(remoteSession.remoteDir, "/pub");
+    EXPECT_EQ(SessionRemote().siteName, *site.SiteAddress);
+    EXPECT_EQ(SessionRemote().remoteDir, "/pub");
     EXPECT_EQ(ClientSent(), kLoginDialogue + "NOOP\r\nCWD pub\r\nPWD\r\n" + kListDialogue + "QUIT\r\n");
 }
 
@@ -103,7 +105,7 @@ TEST_F(SessionTest, NoScanLogsInAndChangesDirectoryWithoutListing) {
     ASSERT_EQ(ConnectAndList(SiteAt(port, "pub"), true), SESSION_CONNECTED);
     EXPECT_TRUE(ftpConnection.connected);
     EXPECT_EQ(fileList, nullptr);
-    EXPECT_EQ(remoteSession.remoteDir, "/pub");
+    EXPECT_EQ(SessionRemote().remoteDir, "/pub");
     EXPECT_EQ(ClientSent(), kLoginDialogue + "NOOP\r\nCWD pub\r\nPWD\r\n");
 }
 
@@ -321,8 +323,8 @@ TEST_P(FailedConnectTable, LeavesTheSitesSettingsAndTheLastSessionAlone) {
     sessionState.currentSite = goodSession;
     sessionState.siteListEntry = good->id;
     sessionState.lastSiteListName = "Good";
-    remoteSession.siteName = "good.example.org";
-    remoteSession.remoteDir = "/good/where";
+    SessionRemote().siteName = "good.example.org";
+    SessionRemote().remoteDir = "/good/where";
 
     std::optional<SilentListener> silent;
     int port = 0;
@@ -372,8 +374,8 @@ TEST_P(FailedConnectTable, LeavesTheSitesSettingsAndTheLastSessionAlone) {
     EXPECT_EQ(sessionState.currentSite, goodSession);
     EXPECT_EQ(sessionState.siteListEntry, good->id);
     EXPECT_EQ(sessionState.lastSiteListName, "Good");
-    EXPECT_EQ(remoteSession.siteName, "good.example.org");
-    EXPECT_EQ(remoteSession.remoteDir, "/good/where");
+    EXPECT_EQ(SessionRemote().siteName, "good.example.org");
+    EXPECT_EQ(SessionRemote().remoteDir, "/good/where");
 
     // Nor does a disconnect afterwards find anything to remember.
     Disconnect();
@@ -488,14 +490,14 @@ TEST_P(ReconnectAfterFailureTable, GoesBackToTheLastSiteThatLoggedIn) {
         *node = goodSite;
         sessionState.siteListEntry = AddSiteNode(siteList, std::move(node))->node->id;
         sessionState.lastSiteListName = "Good";
-        remoteSession.siteName = "127.0.0.1";
+        SessionRemote().siteName = "127.0.0.1";
     } else {
         goodSite.SiteName = goodSite.SiteAddress = "127.0.0.1";
         goodSite.Port = goodServer.Port();
-        remoteSession.siteName = "127.0.0.1";
+        SessionRemote().siteName = "127.0.0.1";
     }
     sessionState.currentSite = std::make_shared<SiteNode>(goodSite);
-    remoteSession.remoteDir = "/good/where";
+    SessionRemote().remoteDir = "/good/where";
 
     const int failingPort = Listen({Say("220 Ready\r\n"), Hear(), Say("331 Password\r\n"), Hear(),
                                     Say("530 Login incorrect.\r\n"), Hear(), Say("221 Bye\r\n")});
@@ -518,7 +520,7 @@ TEST_P(ReconnectAfterFailureTable, GoesBackToTheLastSiteThatLoggedIn) {
 
     EXPECT_EQ(Reconnect(), 1);
     EXPECT_TRUE(ftpConnection.connected);
-    EXPECT_EQ(remoteSession.remoteDir, "/good/where");
+    EXPECT_EQ(SessionRemote().remoteDir, "/good/where");
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
     EXPECT_EQ(sessionState.lastSiteListName, c.goodThroughSiteList ? "Good" : "");
     ftpConnection.controlSocket.Close();
@@ -548,8 +550,8 @@ TEST_P(ReconnectTable, ReturnsToTheSameDirectory) {
     Append(script, ListScript(data.Port()));
     const int port = Listen(script);
     // What a session on that server left behind.
-    remoteSession.siteName = "127.0.0.1 " + std::to_string(port);
-    remoteSession.remoteDir = "/pub/incoming";
+    SessionRemote().siteName = "127.0.0.1 " + std::to_string(port);
+    SessionRemote().remoteDir = "/pub/incoming";
     sessionState.localDir = "/tmp/dl";
     if (GetParam().throughSiteList) {
         auto node = NewSiteNode();
@@ -561,7 +563,7 @@ TEST_P(ReconnectTable, ReturnsToTheSameDirectory) {
 
     EXPECT_EQ(Reconnect(), 1);
     EXPECT_TRUE(ftpConnection.connected);
-    EXPECT_EQ(remoteSession.remoteDir, "/pub/incoming");
+    EXPECT_EQ(SessionRemote().remoteDir, "/pub/incoming");
     EXPECT_EQ(sessionState.localDir, "/tmp/dl");
     EXPECT_EQ(sessionState.lastSiteListName, GetParam().throughSiteList ? "Mine" : "");
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
@@ -579,7 +581,7 @@ TEST_F(SessionTest, ReconnectWithoutAnEarlierSessionOrWithAVanishedEntryDoesNoth
     EXPECT_EQ(Reconnect(), 1);
     EXPECT_TRUE(WindowLog().empty());
 
-    remoteSession.siteName = "127.0.0.1 " + std::to_string(ClosedPort());
+    SessionRemote().siteName = "127.0.0.1 " + std::to_string(ClosedPort());
     sessionState.lastSiteListName = "Gone";
     EXPECT_EQ(Reconnect(), 1);
     EXPECT_EQ(WindowLog(), std::vector<std::string>{"Connecting..."});
@@ -666,7 +668,7 @@ TEST_P(StoppedListingTable, KeepsWhatWasReadAndTheSessionGoesOn) {
     // The control connection is in step: the next command gets its own reply.
     EXPECT_EQ(ChangeRemoteDir(ftpConnection, "incoming"), 0);
     EXPECT_TRUE(ftpConnection.connected);
-    EXPECT_EQ(remoteSession.remoteDir, "/pub/incoming");
+    EXPECT_EQ(SessionRemote().remoteDir, "/pub/incoming");
     Disconnect();
     const std::string sent = ClientSent();
     EXPECT_NE(sent.find(kListDialogue + "\xff\xf4\xff" "ABOR\r\nNOOP\r\nCWD incoming\r\n"), std::string::npos) << sent;

@@ -35,7 +35,6 @@ protected:
         // The connection closes its sockets before the server goes.
         connection.Reset();
         server_.reset();
-        remoteSession = RemoteSession{};
         SetEngineHooks({});
         SetReplyTimeoutMs(kReplyTimeoutMs);
         SetConnectTimeoutMs(kConnectTimeoutMs);

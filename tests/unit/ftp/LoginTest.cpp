@@ -235,10 +235,10 @@ TEST_F(SessionTest, ConnectSiteOverIpv6InBrackets) {
 
     EXPECT_EQ(ConnectSite(connection, site), CONNECT_OK);
     EXPECT_TRUE(connection.connected);
-    EXPECT_EQ(remoteSession.remoteDir, "/pub");
-    EXPECT_EQ(remoteSession.siteName, "::1");
-    EXPECT_EQ(remoteSession.currentPort, 21);
-    EXPECT_EQ(remoteSession.cdupMethod, CDUP_UNKNOWN);
+    EXPECT_EQ(connection.remote.remoteDir, "/pub");
+    EXPECT_EQ(connection.remote.siteName, "::1");
+    EXPECT_EQ(connection.remote.currentPort, 21);
+    EXPECT_EQ(connection.remote.cdupMethod, CDUP_UNKNOWN);
     EXPECT_EQ(ClientSent(), "USER anonymous\r\nPASS me@home\r\nNOOP\r\nPWD\r\n");
 }
 
@@ -288,7 +288,7 @@ TEST_F(SessionTest, ProxyIsToldTheRealHost) {
 
     EXPECT_EQ(OpenSession(connection, "ftp.example.org", "anonymous", std::string("me@home"), std::nullopt, 21, true),
               CONNECT_OK);
-    EXPECT_EQ(remoteSession.siteName, "ftp.example.org");
+    EXPECT_EQ(connection.remote.siteName, "ftp.example.org");
     EXPECT_EQ(ClientSent(), "USER anonymous@ftp.example.org\r\nPASS me@home\r\nNOOP\r\nPWD\r\n");
 }
 
@@ -303,7 +303,7 @@ TEST_F(SessionTest, SiteNameIsTheUserTextAfterTheAt) {
 
     EXPECT_EQ(OpenSession(connection, "127.0.0.1", "joe@far.example.org", std::string("pw"), std::nullopt, port, false),
               CONNECT_OK);
-    EXPECT_EQ(remoteSession.siteName, "far.example.org");
+    EXPECT_EQ(connection.remote.siteName, "far.example.org");
 }
 
 // The probe before the first PWD finds the server gone: both attempts to
@@ -405,7 +405,7 @@ TEST_F(SessionTest, SiteWithoutAddressFails) {
     SiteNode site;
     site.Port = 2121;
     EXPECT_EQ(ConnectSite(connection, site), CONNECT_FAILED);
-    EXPECT_EQ(remoteSession.currentPort, 2121);
+    EXPECT_EQ(connection.remote.currentPort, 2121);
     site.SiteAddress = "  ";
     EXPECT_EQ(ConnectSite(connection, site), CONNECT_FAILED);
 }

@@ -34,10 +34,10 @@ TEST_P(ChangeDirTable, Dialogue) {
     const ChangeDirCase& c = GetParam();
     Serve(Answering(c.replies));
     connection.connected = true;
-    remoteSession.remoteDir = "unchanged";
+    connection.remote.remoteDir = "unchanged";
 
     EXPECT_EQ(ChangeRemoteDir(connection, c.dir), c.result);
-    EXPECT_EQ(remoteSession.remoteDir, c.remoteDir);
+    EXPECT_EQ(connection.remote.remoteDir, c.remoteDir);
     EXPECT_EQ(ClientSent(), c.dialogue);
 }
 
@@ -77,27 +77,27 @@ TEST_F(ParentDirTest, WorkingMethodIsRemembered) {
     Serve(Answering({"200 ok", "502 CDUP not implemented", "250 ok", "257 \"/a\"", "200 ok", "250 ok", "257 \"/\""}));
 
     EXPECT_EQ(ChangeRemoteDir(connection, ".."), 0);
-    EXPECT_EQ(remoteSession.cdupMethod, CDUP_XCUP);
+    EXPECT_EQ(connection.remote.cdupMethod, CDUP_XCUP);
     EXPECT_EQ(ChangeRemoteDir(connection, ".."), 0);
-    EXPECT_EQ(remoteSession.remoteDir, "/");
+    EXPECT_EQ(connection.remote.remoteDir, "/");
     EXPECT_EQ(ClientSent(), "NOOP\r\nCDUP\r\nXCUP\r\nPWD\r\nNOOP\r\nXCUP\r\nPWD\r\n");
 }
 
 TEST_F(ParentDirTest, RememberedMethodRefusedStartsTheChainAgain) {
-    remoteSession.cdupMethod = CDUP_XCUP;
+    connection.remote.cdupMethod = CDUP_XCUP;
     Serve(Answering({"200 ok", "500 ?", "250 ok", "257 \"/\""}));
 
     EXPECT_EQ(ChangeRemoteDir(connection, ".."), 0);
-    EXPECT_EQ(remoteSession.cdupMethod, CDUP_CDUP);
+    EXPECT_EQ(connection.remote.cdupMethod, CDUP_CDUP);
     EXPECT_EQ(ClientSent(), "NOOP\r\nXCUP\r\nCDUP\r\nPWD\r\n");
 }
 
 TEST_F(ParentDirTest, NoWayUpForgetsTheMethod) {
-    remoteSession.cdupMethod = CDUP_CWD_DOTDOT;
+    connection.remote.cdupMethod = CDUP_CWD_DOTDOT;
     Serve(Answering({"200 ok", "500 ?", "500 ?", "500 ?", "500 ?"}));
 
     EXPECT_EQ(ChangeRemoteDir(connection, ".."), 0);
-    EXPECT_EQ(remoteSession.cdupMethod, CDUP_UNKNOWN);
+    EXPECT_EQ(connection.remote.cdupMethod, CDUP_UNKNOWN);
 }
 
 std::vector<std::string> reported;

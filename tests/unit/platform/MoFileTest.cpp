@@ -12,7 +12,7 @@ using test::BuildMoFile;
 
 // Overwrites the 32-bit little-endian word at `at`.
 std::string WithWord(std::string file, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    for (size_t i = 0; i < 4; ++i) file[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
     return file;
 }
 

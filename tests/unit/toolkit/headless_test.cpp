@@ -62,9 +62,9 @@ protected:
         return w;
     }
 
-    static RowList Rows(int count) {
+    static RowList Rows(size_t count) {
         RowList rows(count);
-        for (int i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count; ++i) {
             rows[i].cells.emplace_back();
             rows[i].cells.back().text = std::to_string(i);
         }

@@ -244,18 +244,18 @@ protected:
     WindowId OpenList(int columns, bool multiSelect) {
         WindowSpec spec;
         spec.geometry = {0, 0, 600, 400};
-        GadgetSpec list = ListView(9, std::vector<ListColumn>(columns));
+        GadgetSpec list = ListView(9, std::vector<ListColumn>(static_cast<size_t>(columns)));
         list.multiSelect = multiSelect;
         spec.layout.children.push_back(Child(list, {}, 1, 6));
         const WindowId w = OpenWindow(spec);
         table_ = Qt().FindWindow(w)->FindGadget(9)->list;
         return w;
     }
-    static RowList Rows(int count, int columns) {
+    static RowList Rows(size_t count, size_t columns) {
         RowList rows(count);
-        for (int i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count; ++i) {
             rows[i].cells.reserve(columns);
-            for (int c = 0; c < columns; ++c) {
+            for (size_t c = 0; c < columns; ++c) {
                 rows[i].cells.emplace_back();
                 rows[i].cells.back().text = "row " + std::to_string(i) + " col " + std::to_string(c);
             }
@@ -278,7 +278,7 @@ TEST_F(QtListTest, HundredThousandRowsNeedNoWidgetPerRow) {
     RowList rows = Rows(100000, 6);
     rows[10].hidden = true;
     for (size_t i = 0; i < rows.size(); i += 7) rows[i].emphasised = true;
-    const size_t widgetsBefore = table_->findChildren<QWidget*>().size();
+    const size_t widgetsBefore = static_cast<size_t>(table_->findChildren<QWidget*>().size());
     const auto start = std::chrono::steady_clock::now();
     AttachList(w, 9, &rows, DirectoryColumns());
     Wait(0, {}, 0);  // let the view lay itself out and paint

@@ -233,10 +233,11 @@ TEST_P(SharedRules, ListCases) {
         const WindowId w = Open({spec});
         RowList rows(6);
         for (int i = 0; i < 6; ++i) {
-            rows[i].cells.push_back({.text = "row " + std::to_string(i)});
-            rows[i].hidden = c.hidden.contains(i);
-            rows[i].readOnly = c.readOnlyRows.contains(i);
-            rows[i].tagged = c.taggedBefore.contains(i);
+            ListRow& row = rows[static_cast<size_t>(i)];
+            row.cells.push_back({.text = "row " + std::to_string(i)});
+            row.hidden = c.hidden.contains(i);
+            row.readOnly = c.readOnlyRows.contains(i);
+            row.tagged = c.taggedBefore.contains(i);
         }
         AttachOptions options;
         options.selectedRow = c.selectedRow;

@@ -20,7 +20,6 @@
 #include "ServerProcess.h"
 #include "TempDirectory.h"
 #include "ftp/ControlConnection.h"
-#include "ftp/ControlConnection.h"
 #include "ftp/OpenSession.h"
 #include "listing/DirList.h"
 #include "listing/FileListView.h"
@@ -101,14 +100,15 @@ protected:
         std::filesystem::create_directories(Root());
         std::filesystem::create_directories(Drawer());
         context.localDir = Drawer();
+        context.connection = &connection;
     }
 
     void TearDown() override {
         whileAsking = nullptr;
         whileFileShown = nullptr;
         fileList = nullptr;
-        if (ftpConnection.controlSocket.IsOpen()) ftpConnection.End();
-        ftpConnection.Reset();
+        if (connection.controlSocket.IsOpen()) connection.End();
+        connection.Reset();
         InstallTransferHooks({});
         settings = savedSettings_;
     }
@@ -117,7 +117,7 @@ protected:
     void Serve(const std::vector<std::string>& options = {}) {
         server_.reset(RecordingServer(Root(), temp_ / "commands", options));
         ASSERT_NE(server_->Port(), 0);
-        ASSERT_EQ(OpenSession(ftpConnection, "127.0.0.1", "u", std::string("p"), std::nullopt, server_->Port(), false), 0);
+        ASSERT_EQ(OpenSession(connection, "127.0.0.1", "u", std::string("p"), std::nullopt, server_->Port(), false), 0);
     }
 
     // Serves ROOT with a private vsftpd instead and logs in anonymously;
@@ -125,7 +125,7 @@ protected:
     bool ServeVsftpd() {
         server_.reset(VsftpdServer(temp_.path(), Root()));
         return server_->Port() != 0 &&
-               OpenSession(ftpConnection, "127.0.0.1", "anonymous", std::string("vorlix@"), std::nullopt, server_->Port(), false) == 0;
+               OpenSession(connection, "127.0.0.1", "anonymous", std::string("vorlix@"), std::nullopt, server_->Port(), false) == 0;
     }
 
     std::vector<std::string> Commands() const { return LoggedCommands(temp_ / "commands"); }
@@ -140,6 +140,8 @@ protected:
     }
 
     TempDir temp_;
+    // The batches' connection: each test has its own.
+    ControlConnection connection;
     TransferContext context;
     CapturedLog log;
 

@@ -73,7 +73,7 @@ TEST_F(CloseFailureTest, ADownloadWhoseCloseFailsIsAFailedFileWithTheReasonInThe
         EXPECT_NE(std::find(lines.begin(), lines.end(), "Error writing " + Drawer() + "/f: Input/output error."),
                   lines.end())
             << testing::PrintToString(lines);
-        EXPECT_EQ(ClassDigit(ftpConnection.Command("NOOP")), 2) << "the server's final reply was read";
+        EXPECT_EQ(ClassDigit(connection.Command("NOOP")), 2) << "the server's final reply was read";
     }
 }
 

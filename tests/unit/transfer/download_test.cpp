@@ -105,7 +105,7 @@ TEST_F(DownloadTest, AFileCutShortFailsTheBatchAndKeepsWhatArrived) {
                                             "/half.bin is incomplete; the part received is kept and the transfer "
                                             "can be resumed."))
             << testing::PrintToString(log.Lines());
-        EXPECT_EQ(ClassDigit(ftpConnection.Command("NOOP")), 2) << "the connection is in step";
+        EXPECT_EQ(ClassDigit(connection.Command("NOOP")), 2) << "the connection is in step";
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(DownloadTest, AFileThatCannotBeWrittenFailsWithTheReasonInTheLog) {
         EXPECT_EQ(ReadFile(Drawer() + "/g"), "g") << "the batch goes on after the failed file";
         EXPECT_TRUE(Logged(log.Lines(), "Error writing /dev/full: No space left on device."))
             << testing::PrintToString(log.Lines());
-        EXPECT_EQ(ClassDigit(ftpConnection.Command("NOOP")), 2) << "the server's transfer was aborted and its replies read";
+        EXPECT_EQ(ClassDigit(connection.Command("NOOP")), 2) << "the server's transfer was aborted and its replies read";
     }
 }
 
@@ -353,8 +353,8 @@ TEST_F(DownloadTest, ATreeIsFetchedBreadthFirstAndTheServerReturnsToTheStartingD
     RemoteFile("start/t/z9", "z9");
     RemoteFile("start/other", "other");
     Serve();
-    static_cast<void>(ftpConnection.Command("CWD /start"));
-    remoteSession.remoteDir = "/start";
+    static_cast<void>(connection.Command("CWD /start"));
+    connection.remote.remoteDir = "/start";
     mainWindowOpen = true;  // the tree question needs the main window
     answers = {1};
     // The directory row, then a file of the starting directory: both come.
@@ -460,8 +460,8 @@ TEST_F(DownloadTest, ATreeWithLinksFromVsftpdArrivesWhole) {
     std::filesystem::create_directory_symlink("real", Root() + "/pub/tree/dirlink");
     std::filesystem::create_symlink("big.bin", Root() + "/pub/tree/filelink");
     if (!ServeVsftpd()) GTEST_SKIP() << "vsftpd cannot run here";
-    static_cast<void>(ftpConnection.Command("CWD /pub"));
-    remoteSession.remoteDir = "/pub";
+    static_cast<void>(connection.Command("CWD /pub"));
+    connection.remote.remoteDir = "/pub";
     mainWindowOpen = true;
     answers = {1};
     auto list = TaggedList({{"tree", MODE_DIRECTORY}});

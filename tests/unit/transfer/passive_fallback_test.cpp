@@ -47,10 +47,10 @@ TEST_F(PassiveFallbackTest, RefusedEpsvAndPasvFallBackToPortForTheSession) {
     RemoteFile("one.txt", "first");
     RemoteFile("two.txt", "second");
     Serve({"--refuse", "EPSV", "--refuse", "PASV=502"});
-    ftpConnection.passive = true;
+    connection.passive = true;
     DataCommands();
 
-    const std::unique_ptr<DirList> listed = ReadDirectory(0, SortOrder{}, 0);
+    const std::unique_ptr<DirList> listed = ReadDirectory(connection, SortOrder{}, 0);
     ASSERT_TRUE(listed);
     std::vector<std::string> names;
     for (size_t i = 0; i < listed->rows.size(); ++i)
@@ -59,10 +59,10 @@ TEST_F(PassiveFallbackTest, RefusedEpsvAndPasvFallBackToPortForTheSession) {
     EXPECT_EQ(names, (std::vector<std::string>{"one.txt", "two.txt"})) << "the listing came through PORT";
     EXPECT_EQ(DataCommands(), (std::vector<std::string>{"EPSV", "PASV", "PORT", "LIST"}));
     EXPECT_EQ(FallbackLines(), 1u);
-    EXPECT_FALSE(ftpConnection.passive);
+    EXPECT_FALSE(connection.passive);
 
     // The rest of the session goes straight to PORT, without a new note.
-    ASSERT_TRUE(ReadDirectory(0, SortOrder{}, 0));
+    ASSERT_TRUE(ReadDirectory(connection, SortOrder{}, 0));
     EXPECT_EQ(DataCommands(), (std::vector<std::string>{"PORT", "LIST"}));
     auto files = TaggedList({{"two.txt"}});
     EXPECT_EQ(DownloadEntries(*files, Drawer().c_str(), 0, context), BATCH_DONE);
@@ -89,18 +89,18 @@ TEST_F(PassiveFallbackTest, OnlyARefusalOfBothFallsBack) {
     for (const Case& c : cases) {
         RemoteFile("a.txt", "a");
         Serve(c.options);
-        ftpConnection.passive = true;
+        connection.passive = true;
         seen_ = 0;
         DataCommands();
         log.Clear();
-        const std::unique_ptr<DirList> listed = ReadDirectory(0, SortOrder{}, 0);
+        const std::unique_ptr<DirList> listed = ReadDirectory(connection, SortOrder{}, 0);
         ASSERT_TRUE(listed);
         EXPECT_EQ(listed->rows.empty(), !c.listed) << c.options.size();
         EXPECT_EQ(DataCommands(), c.commands) << c.options.size();
-        EXPECT_EQ(ftpConnection.passive, c.passiveAfter) << c.options.size();
+        EXPECT_EQ(connection.passive, c.passiveAfter) << c.options.size();
         EXPECT_EQ(FallbackLines(), 0u);
-        ftpConnection.End();
-        ftpConnection.Reset();
+        connection.End();
+        connection.Reset();
     }
 }
 

@@ -99,7 +99,7 @@ TEST_F(UploadTest, AFileTheServerRefusesAfterItsDataFailsTheBatch) {
     EXPECT_EQ(UploadFiles(*windowed, nullptr, 0, context), BATCH_FAILED);
     EXPECT_EQ(failureWaits, 1) << "the window waits as after other failures";
     EXPECT_EQ(Stored(), (std::vector<std::string>{"a", "a"})) << "the failed file ends the batch";
-    EXPECT_EQ(ClassDigit(ftpConnection.Command("NOOP")), 2) << "the connection is in step";
+    EXPECT_EQ(ClassDigit(connection.Command("NOOP")), 2) << "the connection is in step";
 }
 
 TEST_F(UploadTest, AminetUploadsGoToNew) {

@@ -17,6 +17,7 @@
 #include "core/Operation.h"
 #include "core/Session.h"
 #include "app/SessionHooks.h"
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "ftp/EngineHooks.h"
 #include "ftp/ControlConnection.h"
@@ -65,7 +66,7 @@ protected:
         ClearLog();
         quitRequested = false;
         sessionState = SessionState{};
-        remoteSession = RemoteSession{};
+        SessionRemote() = RemoteSession{};
         SetDefaultSettings(false);
     }
 

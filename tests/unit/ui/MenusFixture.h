@@ -53,7 +53,7 @@ protected:
         std::vector<toolkit::MenuEntry> strip = Strip();
         size_t titles = 0, i = 0;
         for (; i < strip.size() && titles < 5; ++i) titles += strip[i].level == toolkit::MenuLevel::Title;
-        return titles < 5 ? std::vector<toolkit::MenuEntry>{} : std::vector<toolkit::MenuEntry>(strip.begin() + i, strip.end());
+        return titles < 5 ? std::vector<toolkit::MenuEntry>{} : std::vector<toolkit::MenuEntry>(strip.begin() + static_cast<std::ptrdiff_t>(i), strip.end());
     }
 
     // Counts of the windows a sweep over every menu item or toolbar button

@@ -10,6 +10,7 @@
 #include "SessionFixture.h"
 #include "aminet/AminetList.h"
 #include "core/RemoteListing.h"
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "listing/DirEntry.h"
 #include "listing/ListOrder.h"
@@ -73,7 +74,7 @@ protected:
         ftpConnection.connected = true;
         ftpConnection.timedOut = 0;
         ftpConnection.passive = true;
-        remoteSession.remoteDir = "/pub";
+        SessionRemote().remoteDir = "/pub";
         ShowSessionNames();
         ShowList(MakeList(rows, messageRow), "/pub");
         RefreshMainWindowState();
@@ -229,7 +230,7 @@ TEST_F(FileListActionsTest, ParentReadsTheParentOrTakesItFromTheCacheUntagged) {
         ShowRows({{.name = "here", .tagged = true}});
 
         EXPECT_TRUE(DoParent());
-        EXPECT_EQ(remoteSession.remoteDir, "/");
+        EXPECT_EQ(SessionRemote().remoteDir, "/");
         EXPECT_EQ(DrawerField(), "/");
         const std::vector<std::string> names =
             cached ? std::vector<std::string>{"old"} : std::vector<std::string>{"incoming", "readme.txt"};
@@ -276,7 +277,7 @@ TEST_F(FileListActionsTest, ParentAfterTheServerDroppedTheConnectionShowsTheDisc
 
     EXPECT_TRUE(DoParent());
     EXPECT_FALSE(ftpConnection.connected);
-    EXPECT_EQ(remoteSession.remoteDir, "/pub");
+    EXPECT_EQ(SessionRemote().remoteDir, "/pub");
     ASSERT_NE(fileList, nullptr);
     EXPECT_EQ(EntryNames(), std::vector<std::string>{"here"});
     EXPECT_EQ(MainWindowState(), 0);
@@ -301,7 +302,7 @@ TEST_F(FileListActionsTest, TheDrawerFieldChangesToTheTypedDirectoryAndReplacesI
         tk::SetGadgetText(MainWindowId(), GID_DRAWER, c.typed);
 
         EXPECT_TRUE(DoDrawerField());
-        EXPECT_EQ(remoteSession.remoteDir, c.typed);
+        EXPECT_EQ(SessionRemote().remoteDir, c.typed);
         EXPECT_EQ(EntryNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
         EXPECT_EQ(dirCache.Labels(), c.labels);
         EXPECT_TRUE(ViewShowsFileList());
@@ -332,13 +333,13 @@ TEST_F(FileListActionsTest, ReloadReadsTheSessionsDirectoryWhateverTheDrawerFiel
         Serve(script);
         ClearDirCache(true);
         ShowRows({{.name = "stale"}});
-        remoteSession.remoteDir = c.dir;
+        SessionRemote().remoteDir = c.dir;
         ShowSessionNames();
         if (c.field) tk::SetGadgetText(MainWindowId(), GID_DRAWER, c.field);
         ASSERT_NE(DrawerField(), c.dir);
 
         EXPECT_TRUE(DoReload());
-        EXPECT_EQ(remoteSession.remoteDir, c.dir);
+        EXPECT_EQ(SessionRemote().remoteDir, c.dir);
         EXPECT_EQ(EntryNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
         EXPECT_EQ(dirCache.Labels().front(), c.dir);
         EXPECT_TRUE(headless::TakeShownRequesters().empty());

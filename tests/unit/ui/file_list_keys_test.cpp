@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MainWindowSessionFixture.h"
+#include "core/SessionQuery.h"
 #include "ui/toolkit/ListView.h"
 
 namespace vorlix::test {
@@ -111,7 +112,7 @@ TEST_F(FileListKeysTest, ServerKeysActOnTheCurrentRow) {
     temp_.Write("root/b.txt", "B");
     temp_.Write("root/sub/inner.txt", "I");
     Connect();
-    const std::string root = remoteSession.remoteDir;
+    const std::string root = SessionRemote().remoteDir;
 
     // Return enters the current directory, Backspace and Alt+Up leave it;
     // Up alone only moves the current row.
@@ -119,13 +120,13 @@ TEST_F(FileListKeysTest, ServerKeysActOnTheCurrentRow) {
     EXPECT_TRUE(Press(tk::RawKey::Return));
     EXPECT_EQ(ShownNames(), std::vector<std::string>{"inner.txt"});
     EXPECT_TRUE(Press(tk::RawKey::Backspace));
-    EXPECT_EQ(remoteSession.remoteDir, root);
+    EXPECT_EQ(SessionRemote().remoteDir, root);
     WalkTo("sub");
     Press(tk::RawKey::Return);
     EXPECT_TRUE(Press(tk::RawKey::CursorUp));
-    EXPECT_NE(remoteSession.remoteDir, root);
+    EXPECT_NE(SessionRemote().remoteDir, root);
     EXPECT_TRUE(Press(tk::RawKey::CursorUp, GID_FILELIST, false, true));
-    EXPECT_EQ(remoteSession.remoteDir, root);
+    EXPECT_EQ(SessionRemote().remoteDir, root);
 
     // F5 reads the directory again, from any gadget.
     temp_.Write("root/c.txt", "C");

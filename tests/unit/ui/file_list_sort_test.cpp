@@ -32,7 +32,7 @@ protected:
             fs::last_write_time(path, fs::file_time_type::clock::from_sys(std::chrono::sys_seconds{day}));
         }
     }
-    static tk::SortMark Mark(int column) { return headless::ListColumns(MainWindowId(), GID_FILELIST)[column].sortMark; }
+    static tk::SortMark Mark(int column) { return headless::ListColumns(MainWindowId(), GID_FILELIST)[static_cast<size_t>(column)].sortMark; }
 };
 
 using Names = std::vector<std::string>;

@@ -12,6 +12,8 @@
 #include "ScopedEnvironment.h"
 #include "SiteWindowScript.h"
 #include "TempDirectory.h"
+#include "core/SessionQuery.h"
+#include "core/SessionState.h"
 #include "ftp/ControlConnection.h"
 #include "ftp/RemoteSession.h"
 #include "platform/BreakSignals.h"
@@ -56,7 +58,7 @@ protected:
         SetMainWindowState(0);
         CloseMainWindow();
         ClearLog();
-        remoteSession = RemoteSession{};
+        SessionRemote() = RemoteSession{};
         ftpConnection.connected = false;
         SiteWindowTest::TearDown();
     }
@@ -324,8 +326,8 @@ TEST_F(GlobalPrefsWindowTest, OnlyTheSettingsTheMainWindowIsBuiltFromRebuildIt) 
 // as the window before it did, with the directory gadgets usable.
 TEST_F(GlobalPrefsWindowTest, ARebuiltMainWindowShowsTheSessionsSiteAndDirectory) {
     ftpConnection.connected = true;
-    remoteSession.siteName = "ftp.example.org";
-    remoteSession.remoteDir = "/pub/incoming";
+    SessionRemote().siteName = "ftp.example.org";
+    SessionRemote().remoteDir = "/pub/incoming";
     ShowSessionNames();
     SetMainWindowState(1);
     Run({[] { ShowPage(PREFS_PAGE_DISPLAY); },
@@ -340,8 +342,8 @@ TEST_F(GlobalPrefsWindowTest, ARebuiltMainWindowShowsTheSessionsSiteAndDirectory
     EXPECT_FALSE(tk::GadgetDisabled(w, GID_DRAWER));
     EXPECT_EQ(MainWindowState(), 1);
     // The session itself is untouched by the rebuild.
-    EXPECT_EQ(remoteSession.siteName, "ftp.example.org");
-    EXPECT_EQ(remoteSession.remoteDir, "/pub/incoming");
+    EXPECT_EQ(SessionRemote().siteName, "ftp.example.org");
+    EXPECT_EQ(SessionRemote().remoteDir, "/pub/incoming");
 }
 
 TEST_F(GlobalPrefsWindowTest, HelpKeyShowsThePreferencesPage) {

@@ -18,6 +18,7 @@
 #include "core/Operation.h"
 #include "core/Session.h"
 #include "app/SessionHooks.h"
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "ftp/EngineHooks.h"
 #include "ftp/ControlConnection.h"
@@ -172,10 +173,10 @@ TEST_F(MainWindowSessionTest, ReloadsReadTheWholeOfALongRemotePath) {
     SiteNode site = RecordingSite();
     site.RemoteDir = "/" + deep;
     ASSERT_EQ(ConnectAndList(site, false), SESSION_CONNECTED);
-    ASSERT_EQ(remoteSession.remoteDir, "/" + deep);
+    ASSERT_EQ(SessionRemote().remoteDir, "/" + deep);
     ASSERT_EQ(ShownNames(), std::vector<std::string>{"first.txt"});
     const tk::WindowId w = MainWindowId();
-    ASSERT_LT(tk::GadgetText(w, GID_DRAWER).size(), remoteSession.remoteDir.size());
+    ASSERT_LT(tk::GadgetText(w, GID_DRAWER).size(), SessionRemote().remoteDir.size());
     headless::TakeShownRequesters();
 
     temp_.Write("root/" + deep + "/second.txt", "2");
@@ -192,7 +193,7 @@ TEST_F(MainWindowSessionTest, ReloadsReadTheWholeOfALongRemotePath) {
     HandleMainWindowInput(true);
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"made", "dropped.txt", "first.txt", "second.txt"}));
 
-    EXPECT_EQ(remoteSession.remoteDir, "/" + deep);
+    EXPECT_EQ(SessionRemote().remoteDir, "/" + deep);
     EXPECT_EQ(CommandCount("CWD /" + deep), 4) << "the connect, then each read again";
     const auto shown = headless::TakeShownRequesters();
     ASSERT_EQ(shown.size(), 1u) << "only the name of the new directory is asked for";
@@ -211,7 +212,7 @@ TEST_F(MainWindowSessionTest, TheSiteFieldConnectsByAddressAndAnEmptyFieldDiscon
     EXPECT_EQ(sessionState.currentSite->LoginName, "u");
     EXPECT_FALSE(sessionState.currentSite->Anonymous);
     EXPECT_EQ(sessionState.currentSite->Port, server_->Port());
-    EXPECT_EQ(remoteSession.remoteDir, "/sub");
+    EXPECT_EQ(SessionRemote().remoteDir, "/sub");
     EXPECT_EQ(ShownNames(), std::vector<std::string>{"inner.txt"});
     EXPECT_TRUE(sessionState.lastSiteListName.empty());
     EXPECT_EQ(MainWindowState(), 1);
@@ -220,7 +221,7 @@ TEST_F(MainWindowSessionTest, TheSiteFieldConnectsByAddressAndAnEmptyFieldDiscon
     HandleMainWindowInput(true);
     EXPECT_FALSE(ftpConnection.connected);
     EXPECT_EQ(MainWindowState(), 0);
-    EXPECT_TRUE(remoteSession.siteName.empty());
+    EXPECT_TRUE(SessionRemote().siteName.empty());
     EXPECT_EQ(logList.back(), "Disconnected...");
     EXPECT_EQ(Commands().back(), "QUIT");
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "core/SessionWindowHooks.h"
 #include "core/Version.h"
@@ -467,10 +468,10 @@ TEST_F(MainWindowTest, ShownNamesGoIntoTheSessionAndTheFields) {
     ASSERT_EQ(OpenMainWindow(false), 2);
     const toolkit::WindowId w = MainWindowId();
     ShowHost(std::string(60, 'h'));
-    EXPECT_EQ(remoteSession.siteName, std::string(49, 'h'));
+    EXPECT_EQ(SessionRemote().siteName, std::string(49, 'h'));
     EXPECT_EQ(toolkit::GadgetText(w, GID_SITE), std::string(49, 'h'));
     ShowRemoteDir("/pub/aminet");
-    EXPECT_EQ(remoteSession.remoteDir, "/pub/aminet");
+    EXPECT_EQ(SessionRemote().remoteDir, "/pub/aminet");
     EXPECT_EQ(toolkit::GadgetText(w, GID_DRAWER), "/pub/aminet");
     ShowLocalDir("/var/tmp");
     EXPECT_EQ(sessionState.localDir, "/var/tmp");
@@ -482,7 +483,7 @@ TEST_F(MainWindowTest, ShownNamesGoIntoTheSessionAndTheFields) {
     HandleMainWindowInput(true);
     EXPECT_EQ(sessionState.localDir, "/srv");
     EXPECT_EQ(toolkit::GadgetText(w, GID_LOCALDRAWER), "/srv");
-    remoteSession = RemoteSession{};
+    SessionRemote() = RemoteSession{};
     sessionState = SessionState{};
 }
 

@@ -11,6 +11,7 @@
 
 #include "MenusFixture.h"
 #include "core/Operation.h"
+#include "core/SessionState.h"
 #include "ui/MenuNumbers.h"
 #include "ui/ToolkitMenu.h"
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "MenusFixture.h"
+#include "core/SessionQuery.h"
+#include "core/SessionState.h"
 #include "ftp/RemoteSession.h"
 #include "platform/Catalog.h"
 #include "ReadFile.h"
@@ -65,9 +67,9 @@ TEST_F(MenusTest, AddCurrentToSitelistAddsAnAnonymousSiteOnPort21OutsideTheHotli
     RememberSettingsAsFiled();
     settings.DefaultProxy = true;
     settingsChanged = false;
-    remoteSession.siteName = "ftp.example.org";
-    remoteSession.remoteDir = "/pub/docs";
-    remoteSession.currentPort = 2121;
+    SessionRemote().siteName = "ftp.example.org";
+    SessionRemote().remoteDir = "/pub/docs";
+    SessionRemote().currentPort = 2121;
 
     HandleMenuPick({0, 4, tk::kNoSub});
     ASSERT_EQ(siteList.rows.size(), 1u);
@@ -87,7 +89,7 @@ TEST_F(MenusTest, AddCurrentToSitelistAddsAnAnonymousSiteOnPort21OutsideTheHotli
     EXPECT_FALSE(settingsChanged);
 
     // An unsaved change made before still waits for the prompt.
-    remoteSession.siteName = "ftp.example.net";
+    SessionRemote().siteName = "ftp.example.net";
     settingsChanged = true;
     HandleMenuPick({0, 4, tk::kNoSub});
     ASSERT_EQ(siteList.rows.size(), 2u);
@@ -95,7 +97,7 @@ TEST_F(MenusTest, AddCurrentToSitelistAddsAnAnonymousSiteOnPort21OutsideTheHotli
     EXPECT_TRUE(settingsChanged);
 
     // Before any session there is no host to add.
-    remoteSession.siteName.clear();
+    SessionRemote().siteName.clear();
     settingsChanged = false;
     HandleMenuPick({0, 4, tk::kNoSub});
     EXPECT_EQ(siteList.rows.size(), 2u);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MenusFixture.h"
+#include "core/SessionState.h"
 #include "ui/MenuNumbers.h"
 
 namespace vorlix::test {

@@ -126,9 +126,9 @@ TEST_F(SiteListWindowTest, TheTreeIsDrawnInTheRowsAndGroupsFoldWithTheCursorKeys
 
 TEST_F(SiteListWindowTest, PickModeChoosesASiteByConnectDoubleClickOrReturn) {
     BuildSiteList(siteList, "A G+ .m = B");
-    const SiteNode* b = siteList.rows[RowNamed(siteList, "B")].node.get();
-    const SiteNode* m = siteList.rows[RowNamed(siteList, "m")].node.get();
-    const SiteNode* a = siteList.rows[RowNamed(siteList, "A")].node.get();
+    const SiteNode* b = siteList.rows[static_cast<size_t>(RowNamed(siteList, "B"))].node.get();
+    const SiteNode* m = siteList.rows[static_cast<size_t>(RowNamed(siteList, "m"))].node.get();
+    const SiteNode* a = siteList.rows[static_cast<size_t>(RowNamed(siteList, "A"))].node.get();
 
     Script({[] { Click("="); },
             [] {

@@ -6,6 +6,7 @@
 
 #include "MenusFixture.h"
 #include "ScopedEnvironment.h"
+#include "core/SessionState.h"
 #include "core/StartupOptions.h"
 #include "core/Version.h"
 #include "ui/ProjectActions.h"

@@ -47,7 +47,7 @@ void RowModel::Disconnect() {
 
 const ListRow* RowModel::Row(int shownRow) const {
     const int index = RowIndex(shownRow);
-    return index >= 0 ? &(*list_->Rows())[index] : nullptr;
+    return index >= 0 ? &(*list_->Rows())[static_cast<size_t>(index)] : nullptr;
 }
 
 int RowModel::rowCount(const QModelIndex& parent) const {
@@ -103,8 +103,8 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
 QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (!list_ || orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     const std::vector<ListColumn>& columns = list_->Columns();
-    if (section < 0 || static_cast<size_t>(section) >= columns.size() || columns[section].title.empty()) return {};
-    return ToQt(columns[section].title);
+    if (section < 0 || static_cast<size_t>(section) >= columns.size() || columns[static_cast<size_t>(section)].title.empty()) return {};
+    return ToQt(columns[static_cast<size_t>(section)].title);
 }
 
 Qt::ItemFlags RowModel::flags(const QModelIndex& index) const {

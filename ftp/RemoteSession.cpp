@@ -1,7 +1,0 @@
-#include "ftp/RemoteSession.h"
-
-namespace vorlix {
-
-RemoteSession remoteSession;
-
-}  // namespace vorlix
