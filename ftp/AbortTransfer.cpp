@@ -1,5 +1,3 @@
-#include <sys/socket.h>
-
 #include <array>
 #include <chrono>
 #include <cerrno>
@@ -38,7 +36,7 @@ void DrainDataConnection(Socket& dataSocket) {
         // would otherwise never let the limit come round.
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        const ssize_t n = recv(dataSocket.Fd(), discard, sizeof discard, MSG_DONTWAIT);
+        const ssize_t n = dataSocket.Receive(discard);
         if (n > 0 || (n < 0 && errno == EINTR)) continue;
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return;
         WaitFd data{.fd = dataSocket.Fd(), .wantRead = true};
@@ -81,11 +79,12 @@ void ControlConnection::AbortTransfer() {
     // out of line takes out of the stream. The ABOR line itself is normal
     // data; were any of it urgent, such a server would lose a byte of it.
     const char interrupt[3] = {IAC, IP, IAC};
-    if (!SendAll(c.controlSocket.Fd(), std::string_view(interrupt, sizeof interrupt)) ||
-        !SendAll(c.controlSocket.Fd(), std::string_view(&DM, 1), MSG_OOB))
+    // DM goes raw on the descriptor: TCP urgent data means something on a plain socket only.
+    if (!SendAll(c.controlSocket, std::string_view(interrupt, sizeof interrupt)) ||
+        !SendUrgent(c.controlSocket.Fd(), DM))
         std::fprintf(stderr, "abort_remote1: %s\n", std::strerror(errno));
     c.commandLine = "ABOR\r\n";
-    SendAll(c.controlSocket.Fd(), c.commandLine);
+    SendAll(c.controlSocket, c.commandLine);
 
     std::array<WaitFd, 2> waits{WaitFd{.fd = c.controlSocket.Fd(), .wantRead = true},
                                 WaitFd{.fd = c.dataSocket.Fd(), .wantRead = true}};

@@ -37,7 +37,7 @@ ReplyClass ControlConnection::SendCommand(std::string_view text, bool expectEOF)
     commandLine += "\r\n";
     // A failed send needs no handling here: the reply read after it meets
     // the end of the connection.
-    SendAll(controlSocket.Fd(), commandLine);
+    SendAll(controlSocket, commandLine);
     commandPending = true;
     return GetReply(expectEOF);
 }

@@ -1,12 +1,12 @@
 #include "ftp/DataSink.h"
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "ftp/Socket.h"
 #include "ftp/TransferRun.h"
 
 namespace vorlix {
@@ -50,8 +50,8 @@ SinkStep DataSink::WriteFailed() {
     return SinkStep::WriteFail;
 }
 
-SinkStep DataSink::Receive(int socket, int64_t limit, TransferRun& run) {
-    return pipeSize_ > 0 ? Splice(socket, limit, run) : Copy(socket, limit, run);
+SinkStep DataSink::Receive(Socket& socket, int64_t limit, TransferRun& run) {
+    return pipeSize_ > 0 && socket.CanMoveBytesInKernel() ? Splice(socket, limit, run) : Copy(socket, limit, run);
 }
 
 // Moves `n` bytes from the pipe into the file. A file that splice cannot
@@ -79,9 +79,9 @@ bool DataSink::DrainPipe(size_t n) {
     return true;
 }
 
-SinkStep DataSink::Splice(int socket, int64_t limit, TransferRun& run) {
+SinkStep DataSink::Splice(Socket& socket, int64_t limit, TransferRun& run) {
     for (int64_t moved = 0; moved < limit;) {
-        const ssize_t n = splice(socket, nullptr, pipe_[1], nullptr, pipeSize_, SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+        const ssize_t n = splice(socket.Fd(), nullptr, pipe_[1], nullptr, pipeSize_, SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return SinkStep::More;
         if (n < 0 && errno == EINVAL && moved == 0) {
@@ -98,9 +98,9 @@ SinkStep DataSink::Splice(int socket, int64_t limit, TransferRun& run) {
     return SinkStep::More;
 }
 
-SinkStep DataSink::Copy(int socket, int64_t limit, TransferRun& run) {
+SinkStep DataSink::Copy(Socket& socket, int64_t limit, TransferRun& run) {
     for (int64_t moved = 0; moved < limit;) {
-        const ssize_t n = recv(socket, buffer_.data(), buffer_.size(), MSG_DONTWAIT);
+        const ssize_t n = socket.Receive(buffer_);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return SinkStep::More;
         if (n < 0) return SinkStep::Fail;

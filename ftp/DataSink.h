@@ -1,14 +1,16 @@
 #pragma once
 // Binary data from the data connection into the local file with as few
 // copies as Linux allows: splice through a pipe (socket pages move into the
-// pipe, then once into the file), or recv and write through the buffer
-// where splice is not possible.
+// pipe, then once into the file), or receive and write through the buffer
+// where splice is not possible. A socket with a layer always takes the
+// buffer: the bytes on its descriptor are the layer's, not the file's.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace vorlix {
 
+class Socket;
 class TransferRun;
 
 // Writes all `n` bytes, continuing after partial writes. False on error,
@@ -28,13 +30,13 @@ public:
     // Moves what `socket` has (at most about `limit` bytes) into the file:
     // More when the socket has nothing more for now, End at the end of the
     // data, Fail on a receive error, WriteFail on a write error.
-    SinkStep Receive(int socket, int64_t limit, TransferRun& run);
+    SinkStep Receive(Socket& socket, int64_t limit, TransferRun& run);
     // The errno of the failed write after WriteFail.
     int WriteError() const { return writeError_; }
 
 private:
-    SinkStep Splice(int socket, int64_t limit, TransferRun& run);
-    SinkStep Copy(int socket, int64_t limit, TransferRun& run);
+    SinkStep Splice(Socket& socket, int64_t limit, TransferRun& run);
+    SinkStep Copy(Socket& socket, int64_t limit, TransferRun& run);
     bool DrainPipe(size_t n);
     SinkStep WriteFailed();
 

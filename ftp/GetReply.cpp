@@ -39,7 +39,7 @@ int AnswerTelnetCommand(Socket& socket, ReplyBudget& budget) {
     if (option < 0) return option;
     const int answer = (command == WILL || command == WONT) ? DONT : WONT;
     const char refusal[3] = {static_cast<char>(IAC), static_cast<char>(answer), static_cast<char>(option)};
-    SendAll(socket.Fd(), std::string_view(refusal, sizeof refusal));
+    SendAll(socket, std::string_view(refusal, sizeof refusal));
     return 0;
 }
 

@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,10 +67,10 @@ int OpenLocal(const char* local, bool resume) {
 }
 
 // One wake: text moves through the buffer with its line ends converted.
-SinkStep ReceiveText(int data, int file, std::vector<char>& buffer, std::vector<char>& converted,
+SinkStep ReceiveText(Socket& data, int file, std::vector<char>& buffer, std::vector<char>& converted,
                      NetworkToLocalText& text, TransferRun& run, int& writeError) {
     for (int64_t moved = 0; moved < kMaxPerWake;) {
-        const ssize_t n = recv(data, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        const ssize_t n = data.Receive(buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return SinkStep::More;
         if (n < 0) return SinkStep::Fail;
@@ -152,13 +151,13 @@ int ReceiveFile(ControlConnection& c, const char* command, const char* local, co
             std::vector<char> converted(received.size() + 1);
             NetworkToLocalText text;
             step = SinkStep::More;
-            while (step == SinkStep::More && run.WaitFor(c.dataSocket.Fd(), false) == TransferRun::Outcome::Ready)
-                step = ReceiveText(c.dataSocket.Fd(), file, received, converted, text, run, writeError);
+            while (step == SinkStep::More && run.WaitFor(c.dataSocket, false) == TransferRun::Outcome::Ready)
+                step = ReceiveText(c.dataSocket, file, received, converted, text, run, writeError);
         } else {
             DataSink sink(file, *buffer);
             step = SinkStep::More;
-            while (step == SinkStep::More && run.WaitFor(c.dataSocket.Fd(), false) == TransferRun::Outcome::Ready)
-                step = sink.Receive(c.dataSocket.Fd(), kMaxPerWake, run);
+            while (step == SinkStep::More && run.WaitFor(c.dataSocket, false) == TransferRun::Outcome::Ready)
+                step = sink.Receive(c.dataSocket, kMaxPerWake, run);
             writeError = sink.WriteError();
         }
     }

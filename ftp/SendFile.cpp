@@ -1,10 +1,10 @@
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <span>
 #include <vector>
 
 #include "ftp/AsciiConversion.h"
@@ -39,7 +39,7 @@ public:
           in_(std::max<size_t>(settings.BufferSize, kMinSendBuffer)),
           out_(text ? 2 * in_.size() : 0) {}
 
-    Step Send(int socket, TransferRun& run) {
+    Step Send(Socket& socket, TransferRun& run) {
         for (;;) {
             if (next_ == end_) {
                 const ssize_t r = read(file_, in_.data(), in_.size());
@@ -53,7 +53,7 @@ public:
                              : static_cast<size_t>(r);
             }
             const char* data = text_ ? out_.data() : in_.data();
-            const ssize_t n = send(socket, data + next_, end_ - next_, MSG_DONTWAIT | MSG_NOSIGNAL);
+            const ssize_t n = socket.Send(std::span(data + next_, end_ - next_));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Step::More;
             if (n <= 0) return Step::SendFailed;
@@ -114,8 +114,8 @@ int SendFile(ControlConnection& c, const char* command, const char* local, const
         }
         FileSource source(file, type == TYPE_ASCII);
         Step step = Step::More;
-        while (step == Step::More && run.WaitFor(c.dataSocket.Fd(), true) == TransferRun::Outcome::Ready)
-            step = source.Send(c.dataSocket.Fd(), run);
+        while (step == Step::More && run.WaitFor(c.dataSocket, true) == TransferRun::Outcome::Ready)
+            step = source.Send(c.dataSocket, run);
         close(file);
         if (step == Step::End) {
             run.Finish();

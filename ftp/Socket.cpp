@@ -22,6 +22,7 @@ int replyTimeoutMs = kReplyTimeoutMs;
 
 void Socket::Adopt(int fd) {
     buffer_.reset();
+    layer_.reset();
     fd_.Reset(fd);
 }
 
@@ -33,11 +34,31 @@ void Socket::ShutDownAndClose() {
     Close();
 }
 
-// One recv into the empty buffer once the wait says the socket is readable.
+ssize_t Socket::ReceiveRaw(std::span<char> into) {
+    if (layer_) return layer_->Receive(Fd(), into);
+    return recv(Fd(), into.data(), into.size(), MSG_DONTWAIT);
+}
+
+ssize_t Socket::Receive(std::span<char> into) {
+    const std::span<const unsigned char> buffered = BufferedInput();
+    if (buffered.empty()) return ReceiveRaw(into);
+    const size_t n = std::min(buffered.size(), into.size());
+    std::copy_n(buffered.begin(), n, into.begin());
+    ConsumeBuffered(n);
+    return static_cast<ssize_t>(n);
+}
+
+ssize_t Socket::Send(std::span<const char> bytes) {
+    if (layer_) return layer_->Send(Fd(), bytes);
+    return send(Fd(), bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+// One receive into the empty buffer once the wait says the socket is
+// readable, or at once for bytes the layer holds already.
 Socket::Fill Socket::Refill() {
     if (!buffer_) buffer_ = std::make_unique<ReadBuffer>();
     for (;;) {
-        const ssize_t n = recv(Fd(), buffer_->bytes.data(), buffer_->bytes.size(), MSG_DONTWAIT);
+        const ssize_t n = ReceiveRaw(std::span(reinterpret_cast<char*>(buffer_->bytes.data()), buffer_->bytes.size()));
         if (n > 0) {
             buffer_->next = 0;
             buffer_->end = static_cast<size_t>(n);
@@ -52,7 +73,7 @@ Socket::Fill Socket::Refill() {
 }
 
 int Socket::ReadByte() {
-    if (HasBufferedInput()) return ReadByteBy({});
+    if (!BufferedInput().empty()) return ReadByteBy({});
     const int byte = ReadByteBy(std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs));
     return byte == kReadTimedOut ? -1 : byte;
 }
@@ -62,6 +83,18 @@ int Socket::ReadByteBy(std::chrono::steady_clock::time_point deadline) {
     // Bytes already received are handed out whatever the deadline: only a
     // wait for more can run out of time.
     if (buffer_ && buffer_->next < buffer_->end) return buffer_->bytes[buffer_->next++];
+    // So are the bytes the layer has decoded: the descriptor may never
+    // poll readable for them.
+    if (layer_ && layer_->HasPending()) {
+        switch (Refill()) {
+            case Fill::Data:
+                return buffer_->bytes[buffer_->next++];
+            case Fill::Again:
+                break;
+            case Fill::End:
+                return -1;
+        }
+    }
 
     using Clock = std::chrono::steady_clock;
     for (;;) {

@@ -4,13 +4,16 @@
 // without a system call per byte: the buffer is filled with one recv once it
 // is empty. The buffer belongs to the socket object, so closing the socket
 // drops its bytes and a later socket, even one given the same descriptor
-// number, starts empty.
+// number, starts empty. Every byte read or written goes through Receive and
+// Send, which hand it to the socket's StreamLayer when it carries one.
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <utility>
 
+#include "ftp/StreamLayer.h"
 #include "platform/UniqueFd.h"
 
 namespace vorlix {
@@ -30,9 +33,10 @@ public:
     [[nodiscard]] int Fd() const noexcept { return fd_.Get(); }
     [[nodiscard]] bool IsOpen() const noexcept { return fd_.Valid(); }
 
-    // Closes what is held (dropping its bytes) and takes `fd`.
+    // Closes what is held (dropping its bytes and its layer) and takes `fd`.
     void Adopt(int fd);
-    // Drops the received bytes and closes the socket; nothing when closed.
+    // Drops the received bytes and the layer and closes the socket; nothing
+    // when closed.
     void Close();
     // The same after shutting both directions down, so that the peer sees
     // the end at once even if the descriptor lives on elsewhere.
@@ -47,10 +51,27 @@ public:
     // came before it. Bytes already received are handed out even after it.
     [[nodiscard]] int ReadByteBy(std::chrono::steady_clock::time_point deadline);
 
-    // True when bytes have been received but not yet handed out. The
-    // descriptor does not poll readable for them, so a wait for
-    // readability must check this first.
-    [[nodiscard]] bool HasBufferedInput() const { return !BufferedInput().empty(); }
+    // From now on the socket's bytes pass through `layer` (nullptr: plain
+    // again). Bytes already in the read buffer stay there.
+    void SetLayer(std::unique_ptr<StreamLayer> layer) { layer_ = std::move(layer); }
+    // True when the kernel's bytes on the descriptor are the stream's next
+    // bytes: no layer, and nothing taken into the read buffer. Only then may
+    // they be moved without passing through us (splice).
+    [[nodiscard]] bool CanMoveBytesInKernel() const { return !layer_ && BufferedInput().empty(); }
+
+    // Never blocking; return like recv and send with MSG_DONTWAIT (send
+    // with MSG_NOSIGNAL as well): the bytes moved, 0 at the end of the
+    // data, -1 with errno set (EAGAIN: wait for the descriptor). Receive
+    // hands out the read buffer's bytes first.
+    ssize_t Receive(std::span<char> into);
+    ssize_t Send(std::span<const char> bytes);
+
+    // True when bytes have been received but not yet handed out, in the
+    // read buffer or inside the layer. The descriptor does not poll
+    // readable for them, so a wait for readability must check this first.
+    [[nodiscard]] bool HasBufferedInput() const {
+        return !BufferedInput().empty() || (layer_ && layer_->HasPending());
+    }
     // The bytes received but not yet handed out, for callers that scan a run
     // of them at once; they stay buffered until ConsumeBuffered(n) hands out
     // the first n. Valid until the next call on this socket.
@@ -72,10 +93,13 @@ private:
     };
     enum class Fill { Data, Again, End };
     Fill Refill();
+    // One receive through the layer, or from the descriptor when plain.
+    ssize_t ReceiveRaw(std::span<char> into);
 
     UniqueFd fd_;
     // Made on the first read: a listening or sending socket never needs it.
     std::unique_ptr<ReadBuffer> buffer_;
+    std::unique_ptr<StreamLayer> layer_;
 };
 
 // The reply time limit in force: kReplyTimeoutMs unless a test changed it.

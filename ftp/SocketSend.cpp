@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <span>
 
 #include "ftp/Socket.h"
 #include "platform/Wait.h"
@@ -19,14 +20,13 @@ bool WaitWritable(int fd) {
     return (result.signals & (SIG_BREAK_D | SIG_TERM)) == 0 && wait.writable;
 }
 
-}  // namespace
-
-bool SendAll(int fd, std::string_view bytes, int flags) {
+// Never blocking in the kernel, even on a blocking socket: a full send
+// buffer is waited for in the one wait, which breaks can end.
+template <typename SendSome>
+bool SendAllWith(int fd, std::string_view bytes, SendSome sendSome) {
     if (fd < 0) return false;
     while (!bytes.empty()) {
-        // Never blocking in the kernel, even on a blocking socket: a full
-        // send buffer is waited for in the one wait, which breaks can end.
-        const ssize_t n = send(fd, bytes.data(), bytes.size(), flags | MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = sendSome(bytes);
         if (n > 0) {
             bytes.remove_prefix(static_cast<size_t>(n));
         } else if (n < 0 && errno == EINTR) {
@@ -38,6 +38,18 @@ bool SendAll(int fd, std::string_view bytes, int flags) {
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool SendAll(Socket& socket, std::string_view bytes) {
+    return SendAllWith(socket.Fd(), bytes, [&](std::string_view rest) { return socket.Send(rest); });
+}
+
+bool SendUrgent(int fd, char byte) {
+    return SendAllWith(fd, std::string_view(&byte, 1), [fd](std::string_view rest) {
+        return send(fd, rest.data(), rest.size(), MSG_OOB | MSG_NOSIGNAL | MSG_DONTWAIT);
+    });
 }
 
 }  // namespace vorlix

@@ -41,7 +41,7 @@ void TransferRun::Report() const {
 
 void TransferRun::Finish() const { Report(); }
 
-TransferRun::Outcome TransferRun::WaitFor(int fd, bool write) {
+TransferRun::Outcome TransferRun::WaitFor(const Socket& socket, bool write) {
     constexpr uint32_t kMask = kOperationInputSignals | SIG_BREAK_C | SIG_TIMER;
     for (;;) {
         if (UserAbortRequested()) return Outcome::Abort;
@@ -53,15 +53,16 @@ TransferRun::Outcome TransferRun::WaitFor(int fd, bool write) {
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(lastMove_ + std::chrono::milliseconds(ReplyTimeoutMs()) - now);
         if (left.count() <= 0) return Outcome::Abort;
-        WaitFd wait{.fd = fd, .wantRead = !write, .wantWrite = write, .wantExcept = !write};
-        const WaitResult result = Wait(kMask, std::span(&wait, 1), static_cast<int>(left.count()));
+        const bool held = !write && socket.HasBufferedInput();
+        WaitFd wait{.fd = socket.Fd(), .wantRead = !write, .wantWrite = write, .wantExcept = !write};
+        const WaitResult result = Wait(kMask, std::span(&wait, 1), held ? 0 : static_cast<int>(left.count()));
         if (result.signals & SIG_BREAK_C) return Outcome::Abort;
         const TransferHooks& hooks = GetTransferHooks();
         if ((result.signals & kOperationInputSignals) && hooks.serveInput != nullptr &&
             hooks.serveInput(result.signals & kOperationInputSignals))
             return Outcome::Abort;
         if (result.signals & SIG_TIMER) Report();
-        if (write ? wait.writable : wait.readable) return Outcome::Ready;
+        if (write ? wait.writable : (wait.readable || held)) return Outcome::Ready;
         if (wait.exceptional) return Outcome::Abort;
     }
 }

@@ -7,6 +7,8 @@
 
 namespace vorlix {
 
+class Socket;
+
 class TransferRun {
 public:
     TransferRun(int64_t restart, int64_t total);
@@ -19,10 +21,12 @@ public:
     void Start();
 
     enum class Outcome { Ready, Abort };
-    // Waits until `fd` is readable (or writable). Abort on break C, the
+    // Waits until `socket` is readable (or writable). Abort on break C, the
     // user's abort, a wait error or an exceptional condition without data,
-    // and when nothing has moved for the reply time limit.
-    Outcome WaitFor(int fd, bool write);
+    // and when nothing has moved for the reply time limit. Input the socket
+    // holds already counts as readable: the wait only serves the windows,
+    // break C and the timer then, without sleeping.
+    Outcome WaitFor(const Socket& socket, bool write);
 
     void Moved(int64_t n) { bytes_ += n; }
     // The last figures, when the transfer window is open.

@@ -22,10 +22,10 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
     int fds[2];
     EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
     Socket local(fds[0]);
-    int peer = fds[1];
+    Socket peer(fds[1]);
     std::thread writer([&] {
         SendAll(peer, bytes);
-        close(peer);
+        peer.Close();
     });
     std::vector<std::string> lines;
     std::string text;
@@ -72,13 +72,13 @@ TEST(ReadDataLine, SilentConnectionEndsAtTheTimeLimit) {
     int fds[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
     Socket local(fds[0]);
-    int peer = fds[1];
+    Socket peer(fds[1]);
     SetReplyTimeoutMs(200);
     SendAll(peer, "half");
     std::string text;
     EXPECT_FALSE(ReadDataLine(local, text).has_value());
     SetReplyTimeoutMs(kReplyTimeoutMs);
-    close(peer);
+    peer.Close();
 }
 
 // A line that does not end within kDataLineBytesMax bytes ends the reading,

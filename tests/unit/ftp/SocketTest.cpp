@@ -127,7 +127,7 @@ TEST(SendAll, SendsEverythingThroughAFullNonBlockingSocket) {
         ssize_t n;
         while ((n = read(pair.peer, buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<size_t>(n));
     });
-    EXPECT_TRUE(SendAll(fd, sent));
+    EXPECT_TRUE(SendAll(pair.local, sent));
     shutdown(fd, SHUT_WR);
     reader.join();
     EXPECT_EQ(received.size(), sent.size());
@@ -138,8 +138,9 @@ TEST(SendAll, PeerGoneIsAFailureNotASignal) {
     SocketPair pair;
     ASSERT_TRUE(pair.local.IsOpen());
     pair.ClosePeer();
-    EXPECT_FALSE(SendAll(pair.local.Fd(), "NOOP\r\n"));
-    EXPECT_FALSE(SendAll(-1, "NOOP\r\n"));
+    EXPECT_FALSE(SendAll(pair.local, "NOOP\r\n"));
+    Socket closed;
+    EXPECT_FALSE(SendAll(closed, "NOOP\r\n"));
 }
 
 // A server that stops reading fills the send buffer; the end of the program
@@ -153,7 +154,7 @@ TEST(SendAll, AServerThatDoesNotReadGivesWayToTheEndOfTheProgram) {
         while (send(pair.local.Fd(), block.data(), size, MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
         }
     RaiseBreaks(BREAK_TERM);
-    EXPECT_FALSE(SendAll(pair.local.Fd(), "NOOP\r\n"));
+    EXPECT_FALSE(SendAll(pair.local, "NOOP\r\n"));
     TakeBreaks(BREAK_TERM);
 }
 
