@@ -9,6 +9,7 @@
 #include "TempDirectory.h"
 #include "app/SessionHooks.h"
 #include "app/Shutdown.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/TransferHooks.h"
 #include "settings/Settings.h"
 #include "transfer/Downloads.h"
@@ -67,8 +68,10 @@ TEST_F(SessionTransferTest, TheExistsQuestionIsTheProgramsRequester) {
     entry.mode = MODE_FILE;
     entry.size = 10;
     list->Append(std::move(entry)).tagged = true;
+    ControlConnection notConnected;
     TransferContext context;
     context.localDir = temp_.path();
+    context.connection = &notConnected;
     EXPECT_EQ(DownloadEntries(*list, nullptr, 0, context), BATCH_DONE) << "cancelled: nothing to fetch";
     const auto shown = headless::TakeShownRequesters();
     ASSERT_EQ(shown.size(), 1u);
