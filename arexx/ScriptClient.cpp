@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <utility>
 
 namespace vorlix {
 
@@ -15,14 +16,12 @@ constexpr size_t kReadChunk = 64 * 1024;
 constexpr size_t kStreamLowWater = 64 * 1024;
 }  // namespace
 
-ScriptClient::ScriptClient(int fd) : fd_(fd), lastProgress_(Clock::now()) {}
-
-ScriptClient::~ScriptClient() { close(fd_); }
+ScriptClient::ScriptClient(UniqueFd fd) : fd_(std::move(fd)), lastProgress_(Clock::now()) {}
 
 bool ScriptClient::Receive() {
     static std::array<char, kReadChunk> buffer;
     for (;;) {
-        const ssize_t n = recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        const ssize_t n = recv(fd_.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (n > 0) {
             reader_.Append(std::string_view(buffer.data(), static_cast<size_t>(n)));
             lastProgress_ = Clock::now();
@@ -69,7 +68,7 @@ bool ScriptClient::Flush() {
             }
         }
         if (sent_ >= queued_.size()) break;
-        const ssize_t n = send(fd_, queued_.data() + sent_, queued_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = send(fd_.Get(), queued_.data() + sent_, queued_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent_ += static_cast<size_t>(n);
             lastProgress_ = Clock::now();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "arexx/ScriptProtocol.h"
+#include "platform/UniqueFd.h"
 
 namespace vorlix {
 
@@ -16,12 +17,11 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Takes ownership of the connected, non-blocking socket `fd`.
-    explicit ScriptClient(int fd);
-    ~ScriptClient();
+    explicit ScriptClient(UniqueFd fd);
     ScriptClient(const ScriptClient&) = delete;
     ScriptClient& operator=(const ScriptClient&) = delete;
 
-    int fd() const { return fd_; }
+    int fd() const { return fd_.Get(); }
 
     // One read of what the client sent. False when the connection failed.
     bool Receive();
@@ -48,7 +48,7 @@ public:
     Clock::time_point LastProgress() const { return lastProgress_; }
 
 private:
-    int fd_;
+    UniqueFd fd_;
     ScriptRequestReader reader_;
     std::string queued_;
     size_t sent_ = 0;  // bytes of queued_ already written

@@ -14,12 +14,14 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "arexx/ScriptClient.h"
 #include "arexx/ScriptCommands.h"
 #include "arexx/ScriptPortPath.h"
 #include "arexx/ScriptProtocol.h"
+#include "platform/UniqueFd.h"
 #include "platform/Wait.h"
 
 namespace vorlix {
@@ -38,7 +40,7 @@ constexpr int kRequestsPerWake = 16;
 constexpr int kAcceptPauseMs = 250;
 
 struct Port {
-    int listenFd = -1;
+    UniqueFd listenFd;
     std::string name;
     std::string path;
     dev_t device = 0;
@@ -70,20 +72,12 @@ class DirectoryLock {
 public:
     explicit DirectoryLock(const std::string& dir)
         : fd_(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
-        if (fd_ >= 0 && flock(fd_, LOCK_EX) != 0) {
-            close(fd_);
-            fd_ = -1;
-        }
+        if (fd_.Valid() && flock(fd_.Get(), LOCK_EX) != 0) fd_.Reset();
     }
-    ~DirectoryLock() {
-        if (fd_ >= 0) close(fd_);
-    }
-    DirectoryLock(const DirectoryLock&) = delete;
-    DirectoryLock& operator=(const DirectoryLock&) = delete;
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return fd_.Valid(); }
 
 private:
-    int fd_;
+    UniqueFd fd_;
 };
 
 // True when nothing answers on the socket file at `path` and it is gone
@@ -93,44 +87,44 @@ bool RemoveStaleSocket(const std::string& path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
     if (!S_ISSOCK(st.st_mode)) return false;
-    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (probe < 0) return false;
+    UniqueFd probe(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!probe.Valid()) return false;
     const sockaddr_un addr = SocketAddress(path);
-    const int rc = connect(probe, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    const int rc = connect(probe.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
     const int err = errno;
-    close(probe);
+    probe.Reset();
     if (rc == 0) return false;          // a live program answers
     if (err == ENOENT) return true;     // gone meanwhile
     if (err != ECONNREFUSED) return false;  // e.g. a live program's full backlog
     return unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-// A listening socket bound to `path`; -1 when the name is taken, or with
+// A listening socket bound to `path`; none when the name is taken, or with
 // the reason in `error` when the socket cannot be made.
-int ListenOn(const std::string& path, std::string& error) {
+UniqueFd ListenOn(const std::string& path, std::string& error) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0) {
+        UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        if (!fd.Valid()) {
             error = std::string("socket: ") + std::strerror(errno);
-            return -1;
+            return {};
         }
         const sockaddr_un addr = SocketAddress(path);
-        if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
-            if (listen(fd, SOMAXCONN) == 0) return fd;
+        if (bind(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
+            if (listen(fd.Get(), SOMAXCONN) == 0) return fd;
             error = path + ": " + std::strerror(errno);
-            close(fd);
+            fd.Reset();
             unlink(path.c_str());
-            return -1;
+            return {};
         }
         const int err = errno;
-        close(fd);
+        fd.Reset();
         if (err != EADDRINUSE) {
             error = path + ": " + std::strerror(err);
-            return -1;
+            return {};
         }
-        if (!RemoveStaleSocket(path)) return -1;
+        if (!RemoveStaleSocket(path)) return {};
     }
-    return -1;
+    return {};
 }
 
 // False when the name is taken, or with the reason in `error` when the port
@@ -142,20 +136,19 @@ bool OpenPortNamed(const std::string& dir, const std::string& name, std::string&
                 std::to_string(sizeof(sockaddr_un::sun_path) - 1) + " bytes)";
         return false;
     }
-    const int fd = ListenOn(*path, error);
-    if (fd < 0) return false;
+    UniqueFd fd = ListenOn(*path, error);
+    if (!fd.Valid()) return false;
     struct stat st {};
     if (stat(path->c_str(), &st) != 0) {
         error = *path + ": " + std::strerror(errno);
-        close(fd);
         return false;
     }
-    port.listenFd = fd;
+    port.listenFd = std::move(fd);
     port.name = name;
     port.path = *path;
     port.device = st.st_dev;
     port.inode = st.st_ino;
-    AddSignalSource(fd, SIG_SCRIPT);
+    AddSignalSource(port.listenFd.Get(), SIG_SCRIPT);
     return true;
 }
 
@@ -163,45 +156,41 @@ bool OpenPortNamed(const std::string& dir, const std::string& name, std::string&
 void ResumeAcceptingWhenRested() {
     if (port.acceptPausedUntil && Clock::now() >= *port.acceptPausedUntil) {
         port.acceptPausedUntil.reset();
-        WatchSignalSource(port.listenFd, SOURCE_READABLE);
+        WatchSignalSource(port.listenFd.Get(), SOURCE_READABLE);
     }
 }
 
-void RefuseClient(int fd) {
+void RefuseClient(UniqueFd fd) {
     ScriptAnswer answer;
     answer.rc = 10;
     answer.error = "Too many clients on the scripting port; try again later";
     const std::string data = EncodeScriptAnswer(answer);
     // A fresh socket has room for these few bytes; if not, closing says enough.
-    [[maybe_unused]] const ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    close(fd);
+    [[maybe_unused]] const ssize_t n = send(fd.Get(), data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 void AcceptClients() {
     if (port.acceptPausedUntil) return;
     for (int i = 0; i < kAcceptsPerWake; ++i) {
-        const int fd = accept4(port.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
+        UniqueFd fd(accept4(port.listenFd.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!fd.Valid()) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             // The backlog stays readable while no descriptor is left to take
             // it: rest instead of waking at once again.
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 port.acceptPausedUntil = Clock::now() + std::chrono::milliseconds(kAcceptPauseMs);
-                WatchSignalSource(port.listenFd, 0);
+                WatchSignalSource(port.listenFd.Get(), 0);
             }
             return;
         }
         // The port runs the user's commands: only the user may send them.
-        if (!ScriptPeerIsUser(fd, geteuid())) {
-            close(fd);
-            continue;
-        }
+        if (!ScriptPeerIsUser(fd.Get(), geteuid())) continue;
         if (port.clients.size() >= kMaxScriptClients) {
-            RefuseClient(fd);
+            RefuseClient(std::move(fd));
             continue;
         }
-        port.clients.push_back(std::make_unique<ScriptClient>(fd));
-        AddSignalSource(fd, SIG_SCRIPT);
+        port.clients.push_back(std::make_unique<ScriptClient>(std::move(fd)));
+        AddSignalSource(port.clients.back()->fd(), SIG_SCRIPT);
     }
 }
 
@@ -333,7 +322,7 @@ bool CreateScriptPort(std::string& portName) {
 
 void HandleScriptPort() {
     // Commands run one at a time; a handler's own waits never serve the port.
-    if (serving || port.listenFd < 0) return;
+    if (serving || !port.listenFd.Valid()) return;
     serving = true;
     ResumeAcceptingWhenRested();
     AcceptClients();
@@ -358,9 +347,9 @@ void HandleScriptPort() {
 void CloseScriptPort() {
     while (!port.clients.empty()) DropClient(port.clients.size() - 1);
     SetSignalAlarm(SIG_SCRIPT, -1);
-    if (port.listenFd >= 0) {
-        RemoveSignalSource(port.listenFd);
-        close(port.listenFd);
+    if (port.listenFd.Valid()) {
+        RemoveSignalSource(port.listenFd.Get());
+        port.listenFd.Reset();
         // Another instance may have replaced a socket it found dead; only
         // our own file is removed.
         struct stat st {};

@@ -31,18 +31,13 @@ bool WriteAll(int fd, const char* bytes, size_t n) {
 }
 
 DataSink::DataSink(int file, std::vector<char>& buffer) : file_(file), buffer_(buffer) {
-    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
-        pipe_[0] = pipe_[1] = -1;
-        return;
-    }
-    fcntl(pipe_[1], F_SETPIPE_SZ, kPipeSize);
-    const int size = fcntl(pipe_[1], F_GETPIPE_SZ);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    pipe_[0].Reset(ends[0]);
+    pipe_[1].Reset(ends[1]);
+    fcntl(pipe_[1].Get(), F_SETPIPE_SZ, kPipeSize);
+    const int size = fcntl(pipe_[1].Get(), F_GETPIPE_SZ);
     pipeSize_ = size > 0 ? static_cast<size_t>(size) : 0;
-}
-
-DataSink::~DataSink() {
-    if (pipe_[0] >= 0) close(pipe_[0]);
-    if (pipe_[1] >= 0) close(pipe_[1]);
 }
 
 SinkStep DataSink::WriteFailed() {
@@ -60,7 +55,7 @@ SinkStep DataSink::Receive(Socket& socket, int64_t limit, TransferRun& run) {
 bool DataSink::DrainPipe(size_t n) {
     while (n > 0) {
         if (pipeSize_ > 0) {
-            const ssize_t w = splice(pipe_[0], nullptr, file_, nullptr, n, SPLICE_F_MOVE);
+            const ssize_t w = splice(pipe_[0].Get(), nullptr, file_, nullptr, n, SPLICE_F_MOVE);
             if (w > 0) {
                 n -= static_cast<size_t>(w);
                 continue;
@@ -70,7 +65,7 @@ bool DataSink::DrainPipe(size_t n) {
             if (w == 0 || errno != EINVAL) return false;
             pipeSize_ = 0;
         }
-        const ssize_t r = read(pipe_[0], buffer_.data(), std::min(n, buffer_.size()));
+        const ssize_t r = read(pipe_[0].Get(), buffer_.data(), std::min(n, buffer_.size()));
         if (r < 0 && errno == EINTR) continue;
         if (r == 0) errno = EIO;
         if (r <= 0 || !WriteAll(file_, buffer_.data(), static_cast<size_t>(r))) return false;
@@ -81,7 +76,7 @@ bool DataSink::DrainPipe(size_t n) {
 
 SinkStep DataSink::Splice(Socket& socket, int64_t limit, TransferRun& run) {
     for (int64_t moved = 0; moved < limit;) {
-        const ssize_t n = splice(socket.Fd(), nullptr, pipe_[1], nullptr, pipeSize_, SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+        const ssize_t n = splice(socket.Fd(), nullptr, pipe_[1].Get(), nullptr, pipeSize_, SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return SinkStep::More;
         if (n < 0 && errno == EINVAL && moved == 0) {

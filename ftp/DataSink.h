@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/UniqueFd.h"
+
 namespace vorlix {
 
 class Socket;
@@ -23,7 +25,6 @@ enum class SinkStep { More, End, Fail, WriteFail };
 class DataSink {
 public:
     DataSink(int file, std::vector<char>& buffer);
-    ~DataSink();
     DataSink(const DataSink&) = delete;
     DataSink& operator=(const DataSink&) = delete;
 
@@ -43,7 +44,7 @@ private:
     int file_;
     int writeError_ = 0;
     std::vector<char>& buffer_;
-    int pipe_[2] = {-1, -1};
+    UniqueFd pipe_[2];
     size_t pipeSize_ = 0;
 };
 

@@ -21,6 +21,7 @@
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
 #include "platform/LogLine.h"
+#include "platform/UniqueFd.h"
 #include "settings/Settings.h"
 
 namespace vorlix {
@@ -55,14 +56,11 @@ std::vector<char>* ReceiveBuffer() {
 // Never through a link: the caller has already decided where a link in the
 // drawer may lead and passes the file it leads to, so a link that appears
 // in its place meanwhile is refused rather than followed.
-int OpenLocal(const char* local, bool resume) {
-    if (!resume) return open(local, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+UniqueFd OpenLocal(const char* local, bool resume) {
+    if (!resume) return UniqueFd(open(local, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
     // Positioned at the end rather than O_APPEND, which splice refuses.
-    const int fd = open(local, O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd >= 0 && lseek(fd, 0, SEEK_END) < 0) {
-        close(fd);
-        return -1;
-    }
+    UniqueFd fd(open(local, O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.Valid() && lseek(fd.Get(), 0, SEEK_END) < 0) return {};
     return fd;
 }
 
@@ -94,8 +92,8 @@ void LogWriteError(const char* local, int error) {
 // Data the system still held for the file can fail to reach it only now
 // (a full disk, an I/O error, a network file system), so a failed close
 // is a failed download.
-bool CloseLocal(int file, const char* local) {
-    if (close(file) == 0) return true;
+bool CloseLocal(UniqueFd& file, const char* local) {
+    if (file.Close() == 0) return true;
     LogWriteError(local, errno);
     return false;
 }
@@ -136,13 +134,13 @@ int ReceiveFile(ControlConnection& c, const char* command, const char* local, co
     }
 
     std::vector<char>* buffer = ReceiveBuffer();
-    int file = -1;
+    UniqueFd file;
     SinkStep step = SinkStep::Fail;
     int writeError = 0;
     if (buffer != nullptr && c.AcceptDataConnection()) {
         run.Start();
         file = OpenLocal(local, restart != 0);
-        if (file < 0) {
+        if (!file.Valid()) {
             ShowError(FormatText(GetString(MSG_ERROR_OPENING), local));
         } else if (type == TYPE_ASCII) {
             // Text is read in large pieces whatever the buffer setting: the
@@ -152,9 +150,9 @@ int ReceiveFile(ControlConnection& c, const char* command, const char* local, co
             NetworkToLocalText text;
             step = SinkStep::More;
             while (step == SinkStep::More && run.WaitFor(c.dataSocket, false) == TransferRun::Outcome::Ready)
-                step = ReceiveText(c.dataSocket, file, received, converted, text, run, writeError);
+                step = ReceiveText(c.dataSocket, file.Get(), received, converted, text, run, writeError);
         } else {
-            DataSink sink(file, *buffer);
+            DataSink sink(file.Get(), *buffer);
             step = SinkStep::More;
             while (step == SinkStep::More && run.WaitFor(c.dataSocket, false) == TransferRun::Outcome::Ready)
                 step = sink.Receive(c.dataSocket, kMaxPerWake, run);
@@ -175,9 +173,9 @@ int ReceiveFile(ControlConnection& c, const char* command, const char* local, co
     if (c.commandPending) c.AbortTransfer();
     c.replyCode = -1;
     c.dataSocket.Close();
-    if (file < 0) return TRANSFER_ABORTED;
+    if (!file.Valid()) return TRANSFER_ABORTED;
     if (step == SinkStep::WriteFail) {
-        close(file);
+        file.Reset();
         LogWriteError(local, writeError);
         return TRANSFER_FAILED;
     }

@@ -17,6 +17,7 @@
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
+#include "platform/UniqueFd.h"
 #include "settings/Settings.h"
 
 namespace vorlix {
@@ -104,19 +105,19 @@ int SendFile(ControlConnection& c, const char* command, const char* local, const
     TransferRun run(0, total);
     if (c.AcceptDataConnection()) {
         run.Start();
-        const int file = open(local, O_RDONLY | O_CLOEXEC);
-        if (file < 0) {
+        UniqueFd file(open(local, O_RDONLY | O_CLOEXEC));
+        if (!file.Valid()) {
             ShowError(FormatText(GetString(MSG_ERROR_OPENING), local));
             c.dataSocket.Close();
             static_cast<void>(c.GetReply(false));
             c.replyCode = -1;
             return TRANSFER_NOT_STARTED;
         }
-        FileSource source(file, type == TYPE_ASCII);
+        FileSource source(file.Get(), type == TYPE_ASCII);
         Step step = Step::More;
         while (step == Step::More && run.WaitFor(c.dataSocket, true) == TransferRun::Outcome::Ready)
             step = source.Send(c.dataSocket, run);
-        close(file);
+        file.Reset();
         if (step == Step::End) {
             run.Finish();
             c.dataSocket.Close();

@@ -11,6 +11,8 @@ namespace vorlix {
 namespace {
 std::atomic<uint32_t> pendingBreaks{0};
 std::atomic<bool> childEnded{false};
+// Open until the process ends, so no owner closes it: a signal handler may
+// write to it at any moment, even while the program exits.
 int notifyPipe[2] = {-1, -1};
 // Whatever handled SIGCHLD before us (a library's child watcher) still
 // hears of it.

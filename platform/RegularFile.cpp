@@ -10,34 +10,23 @@
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
+#include "platform/UniqueFd.h"
 
 namespace vorlix {
-
-namespace {
-
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0) close(fd);
-    }
-};
-
-}  // namespace
 
 ReadFileResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& contents) {
     contents.clear();
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return {ReadFileError::CannotOpen, errno};
-    FdCloser closer{fd};
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.Valid()) return {ReadFileError::CannotOpen, errno};
     struct stat st {};
-    if (fstat(fd, &st) != 0) return {ReadFileError::ReadFailed, errno};
+    if (fstat(fd.Get(), &st) != 0) return {ReadFileError::ReadFailed, errno};
     if (!S_ISREG(st.st_mode)) return {ReadFileError::NotRegularFile, 0};
     if (static_cast<uint64_t>(st.st_size) > maxBytes) return {ReadFileError::TooLarge, 0};
     contents.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
+        const ssize_t got = read(fd.Get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return {ReadFileError::ReadFailed, errno};
         if (got == 0) break;

@@ -11,4 +11,6 @@ void UniqueFd::Reset(int fd) noexcept {
     fd_ = fd;
 }
 
+int UniqueFd::Close() noexcept { return close(Release()); }
+
 }  // namespace vorlix

@@ -27,6 +27,10 @@ public:
     }
     // Closes the descriptor held, if any, and takes `fd` (-1 for none).
     void Reset(int fd = -1) noexcept;
+    // Closes the descriptor now and returns what close() did (0, or -1 with
+    // errno set; -1 with EBADF when empty), leaving the object empty. For
+    // files just written: a close can be the first to report lost data.
+    [[nodiscard]] int Close() noexcept;
 
 private:
     int fd_ = -1;

@@ -11,6 +11,7 @@
 
 #include "platform/BreakSignals.h"
 #include "platform/ChildReaper.h"
+#include "platform/UniqueFd.h"
 
 namespace vorlix {
 
@@ -31,7 +32,7 @@ struct SignalAlarm {
 
 std::vector<SignalSource> sources;
 std::vector<SignalAlarm> alarms;
-int timerFd = -1;
+UniqueFd timerFd;
 WaitHooks hooks;
 
 bool WindowInputPending() { return hooks.hasPendingInput != nullptr && hooks.hasPendingInput(); }
@@ -78,7 +79,7 @@ std::optional<Clock::time_point> NextAlarm(uint32_t mask) {
 
 void DrainTimer() {
     uint64_t ticks;
-    [[maybe_unused]] ssize_t n = read(timerFd, &ticks, sizeof ticks);
+    [[maybe_unused]] ssize_t n = read(timerFd.Get(), &ticks, sizeof ticks);
 }
 
 }  // namespace
@@ -106,16 +107,15 @@ void SetSignalAlarm(uint32_t signal, int ms) {
 }
 
 void SetTimerRunning(bool on) {
-    if (on && timerFd < 0) {
-        timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
-        if (timerFd < 0) return;
+    if (on && !timerFd.Valid()) {
+        timerFd.Reset(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK));
+        if (!timerFd.Valid()) return;
         itimerspec spec{};
         spec.it_interval.tv_sec = 1;
         spec.it_value.tv_sec = 1;
-        timerfd_settime(timerFd, 0, &spec, nullptr);
-    } else if (!on && timerFd >= 0) {
-        close(timerFd);
-        timerFd = -1;
+        timerfd_settime(timerFd.Get(), 0, &spec, nullptr);
+    } else if (!on) {
+        timerFd.Reset();
     }
 }
 
@@ -126,7 +126,7 @@ WaitResult Wait(uint32_t mask, std::span<WaitFd> fds, int timeoutMs) {
         std::vector<pollfd> pfds;
         // Layout: [break pipe][timer][signal sources...][caller fds...]
         pfds.push_back({BreakNotifyFd(), POLLIN, 0});
-        pfds.push_back({(mask & SIG_TIMER) ? timerFd : -1, POLLIN, 0});
+        pfds.push_back({(mask & SIG_TIMER) ? timerFd.Get() : -1, POLLIN, 0});
         const size_t firstSource = pfds.size();
         for (const auto& s : sources) {
             const bool watched = (mask & s.signal) && s.events != 0;

@@ -22,6 +22,7 @@
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
 #include "platform/RegularFile.h"
+#include "platform/UniqueFd.h"
 #include "settings/Credentials.h"
 #include "settings/PrefsTree.h"
 #include "settings/Settings.h"
@@ -266,14 +267,14 @@ bool ReplaceFile(const std::string& path, std::string_view contents, std::string
     RemoveStaleTemporaries(dir, name);
 
     std::string temporary = dir + "/." + name + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);  // O_EXCL, mode 0600
-    if (fd < 0) {
+    UniqueFd fd(mkostemp(temporary.data(), O_CLOEXEC));  // O_EXCL, mode 0600
+    if (!fd.Valid()) {
         why = path + ": " + std::strerror(errno);
         return false;
     }
-    bool written = WriteAll(fd, contents) && fsync(fd) == 0;
+    bool written = WriteAll(fd.Get(), contents) && fsync(fd.Get()) == 0;
     int error = errno;
-    if (close(fd) != 0 && written) {
+    if (fd.Close() != 0 && written) {
         written = false;
         error = errno;
     }
@@ -287,11 +288,8 @@ bool ReplaceFile(const std::string& path, std::string_view contents, std::string
         return false;
     }
     // The rename itself must reach the disk before the save counts as done.
-    const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
+    const UniqueFd dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.Valid()) fsync(dirFd.Get());
     return true;
 }
 

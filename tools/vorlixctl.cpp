@@ -21,6 +21,7 @@
 #include "arexx/ScriptPortPath.h"
 #include "arexx/ScriptProtocol.h"
 #include "platform/TerminalText.h"
+#include "platform/UniqueFd.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ int Connect(const Invocation& inv, int fd, const sockaddr_un& addr) {
 }
 
 // A connected socket to the port, or an exit status.
-int ConnectToPort(const Invocation& inv, int& fd) {
+int ConnectToPort(const Invocation& inv, UniqueFd& fd) {
     const std::string& portName = inv.port;
     const std::string noProgram = "no program on port " + portName;
     if (!IsSafeScriptPortName(portName)) return Fail(kExitNoAnswer, "not a port name: " + portName);
@@ -247,13 +248,13 @@ int ConnectToPort(const Invocation& inv, int& fd) {
     const auto path = ScriptPortSocketPath(dir, portName);
     if (!path) return Fail(kExitNoAnswer, noProgram);
 
-    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return Fail(kExitNoAnswer, std::string("socket: ") + std::strerror(errno));
+    fd.Reset(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!fd.Valid()) return Fail(kExitNoAnswer, std::string("socket: ") + std::strerror(errno));
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path->c_str(), path->size() + 1);
-    if (const int status = Connect(inv, fd, addr); status != 0) return status;
-    if (!ScriptPeerIsUser(fd, geteuid()))
+    if (const int status = Connect(inv, fd.Get(), addr); status != 0) return status;
+    if (!ScriptPeerIsUser(fd.Get(), geteuid()))
         return Fail(kExitNoAnswer, "the program on port " + portName + " runs as another user");
     return 0;
 }
@@ -323,20 +324,16 @@ int main(int argc, char** argv) {
     if (!request) return Fail(kExitUsage, "the command line must be one line of at most " +
                                           std::to_string(kMaxRequestLine) + " bytes, without NUL");
 
-    int fd = -1;
-    const int status = ConnectToPort(inv, fd);
-    if (status != 0) {
-        if (fd >= 0) close(fd);
-        return status;
-    }
+    UniqueFd fd;
+    if (const int status = ConnectToPort(inv, fd); status != 0) return status;
     ScriptAnswerReader reader;
     // Printed as they arrive: an answer of a million variables is never held.
     reader.SetVariableHandler(PrintLine);
     // Even when the request could not all be sent, an answer (a refusal) may
     // have come.
-    Outcome outcome = SendAll(inv, fd, *request);
-    if (outcome != Outcome::TimedOut) outcome = ReadAnswer(inv, fd, reader);
-    close(fd);
+    Outcome outcome = SendAll(inv, fd.Get(), *request);
+    if (outcome != Outcome::TimedOut) outcome = ReadAnswer(inv, fd.Get(), reader);
+    fd.Reset();
     if (outcome == Outcome::TimedOut) return Fail(kExitNoAnswer, TimeoutMessage(inv));
     const auto state = reader.Current();
     if (state == ScriptAnswerReader::State::Malformed)

@@ -21,6 +21,7 @@
 #include "platform/ChildReaper.h"
 #include "platform/FormatText.h"
 #include "platform/LogLine.h"
+#include "platform/UniqueFd.h"
 #include "platform/Wait.h"
 #include "settings/Settings.h"
 #include "transfer/Viewing.h"
@@ -100,7 +101,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 constexpr int kStartCheckMs = 600;
 constexpr int kStartCheckStepMs = 50;
 
-int OpenPidFd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+UniqueFd OpenPidFd(pid_t pid) { return UniqueFd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))); }
 
 // Whether `pid` ended within the start check; its wait status then in
 // `status` (and it is reaped). Sleeps in the one wait, so the windows are
@@ -109,7 +110,7 @@ bool EndedAtOnce(pid_t pid, int& status) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kStartCheckMs);
     // Readable once the process has ended; without it, short naps.
-    const int pidFd = OpenPidFd(pid);
+    const UniqueFd pidFd = OpenPidFd(pid);
     bool ended = false;
     for (;;) {
         const pid_t reaped = waitpid(pid, &status, WNOHANG);
@@ -119,14 +120,13 @@ bool EndedAtOnce(pid_t pid, int& status) {
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) break;
-        WaitFd end{.fd = pidFd, .wantRead = true};
-        if (pidFd >= 0) {
+        WaitFd end{.fd = pidFd.Get(), .wantRead = true};
+        if (pidFd.Valid()) {
             Wait(0, std::span(&end, 1), static_cast<int>(left));
         } else {
             Wait(0, {}, static_cast<int>(std::min<long>(left, kStartCheckStepMs)));
         }
     }
-    if (pidFd >= 0) close(pidFd);
     return ended;
 }
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <utility>
 
+#include "platform/UniqueFd.h"
 #include "platform/Wait.h"
 #include "ui/toolkit/Backend.h"
 
@@ -17,27 +18,27 @@ namespace {
 std::deque<AppMessage> pending;
 // Readable while requests wait, so that every wait for SIG_APP, whatever
 // sleeps in it, wakes up.
-int wakeFd = -1;
+UniqueFd wakeFd;
 
 // Made before the port opens: a wait already asleep only watches the
 // descriptors it started with.
 void WatchAppSignal() {
-    if (wakeFd >= 0) return;
-    wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wakeFd >= 0) AddSignalSource(wakeFd, SIG_APP);
+    if (wakeFd.Valid()) return;
+    wakeFd.Reset(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (wakeFd.Valid()) AddSignalSource(wakeFd.Get(), SIG_APP);
 }
 
 void RaiseAppSignal() {
     WatchAppSignal();
-    if (wakeFd < 0) return;
+    if (!wakeFd.Valid()) return;
     const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = write(wakeFd, &one, sizeof one);
+    [[maybe_unused]] const ssize_t n = write(wakeFd.Get(), &one, sizeof one);
 }
 
 void ClearAppSignal() {
-    if (wakeFd < 0) return;
+    if (!wakeFd.Valid()) return;
     uint64_t count;
-    [[maybe_unused]] const ssize_t n = read(wakeFd, &count, sizeof count);
+    [[maybe_unused]] const ssize_t n = read(wakeFd.Get(), &count, sizeof count);
 }
 
 }  // namespace

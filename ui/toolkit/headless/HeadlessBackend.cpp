@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "platform/TerminalText.h"
+#include "platform/UniqueFd.h"
 #include "ui/toolkit/headless/HeadlessAnswers.h"
 #include "ui/toolkit/headless/HeadlessState.h"
 
@@ -64,13 +65,11 @@ void Announce(std::string_view what, std::string_view title, std::string_view bo
 
 bool LooksLikePng(const std::string& path) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.Valid()) return false;
     unsigned char head[8] = {};
-    const bool ok = read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head) &&
-                    std::memcmp(head, kSignature, sizeof head) == 0;
-    close(fd);
-    return ok;
+    return read(fd.Get(), head, sizeof head) == static_cast<ssize_t>(sizeof head) &&
+           std::memcmp(head, kSignature, sizeof head) == 0;
 }
 
 }  // namespace
