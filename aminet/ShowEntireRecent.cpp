@@ -31,7 +31,7 @@ void ShowOnlyNew(DirList& list) {
 
 }  // namespace
 
-std::optional<int> ShowEntireRecent(bool on) {
+std::optional<MainState> ShowEntireRecent(bool on) {
     settings.ShowAllADTFiles = on;
     if (fileList == nullptr) return std::nullopt;
     DetachDirList();
@@ -44,7 +44,7 @@ std::optional<int> ShowEntireRecent(bool on) {
     if (on) return std::nullopt;
     const bool tagged = std::any_of(fileList->rows.begin(), fileList->rows.end(),
                                     [](const ListRow& row) { return row.tagged; });
-    return tagged ? 2 : 1;
+    return tagged ? MainState::RowsTagged : MainState::Connected;
 }
 
 }  // namespace vorlix

@@ -30,7 +30,7 @@ void ConnectToStartupSite() {
     const OperationScope operation;
     BusyPointerOn();
     const ResolvedSite resolved = ResolveSiteArgument(*startupOptions.site, ftpServicePort);
-    ConnectAndList(*resolved.site(), false, resolved.listEntry);
+    static_cast<void>(ConnectAndList(*resolved.site(), false, resolved.listEntry));
     BusyPointerOff();
 }
 

@@ -25,10 +25,10 @@ void HandleConnectCommand(ScriptContext& context) {
     // The connect forgets the site-list name of a site it does not find in
     // the list; a reconnect should go back to the entry SITE chose.
     const std::string listName = sessionState.lastSiteListName;
-    const int result = ConnectAndList(site, context.args.Switch("NOSCAN"), nullptr, false);
+    const ConnectAndListResult result = ConnectAndList(site, context.args.Switch("NOSCAN"), nullptr, false);
     WipeSecret(site.Password);  // the session holds its own copy
     sessionState.lastSiteListName = listName;
-    context.SetRc(result == SESSION_CONNECTED ? 0 : 5);
+    context.SetRc(result == ConnectAndListResult::Connected ? 0 : 5);
 }
 
 void HandleDisconnectCommand(ScriptContext& context) {

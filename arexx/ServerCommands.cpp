@@ -19,7 +19,7 @@ void HandleCdCommand(ScriptContext& context) {
         context.SetRc(5);
         return;
     }
-    if (ChangeRemoteDir(SessionConnection(), dir) != CHANGE_DIR_DONE) {
+    if (ChangeRemoteDir(SessionConnection(), dir) != ChangeDirResult::Done) {
         context.SetRc(5);
         context.SetRc2(std::to_string(LastReplyCode()));
         RefreshSessionWindow();

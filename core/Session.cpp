@@ -88,7 +88,9 @@ bool EnterSite(const SiteNode& site, bool noScan) {
     ShowSession();
     if (HasText(site.RemoteDir)) {
         LogLine(GetString(MSG_CHANGING_DRAWER));
-        ChangeRemoteDir(ftpConnection, *site.RemoteDir);
+        // A start directory the server refuses leaves the session where the
+        // login put it (the reply is in the log).
+        static_cast<void>(ChangeRemoteDir(ftpConnection, *site.RemoteDir));
     }
     ClearDirCache(true);
     if (!noScan && !ListStartDirectory(site)) return false;
@@ -135,7 +137,7 @@ void TakeLoggedInSite(std::shared_ptr<SiteNode> site, SiteId listEntry) {
 
 }  // namespace
 
-int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry, bool tellUser) {
+ConnectAndListResult ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry, bool tellUser) {
     // The running session ends first, so that it stores its own directory
     // rather than the new site's.
     if (ftpConnection.connected) Disconnect();
@@ -149,30 +151,31 @@ int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry,
     const std::string shownName = ShownSiteName(site);
 
     if (SessionMainWindowOpen() && !SessionOpenConnectWindow(shownName))
-        return SESSION_NO_WINDOW;
+        return ConnectAndListResult::NoWindow;
     LogLine(GetString(MSG_CONNECTING));
     SessionBusyPointer(true);
     SessionConnectStatus(GetString(MSG_CONNECTING));
 
-    const int connected = ConnectSite(ftpConnection, *attempt);
-    if (connected == CONNECT_CANCELLED) {
+    const ConnectResult connected = ConnectSite(ftpConnection, *attempt);
+    if (connected == ConnectResult::Cancelled) {
         WipeSecret(attempt->Password);
         SessionCloseConnectWindow();
         SessionBusyPointer(false);
-        return SESSION_FAILED;
+        return ConnectAndListResult::Failed;
     }
-    if (connected == CONNECT_OK)
+    if (connected == ConnectResult::Ok)
         TakeLoggedInSite(std::move(attempt), attemptEntry);
     else
         WipeSecret(attempt->Password);
-    const bool succeeded = connected == CONNECT_OK && EnterSite(*sessionState.currentSite, noScan);
+    const bool succeeded = connected == ConnectResult::Ok && EnterSite(*sessionState.currentSite, noScan);
     FinishConnect(succeeded);
-    if (const std::string why = ftpConnection.ConnectFailureReason(); connected == CONNECT_FAILED && tellUser && !why.empty())
+    if (const std::string why = ftpConnection.ConnectFailureReason();
+        connected == ConnectResult::Failed && tellUser && !why.empty())
         SessionConnectFailed(shownName, why, attemptEntry);
 
     if (succeeded && sessionState.aminetMode && InstalledAminetHooks().showMotd) InstalledAminetHooks().showMotd();
     SessionBusyPointer(false);
-    return succeeded ? SESSION_CONNECTED : SESSION_FAILED;
+    return succeeded ? ConnectAndListResult::Connected : ConnectAndListResult::Failed;
 }
 
 void Disconnect() {
@@ -205,7 +208,7 @@ int Reconnect() {
         SiteNode copy = *entry;
         copy.RemoteDir = remoteDir;
         copy.LocalDir = localDir;
-        ConnectAndList(copy, false, entry);
+        static_cast<void>(ConnectAndList(copy, false, entry));
         return 1;
     }
 
@@ -223,7 +226,7 @@ int Reconnect() {
     temporary.Proxy = settings.DefaultProxy;
     temporary.RemoteDir = remoteDir;
     temporary.LocalDir = localDir;
-    ConnectAndList(temporary, false);
+    static_cast<void>(ConnectAndList(temporary, false));
     return 1;
 }
 

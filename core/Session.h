@@ -1,14 +1,16 @@
 #pragma once
 // Connect, disconnect and reconnect: the session operations every entry
 // point (site list, hotlist, address field, command line, scripts) uses.
+#include <cstdint>
+
 namespace vorlix {
 
 struct SiteNode;
 
-enum ConnectAndListResult : int {
-    SESSION_CONNECTED = 0,       // connected, and listed unless noScan
-    SESSION_NO_WINDOW = 1,       // the connect window could not be opened
-    SESSION_FAILED = 2,          // connect, login or listing failed, or cancelled
+enum class [[nodiscard]] ConnectAndListResult : uint8_t {
+    Connected = 0,  // connected, and listed unless noScan
+    NoWindow = 1,   // the connect window could not be opened
+    Failed = 2,     // connect, login or listing failed, or cancelled
 };
 
 // Connects to a copy of `site`, changes to its start directory and (unless
@@ -20,7 +22,8 @@ enum ConnectAndListResult : int {
 // changes neither the site's settings nor settingsChanged. A refused
 // connect or login is told to the user (the connectFailed hook) when
 // `tellUser`; a script learns it from its result instead.
-int ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry = nullptr, bool tellUser = true);
+ConnectAndListResult ConnectAndList(const SiteNode& site, bool noScan, const SiteNode* listEntry = nullptr,
+                                    bool tellUser = true);
 
 // Ends the session: remembers the directory for a site that asks for it,
 // QUIT unless the connection timed out, closes the connections, empties

@@ -101,12 +101,12 @@ AttemptResult ConnectOne(int fd, const SocketAddress& to) {
     return AwaitConnect(fd);
 }
 
-int ReadGreeting(ControlConnection& c, UniqueFd fd) {
+ConnectResult ReadGreeting(ControlConnection& c, UniqueFd fd) {
     socklen_t length = sizeof c.localControlAddress;
     if (!SetNonBlocking(fd.Get(), false) ||
         getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&c.localControlAddress), &length) != 0) {
         c.replyCode = -1;
-        return CONNECT_FAILED;
+        return ConnectResult::Failed;
     }
     // Adopting closes a socket left open by an earlier connection.
     c.controlSocket.Adopt(fd.Release());
@@ -115,11 +115,11 @@ int ReadGreeting(ControlConnection& c, UniqueFd fd) {
         c.CloseControl();
         c.replyCode = -1;
         c.ConnectFailed(ReplyTextAfter(c, ' ', GetString(MSG_SERVICE_NOT_AVAILABLE)), refusal);
-        return CONNECT_FAILED;
+        return ConnectResult::Failed;
     }
     const int on = 1;
     setsockopt(c.controlSocket.Fd(), SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
-    return CONNECT_OK;
+    return ConnectResult::Ok;
 }
 
 }  // namespace
@@ -139,26 +139,26 @@ std::vector<SocketAddress> LookupHost(ControlConnection& c, std::string_view hos
     return addresses;
 }
 
-int Hookup(ControlConnection& c, std::string_view host, uint16_t port) {
+ConnectResult Hookup(ControlConnection& c, std::string_view host, uint16_t port) {
     c.replyCode = 0;
     c.ClearConnectFailure();
     const std::vector<SocketAddress> addresses = LookupHost(c, host, port);
     if (addresses.empty()) {
         c.ConnectFailed(GetString(MSG_UNKNOWN_HOST));
         c.replyCode = -1;
-        return CONNECT_FAILED;
+        return ConnectResult::Failed;
     }
     return HookupAddresses(c, addresses);
 }
 
-int HookupAddresses(ControlConnection& c, const std::vector<SocketAddress>& addresses) {
+ConnectResult HookupAddresses(ControlConnection& c, const std::vector<SocketAddress>& addresses) {
     c.replyCode = 0;
     AttemptResult last;
     for (const SocketAddress& address : addresses) {
         UniqueFd fd(socket(address.address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (!fd.Valid()) {
             c.replyCode = -1;
-            return CONNECT_FAILED;
+            return ConnectResult::Failed;
         }
         last = ConnectOne(fd.Get(), address);
         switch (last.outcome) {
@@ -166,9 +166,9 @@ int HookupAddresses(ControlConnection& c, const std::vector<SocketAddress>& addr
                 return ReadGreeting(c, std::move(fd));
             case Attempt::Broken:
                 c.ConnectBrokenOff();
-                return CONNECT_OK;
+                return ConnectResult::Ok;
             case Attempt::Cancelled:
-                return CONNECT_CANCELLED;
+                return ConnectResult::Cancelled;
             case Attempt::Failed:
             case Attempt::TimedOut:
                 break;
@@ -178,13 +178,13 @@ int HookupAddresses(ControlConnection& c, const std::vector<SocketAddress>& addr
     if (last.outcome == Attempt::TimedOut) {
         // The login that follows finds no connection and says so.
         c.ConnectFailed({}, GetString(MSG_CONNECTION_TIMED_OUT));
-        return CONNECT_OK;
+        return ConnectResult::Ok;
     }
     if (last.error != ENETUNREACH && last.error != EHOSTUNREACH)
         c.ConnectFailed(GetString(MSG_CONNECTION_REFUSED));
     else
         c.ConnectFailed({}, std::strerror(last.error));
-    return CONNECT_FAILED;
+    return ConnectResult::Failed;
 }
 
 void SetConnectTimeoutMs(int ms) { connectTimeoutMs = ms; }

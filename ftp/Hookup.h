@@ -15,10 +15,10 @@ class ControlConnection;
 inline constexpr int kConnectTimeoutMs = 120000;
 
 // Results of Hookup and of the session operations built on it.
-enum ConnectResult : int {
-    CONNECT_OK = 0,
-    CONNECT_FAILED = 2,
-    CONNECT_CANCELLED = 3,
+enum class [[nodiscard]] ConnectResult : uint8_t {
+    Ok = 0,
+    Failed = 2,
+    Cancelled = 3,
 };
 
 struct SocketAddress {
@@ -33,18 +33,18 @@ struct SocketAddress {
 // canonical name). Empty when the lookup fails.
 std::vector<SocketAddress> LookupHost(ControlConnection& connection, std::string_view host, uint16_t port);
 
-// Connects to `host` and reads the greeting. CONNECT_OK with the control
-// socket set and keep-alive on, or with the control socket still closed
-// after a break C or when the last address timed out (the login then fails
-// with "Service not available."); CONNECT_FAILED for an unknown host, an
-// unreachable or refusing last address or a refusing greeting;
-// CONNECT_CANCELLED when the user cancelled in the connect window.
-int Hookup(ControlConnection& connection, std::string_view host, uint16_t port);
+// Connects to `host` and reads the greeting. Ok with the control socket
+// set and keep-alive on, or with the control socket still closed after a
+// break C or when the last address timed out (the login then fails with
+// "Service not available."); Failed for an unknown host, an unreachable or
+// refusing last address or a refusing greeting; Cancelled when the user
+// cancelled in the connect window.
+ConnectResult Hookup(ControlConnection& connection, std::string_view host, uint16_t port);
 
 // Hookup without the lookup: tries `addresses` in order. An address that
 // does not answer within the connect time limit, refuses or cannot be
 // reached gives way to the next one.
-int HookupAddresses(ControlConnection& connection, const std::vector<SocketAddress>& addresses);
+ConnectResult HookupAddresses(ControlConnection& connection, const std::vector<SocketAddress>& addresses);
 
 // Test hook: replaces the connect time limit (kConnectTimeoutMs restores).
 void SetConnectTimeoutMs(int ms);

@@ -21,11 +21,11 @@ namespace vorlix {
 
 namespace {
 
-int ConnectToProxy(ControlConnection& c) {
+ConnectResult ConnectToProxy(ControlConnection& c) {
     if (!settings.ProxyServer || settings.ProxyServer->empty()) {
         LogLine(GetString(MSG_UNKNOWN_HOST));
         c.replyCode = -1;
-        return CONNECT_FAILED;
+        return ConnectResult::Failed;
     }
     return Hookup(c, *settings.ProxyServer, static_cast<uint16_t>(settings.ProxyPort & 0xffff));
 }
@@ -51,25 +51,26 @@ bool AnonymousByName(SiteNode& site) {
 
 }  // namespace
 
-int OpenSession(ControlConnection& c, std::string_view host, std::string_view user, const std::optional<std::string>& password,
-                const std::optional<std::string>& account, int port, bool proxy, SiteNode* keyringSite) {
+ConnectResult OpenSession(ControlConnection& c, std::string_view host, std::string_view user,
+                          const std::optional<std::string>& password,
+                          const std::optional<std::string>& account, int port, bool proxy, SiteNode* keyringSite) {
     c.timedOut = 0;
     c.epsvRefused = false;  // a new server may well know EPSV
-    const int hooked = proxy ? ConnectToProxy(c) : Hookup(c, host, static_cast<uint16_t>(port));
-    if (hooked != CONNECT_OK) return hooked;
+    const ConnectResult hooked = proxy ? ConnectToProxy(c) : Hookup(c, host, static_cast<uint16_t>(port));
+    if (hooked != ConnectResult::Ok) return hooked;
 
     std::string loginUser(user);
     if (proxy) loginUser.append(1, '@').append(host);
-    if (Login(c, loginUser, password, account, keyringSite) == 0) return CONNECT_FAILED;
+    if (Login(c, loginUser, password, account, keyringSite) == 0) return ConnectResult::Failed;
 
     c.connected = true;
     c.remote.cdupMethod = CDUP_UNKNOWN;
     const size_t at = user.find('@');
     c.remote.siteName = std::string(at == std::string_view::npos ? host : user.substr(at + 1)).substr(0, kSiteNameMax);
     ShowSession();
-    if (ChangeRemoteDir(c, ".") != 0) ChangeRemoteDir(c, ".");
+    if (ChangeRemoteDir(c, ".") != ChangeDirResult::Done) static_cast<void>(ChangeRemoteDir(c, "."));
     c.remote.osType = 0;
-    return CONNECT_OK;
+    return ConnectResult::Ok;
 }
 
 bool SiteUsesPassive(const SiteNode& site) {
@@ -83,9 +84,9 @@ bool SiteUsesPassive(const SiteNode& site) {
     }
 }
 
-int ConnectSite(ControlConnection& c, SiteNode& site) {
+ConnectResult ConnectSite(ControlConnection& c, SiteNode& site) {
     c.remote.currentPort = site.Port;
-    if (!HasText(site.SiteAddress)) return CONNECT_FAILED;
+    if (!HasText(site.SiteAddress)) return ConnectResult::Failed;
 
     const bool anonymous = !HasText(site.LoginName) || site.Anonymous;
     const bool anonymousByName = !anonymous && AnonymousByName(site);
@@ -98,7 +99,7 @@ int ConnectSite(ControlConnection& c, SiteNode& site) {
     if (c.connected) EndSession(c);
     int port = site.Port;
     const std::optional<std::string> host = ParseHostPort(*site.SiteAddress, port);
-    if (!host) return CONNECT_FAILED;
+    if (!host) return ConnectResult::Failed;
     c.passive = SiteUsesPassive(site);
     return OpenSession(c, *host, user, password, std::nullopt, port, site.Proxy, anonymous || anonymousByName ? nullptr : &site);
 }

@@ -103,30 +103,30 @@ void LogIncomplete(const char* local) { LogLine(FormatText(GetString(MSG_DOWNLOA
 
 }  // namespace
 
-int ReceiveFile(ControlConnection& c, const char* command, const char* local, const char* remote, int64_t restart,
-                int64_t total) {
+TransferResult ReceiveFile(ControlConnection& c, const char* command, const char* local, const char* remote,
+                           int64_t restart, int64_t total) {
     const int type = c.currentType;
     if (type != TYPE_ASCII && type != TYPE_IMAGE && type != TYPE_LOCAL_BYTE) {
         c.replyCode = -1;
-        return TRANSFER_NO_CONNECTION;
+        return TransferResult::NoConnection;
     }
     TransferRun run(restart, total);
     if (!c.InitDataConnection(DataFlow::FromServer)) {
         c.replyCode = -1;
-        return TRANSFER_NO_CONNECTION;
+        return TransferResult::NoConnection;
     }
     if (restart != 0) {
         static_cast<void>(c.Command("REST %lld", static_cast<long long>(restart)));
         if (c.replyCode != 350) {
             c.dataSocket.Close();
             ShowError(GetString(MSG_RESUME_FAILED));
-            return TRANSFER_REFUSED;
+            return TransferResult::Refused;
         }
     }
     const ReplyClass cls = remote != nullptr ? c.Command("%s %s", command, remote) : c.Command("%s", command);
     if (cls != ReplyClass::Preliminary) {
         c.dataSocket.Close();
-        return TRANSFER_NOT_STARTED;
+        return TransferResult::NotStarted;
     }
     if (const int64_t announced = AnnouncedSize(c.replyText); announced != 0) {
         const TransferHooks& hooks = GetTransferHooks();
@@ -168,19 +168,19 @@ int ReceiveFile(ControlConnection& c, const char* command, const char* local, co
         // 426 after the data ended means the data ended early.
         const bool complete = c.GetReply(false) == ReplyClass::Complete;
         if (closed && !complete) LogIncomplete(local);
-        return closed && complete ? TRANSFER_DONE : TRANSFER_FAILED;
+        return closed && complete ? TransferResult::Done : TransferResult::Failed;
     }
     if (c.commandPending) c.AbortTransfer();
     c.replyCode = -1;
     c.dataSocket.Close();
-    if (!file.Valid()) return TRANSFER_ABORTED;
+    if (!file.Valid()) return TransferResult::Aborted;
     if (step == SinkStep::WriteFail) {
         file.Reset();
         LogWriteError(local, writeError);
-        return TRANSFER_FAILED;
+        return TransferResult::Failed;
     }
     if (CloseLocal(file, local)) LogIncomplete(local);
-    return TRANSFER_ABORTED;
+    return TransferResult::Aborted;
 }
 
 }  // namespace vorlix

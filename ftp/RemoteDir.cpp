@@ -34,17 +34,17 @@ bool ChangeToParent(ControlConnection& c) {
     return false;
 }
 
-int ChangeToNamed(ControlConnection& c, std::string_view dir) {
+ChangeDirResult ChangeToNamed(ControlConnection& c, std::string_view dir) {
     const std::string name(dir);
     c.replyCode = -1;
     static_cast<void>(c.Command("CWD %s", name.c_str()));
-    if (c.replyCode != 550) return CHANGE_DIR_DONE;
+    if (c.replyCode != 550) return ChangeDirResult::Done;
     const std::string& text = c.replyText;
     const size_t colon = text.find(':');
-    if (colon == std::string::npos) return CHANGE_DIR_FAILED;
-    if (text.compare(colon, 18, ": Not a directory.") == 0) return CHANGE_DIR_NOT_A_DIRECTORY;
+    if (colon == std::string::npos) return ChangeDirResult::Failed;
+    if (text.compare(colon, 18, ": Not a directory.") == 0) return ChangeDirResult::NotADirectory;
     static_cast<void>(c.Command("CWD %s", name.c_str()));
-    return c.replyCode == 550 ? CHANGE_DIR_FAILED : CHANGE_DIR_DONE;
+    return c.replyCode == 550 ? ChangeDirResult::Failed : ChangeDirResult::Done;
 }
 
 // The directory named between the first two double quotes of a 257 (or
@@ -73,16 +73,16 @@ std::string ReportedRemoteDir(ControlConnection& c) {
     return {};
 }
 
-int ChangeRemoteDir(ControlConnection& c, std::string_view dir) {
-    if (!c.CheckAlive()) return CHANGE_DIR_FAILED;
+ChangeDirResult ChangeRemoteDir(ControlConnection& c, std::string_view dir) {
+    if (!c.CheckAlive()) return ChangeDirResult::Failed;
     if (dir == "..") {
-        if (!ChangeToParent(c)) return CHANGE_DIR_DONE;
+        if (!ChangeToParent(c)) return ChangeDirResult::Done;
     } else if (dir != ".") {
-        if (const int result = ChangeToNamed(c, dir); result != CHANGE_DIR_DONE) return result;
+        if (const ChangeDirResult result = ChangeToNamed(c, dir); result != ChangeDirResult::Done) return result;
     }
     c.remote.remoteDir = ReportedRemoteDir(c).substr(0, kRemoteDirMax);
     ShowSession();
-    return c.timedOut != 0 ? CHANGE_DIR_FAILED : CHANGE_DIR_DONE;
+    return c.timedOut != 0 ? ChangeDirResult::Failed : ChangeDirResult::Done;
 }
 
 }  // namespace vorlix

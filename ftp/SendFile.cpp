@@ -81,27 +81,28 @@ void ShowError(const std::string& text) {
 
 }  // namespace
 
-int SendFile(ControlConnection& c, const char* command, const char* local, const char* remote, int64_t total) {
+TransferResult SendFile(ControlConnection& c, const char* command, const char* local, const char* remote,
+                        int64_t total) {
     const int type = c.currentType;
     struct stat info {};
     // A name that cannot be examined fails like one that cannot be opened.
     if (stat(local, &info) != 0 || S_ISDIR(info.st_mode)) {
         c.replyCode = -1;
-        return TRANSFER_NOT_STARTED;
+        return TransferResult::NotStarted;
     }
     if (type != TYPE_ASCII && type != TYPE_IMAGE && type != TYPE_LOCAL_BYTE) {
         c.replyCode = -1;
-        return TRANSFER_NO_CONNECTION;
+        return TransferResult::NoConnection;
     }
     if (!c.InitDataConnection(DataFlow::ToServer)) {
         c.replyCode = -1;
-        return TRANSFER_NO_CONNECTION;
+        return TransferResult::NoConnection;
     }
     if (c.Command("%s %s", command, remote) != ReplyClass::Preliminary) {
         c.dataSocket.Close();
-        return TRANSFER_NOT_STARTED;
+        return TransferResult::NotStarted;
     }
-    int result = TRANSFER_ABORTED;
+    TransferResult result = TransferResult::Aborted;
     TransferRun run(0, total);
     if (c.AcceptDataConnection()) {
         run.Start();
@@ -111,7 +112,7 @@ int SendFile(ControlConnection& c, const char* command, const char* local, const
             c.dataSocket.Close();
             static_cast<void>(c.GetReply(false));
             c.replyCode = -1;
-            return TRANSFER_NOT_STARTED;
+            return TransferResult::NotStarted;
         }
         FileSource source(file.Get(), type == TYPE_ASCII);
         Step step = Step::More;
@@ -122,10 +123,10 @@ int SendFile(ControlConnection& c, const char* command, const char* local, const
             run.Finish();
             c.dataSocket.Close();
             // The server may still refuse what it received (552: no room).
-            return c.GetReply(false) == ReplyClass::Complete ? TRANSFER_DONE : TRANSFER_FAILED;
+            return c.GetReply(false) == ReplyClass::Complete ? TransferResult::Done : TransferResult::Failed;
         }
         if (step == Step::SendFailed) {
-            result = TRANSFER_REFUSED;
+            result = TransferResult::Refused;
             if (WindowOpen()) ShowError(GetString(MSG_WRITE_FAILED));
         }
     }

@@ -9,6 +9,7 @@
 
 #include "listing/ListOrder.h"
 #include "transfer/BatchWindow.h"
+#include "transfer/MainState.h"
 
 namespace vorlix {
 
@@ -35,7 +36,7 @@ struct BatchHooks {
                      size_t defaultPosition) = nullptr;
     // The error requester (silent in quiet mode or without a main window).
     void (*showError)(std::string_view text) = nullptr;
-    void (*setMainWindowState)(int state) = nullptr;
+    void (*setMainWindowState)(MainState state) = nullptr;
     void (*updateMainTitle)() = nullptr;
     void (*displayBeep)() = nullptr;
     void (*busyPointer)(bool on) = nullptr;

@@ -36,19 +36,20 @@ std::string AminetRemoteName(const DirEntry& entry, std::string_view name) {
 int DownloadReadme(DownloadBatch& batch, const DirEntry& entry) {
     const std::string readme = ReadmeName(entry.name, entry.readmeCut);
     const std::optional<std::string> name = LocalNameFor(readme);
-    if (!name) return TRANSFER_NOT_STARTED;
+    if (!name) return TransferResultCode(TransferResult::NotStarted);
     const std::optional<std::string> local = LocalPathIn(batch.context.localDir, *name);
-    if (!local) return TRANSFER_NOT_STARTED;
+    if (!local) return TransferResultCode(TransferResult::NotStarted);
     return DownloadFile(batch, AminetRemoteName(entry, readme), *local, entry.readmeSize);
 }
 
 int DownloadOneFile(DownloadBatch& batch, const DirEntry& entry, const char* target) {
     const std::optional<std::string> local = DownloadTargetPath(entry.name, target, batch.context.localDir);
-    if (!local) return TRANSFER_NOT_STARTED;
+    if (!local) return TransferResultCode(TransferResult::NotStarted);
     const bool aminet = IsAminetEntry(entry.adtFlags);
     const std::string remote = aminet ? AminetRemoteName(entry, entry.name) : entry.name;
     int result = DownloadFile(batch, remote, *local, entry.size);
-    if (result == TRANSFER_DONE && aminet && settings.GetReadme) result = DownloadReadme(batch, entry);
+    if (result == TransferResultCode(TransferResult::Done) && aminet && settings.GetReadme)
+        result = DownloadReadme(batch, entry);
     return result;
 }
 
@@ -63,7 +64,7 @@ std::optional<int> DownloadDirectory(DownloadBatch& batch, const std::string& na
     if (!localName) return kTreeFailed;
     switch (DownloadTree(batch, batch.context.connection->remote.remoteDir, batch.context.localDir, name, *localName)) {
         case TREE_DONE:
-            return TRANSFER_DONE;
+            return TransferResultCode(TransferResult::Done);
         case TREE_INCOMPLETE:
             return DOWNLOAD_SKIPPED;
         default:
@@ -71,7 +72,8 @@ std::optional<int> DownloadDirectory(DownloadBatch& batch, const std::string& na
     }
 }
 
-// A tagged row by its entry's exact type; none when it was passed over.
+// A tagged row by its entry's exact type: DownloadFile's code, or
+// kTreeFailed; none when it was passed over.
 std::optional<int> DownloadEntry(DownloadBatch& batch, const DirEntry& entry, const char* target) {
     switch (entry.mode & MODE_TYPE_MASK) {
         case MODE_FILE:
@@ -79,9 +81,9 @@ std::optional<int> DownloadEntry(DownloadBatch& batch, const DirEntry& entry, co
         case MODE_LINK: {
             const std::string name = LinkName(entry.name);
             const std::optional<std::string> local = DownloadTargetPath(name, target, batch.context.localDir);
-            if (!local) return TRANSFER_NOT_STARTED;
+            if (!local) return TransferResultCode(TransferResult::NotStarted);
             const int result = DownloadFile(batch, name, *local, entry.size);
-            if (result != TRANSFER_NOT_STARTED) return result;
+            if (result != TransferResultCode(TransferResult::NotStarted)) return result;
             return DownloadDirectory(batch, name);
         }
         case MODE_DIRECTORY:
@@ -136,6 +138,8 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
     const bool shownList = &list == fileList;
 
     const RowList tagged = TaggedRows(list);
+    // The code of the last entry handled (see DownloadEntry). It starts as
+    // anything but Done's, so that a batch that handled no entry fails.
     int result = BATCH_FAILED;
     // A file that arrived incomplete, or one passed over (a local link out
     // of the drawer, a directory of a tree), fails the batch, whatever
@@ -151,18 +155,19 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
             result = BATCH_FAILED;
             break;
         }
-        if (result == TRANSFER_FAILED || result == DOWNLOAD_SKIPPED) fileFailed = true;
-        if (result == TRANSFER_DONE && !shownList) UntagEntry(list, &entry);
-        if (result == TRANSFER_ABORTED) {
+        if (result == TransferResultCode(TransferResult::Failed) || result == DOWNLOAD_SKIPPED) fileFailed = true;
+        if (result == TransferResultCode(TransferResult::Done) && !shownList) UntagEntry(list, &entry);
+        if (result == TransferResultCode(TransferResult::Aborted)) {
             CloseBatchWindow();
             return BATCH_ABORTED;
         }
     }
 
     ShowBatchTitle({});
-    if (shownList && !AnyTagged(list) && hooks.setMainWindowState != nullptr) hooks.setMainWindowState(1);
+    if (shownList && !AnyTagged(list) && hooks.setMainWindowState != nullptr)
+        hooks.setMainWindowState(MainState::Connected);
     if (hooks.updateMainTitle != nullptr) hooks.updateMainTitle();
-    if (result == TRANSFER_DONE && !fileFailed) {
+    if (result == TransferResultCode(TransferResult::Done) && !fileFailed) {
         if (settings.DisplayBeep && BatchWindowOpen() && hooks.displayBeep != nullptr) hooks.displayBeep();
         CloseBatchWindow();
         return BATCH_DONE;

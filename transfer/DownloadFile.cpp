@@ -15,8 +15,9 @@ int DownloadFile(DownloadBatch& batch, const std::string& remoteName, const std:
     const LocalWrite write = CheckLocalLink(batch.context, drawer, localPath);
     if (!write.allowed) return DOWNLOAD_SKIPPED;
     int64_t offset = 0;
-    if (!CheckExisting(batch, localPath, size, offset)) return TRANSFER_DONE;
-    return ReceiveFile(*batch.context.connection, "RETR", write.path.c_str(), remoteName.c_str(), offset, size);
+    if (!CheckExisting(batch, localPath, size, offset)) return TransferResultCode(TransferResult::Done);
+    return TransferResultCode(
+        ReceiveFile(*batch.context.connection, "RETR", write.path.c_str(), remoteName.c_str(), offset, size));
 }
 
 }  // namespace vorlix

@@ -76,12 +76,12 @@ void QueueDirectory(TreeQueue& queue, const TreeItem& item, const std::shared_pt
 }
 
 // A file of the directory being fetched; a name that cannot be a local one
-// is skipped. A transfer result.
+// is skipped. DownloadFile's code.
 int FetchFile(DownloadBatch& batch, const std::string& localDrawer, const std::string& remoteName, int64_t size) {
     const std::optional<std::string> name = LocalNameFor(remoteName);
-    if (!name) return TRANSFER_DONE;
+    if (!name) return TransferResultCode(TransferResult::Done);
     const std::optional<std::string> local = LocalPathIn(localDrawer, *name);
-    if (!local) return TRANSFER_DONE;
+    if (!local) return TransferResultCode(TransferResult::Done);
     return DownloadFile(batch, remoteName, *local, size);
 }
 
@@ -157,7 +157,7 @@ DirOutcome FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue&
         const int result = FetchFile(batch, localPath, entry.name, entry.size);
         countDone();
         skipped |= result == DOWNLOAD_SKIPPED;
-        return result == TRANSFER_DONE || result == DOWNLOAD_SKIPPED;
+        return result == TransferResultCode(TransferResult::Done) || result == DOWNLOAD_SKIPPED;
     });
     if (!filesDone) return DirOutcome::Failed;
     entries(MODE_DIRECTORY, [&](const DirEntry& entry) {
@@ -167,7 +167,7 @@ DirOutcome FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue&
     const bool linksDone = entries(MODE_LINK, [&](const DirEntry& entry) {
         const std::string name = LinkName(entry.name);
         const int result = FetchFile(batch, localPath, name, -1);
-        if (result == TRANSFER_NOT_STARTED) {
+        if (result == TransferResultCode(TransferResult::NotStarted)) {
             // A directory after all: its files count once it is listed.
             --batch.treeFiles.found;
             ShowTreeTitle(batch.treeFiles);
@@ -179,7 +179,8 @@ DirOutcome FetchDirectory(DownloadBatch& batch, const TreeItem& item, TreeQueue&
         // An abort ends the whole batch, and so does a file that arrived
         // incomplete, as for any file of the tree; other failures of a link
         // do not.
-        return result != TRANSFER_ABORTED && result != TRANSFER_FAILED;
+        return result != TransferResultCode(TransferResult::Aborted) &&
+               result != TransferResultCode(TransferResult::Failed);
     });
     if (!linksDone) return DirOutcome::Failed;
     return skipped ? DirOutcome::Skipped : DirOutcome::Fetched;

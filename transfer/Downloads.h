@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ftp/Transfer.h"
 #include "listing/DirList.h"
 #include "transfer/BatchHooks.h"
 
@@ -21,8 +22,10 @@ enum BatchResult : int {
 // A file or directory that was not fetched because the local path is a
 // link leading out of the download drawer (or, for a tree, a directory
 // that was passed over): the batch goes on and fails at its end, as for a
-// file that arrived incomplete.
+// file that arrived incomplete. It travels with the transfer results'
+// numbers, so it must be none of them.
 inline constexpr int DOWNLOAD_SKIPPED = 6;
+static_assert(DOWNLOAD_SKIPPED > TransferResultCode(TransferResult::Failed));
 
 // One download batch: its context, its transfer type (an index of
 // transferTypes), the overwrite-all and skip-all answers and how many
@@ -59,9 +62,10 @@ int DownloadEntries(DirList& list, const char* target, int mode, const TransferC
 // is). False to skip the file (counted in batch.keptFiles).
 bool CheckExisting(DownloadBatch& batch, const std::string& localPath, int64_t newSize, int64_t& offset);
 
-// One file: shown in the transfer window, checked, received. A transfer
-// result; 0 also when the user skipped it; DOWNLOAD_SKIPPED when the local
-// path is a link out of the download drawer that is not written through.
+// One file: shown in the transfer window, checked, received. The transfer
+// result's number (TransferResultCode), Done's also when the user skipped
+// it; DOWNLOAD_SKIPPED when the local path is a link out of the download
+// drawer that is not written through.
 int DownloadFile(DownloadBatch& batch, const std::string& remoteName, const std::string& localPath, int64_t size);
 
 // Copies the remote directory `remoteName` under `remoteParent` into

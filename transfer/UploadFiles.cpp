@@ -80,10 +80,11 @@ FilesLeft UploadsLeft(const DirList& list, int64_t current) {
     return left;
 }
 
-// A failed file ends the batch.
-int EndFailedBatch(int result, bool quiet) {
-    if (!BatchWindowOpen()) return result;
-    if (result == TRANSFER_ABORTED) {
+// A failed file ends the batch. Without a transfer window the caller
+// learns the file's transfer result instead of a batch result.
+int EndFailedBatch(TransferResult result, bool quiet) {
+    if (!BatchWindowOpen()) return TransferResultCode(result);
+    if (result == TransferResult::Aborted) {
         CloseBatchWindow();
         return BATCH_ABORTED;
     }
@@ -107,8 +108,8 @@ int UploadFiles(DirList& list, const char* remoteName, int mode, const TransferC
         ShowBatchTitle(UploadsLeft(list, size));
         const std::string remote = context.aminetMode ? "new/" + name : remoteName != nullptr ? remoteName : name;
         ShowBatchFile(remote, local, size);
-        const int result = SendFile(*context.connection, "STOR", local.c_str(), remote.c_str(), size);
-        if (result != TRANSFER_DONE) return EndFailedBatch(result, context.quiet);
+        const TransferResult result = SendFile(*context.connection, "STOR", local.c_str(), remote.c_str(), size);
+        if (result != TransferResult::Done) return EndFailedBatch(result, context.quiet);
     }
     if (settings.DisplayBeep && BatchWindowOpen() && GetBatchHooks().displayBeep != nullptr)
         GetBatchHooks().displayBeep();

@@ -12,7 +12,7 @@ namespace vorlix {
 // to "new/" and that component. A file that the shown file list already
 // holds brings up the question (overwrite, overwrite all, cancel), in quiet
 // mode too. A BatchResult; without a transfer window the failed file's
-// transfer result.
+// transfer result (its TransferResultCode).
 int UploadFiles(DirList& list, const char* remoteName, int mode, const TransferContext& context);
 
 }  // namespace vorlix

@@ -93,7 +93,8 @@ void ViewEntries(bool readmeMode, int mode, const TransferContext& context) {
     } else {
         ViewRow(entry, mode, context);
     }
-    if (hooks.setMainWindowState != nullptr) hooks.setMainWindowState(AnyTagged(*fileList) ? 2 : 1);
+    if (hooks.setMainWindowState != nullptr)
+        hooks.setMainWindowState(AnyTagged(*fileList) ? MainState::RowsTagged : MainState::Connected);
     if (hooks.busyPointer != nullptr) hooks.busyPointer(false);
 }
 

@@ -19,14 +19,14 @@ namespace {
 
 // The list is settled: connected with nothing tagged, or disconnected when
 // the connection was lost on the way.
-void SettleConnectedState() { SetMainWindowState(SessionConnected() ? 1 : 0); }
+void SettleConnectedState() { SetMainWindowState(SessionConnected() ? MainState::Connected : MainState::NotConnected); }
 
 // Changes to `dir` and shows its listing read afresh, replacing a cached
 // one. A refused change leaves the Drawer field at the directory the
 // server is still in.
 bool ReadAndShow(const std::string& dir) {
     BusyPointerOn();
-    if (ChangeRemoteDir(SessionConnection(), dir) != CHANGE_DIR_DONE) {
+    if (ChangeRemoteDir(SessionConnection(), dir) != ChangeDirResult::Done) {
         ShowRemoteDir(SessionRemote().remoteDir);
         BusyPointerOff();
         ReportCdFailure(dir);
@@ -53,7 +53,7 @@ void ClearDirCacheKeepShown() { ClearDirCache(false); }
 
 bool DoParent() {
     BusyPointerOn();
-    if (ChangeRemoteDir(SessionConnection(), "..") == CHANGE_DIR_DONE) ShowCurrentRemoteDir();
+    if (ChangeRemoteDir(SessionConnection(), "..") == ChangeDirResult::Done) ShowCurrentRemoteDir();
     SettleConnectedState();
     BusyPointerOff();
     return true;

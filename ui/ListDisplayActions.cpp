@@ -53,7 +53,7 @@ void ShowDotFilesPicked(bool checked) {
 }
 
 void ShowEntireRecentPicked(bool checked) {
-    if (const std::optional<int> state = ShowEntireRecent(checked)) SetMainWindowState(*state);
+    if (const std::optional<MainState> state = ShowEntireRecent(checked)) SetMainWindowState(*state);
     UpdateMainTitle();
 }
 

@@ -37,7 +37,7 @@ constexpr int kFileListOpeningLines = 25;
 constexpr int kLogMinLines = 5;
 
 tk::WindowId mainWindow = tk::kNoWindow;
-int mainWindowState = -1;
+MainState mainWindowState = MainState::Unset;
 // Position and size at the last close in this run; zero fields: none.
 tk::Geometry lastGeometry;
 // Height below the splitter at the last close in this run; 0: none.
@@ -134,8 +134,9 @@ void ShowCachedDirs(const std::vector<std::string>& labels) {
 
 // The Drawer field and the drop-down serve a connected session, except in
 // Aminet mode, whose index has no directories to change to.
-void EnableDirectoryGadgets(int state) {
-    const bool enabled = (state == 1 || state == 2) && !sessionState.aminetMode;
+void EnableDirectoryGadgets(MainState state) {
+    const bool enabled =
+        (state == MainState::Connected || state == MainState::RowsTagged) && !sessionState.aminetMode;
     tk::SetGadgetDisabled(mainWindow, GID_DRAWER, !enabled);
     tk::SetGadgetDisabled(mainWindow, GID_DIRCHOOSER, !enabled);
 }
@@ -176,8 +177,10 @@ int OpenMainWindow(bool iconified) {
     tk::SetRawInputHook(mainWindow, MainWindowKeyHook);
     RebuildMenus();
 
-    const int carried = mainWindowState == 1 || mainWindowState == 2 ? mainWindowState : 0;
-    mainWindowState = -1;
+    const MainState carried = mainWindowState == MainState::Connected || mainWindowState == MainState::RowsTagged
+                                  ? mainWindowState
+                                  : MainState::NotConnected;
+    mainWindowState = MainState::Unset;
     SetMainWindowState(carried);
     if (iconified) return 1;
     UpdateMainTitle();
@@ -227,30 +230,30 @@ void BusyPointerOff() {
     if (mainWindow != tk::kNoWindow) tk::SetBusyPointer(mainWindow, false);
 }
 
-void SetMainWindowState(int state) {
+void SetMainWindowState(MainState state) {
     UpdateMainTitle();
     if (state == mainWindowState) return;
-    if (state == 0 || state == 1) lastClickedRow = -1;
+    if (state == MainState::NotConnected || state == MainState::Connected) lastClickedRow = -1;
     if (mainWindow != tk::kNoWindow) {
         EnableDirectoryGadgets(state);
-        if (state == 0) ShowWelcomeList();
+        if (state == MainState::NotConnected) ShowWelcomeList();
     }
     // The toolbar compares with the state still stored.
     if (settings.ToolBar) UpdateToolbarState(mainWindowState, state);
     mainWindowState = state;
 }
 
-int MainWindowState() { return mainWindowState; }
+MainState MainWindowState() { return mainWindowState; }
 
 void RefreshMainWindowState() {
     if (!SessionConnected()) {
-        SetMainWindowState(0);
+        SetMainWindowState(MainState::NotConnected);
         return;
     }
     bool tagged = false;
     if (fileList)
         for (const tk::ListRow& row : fileList->rows) tagged = tagged || row.tagged;
-    SetMainWindowState(tagged ? 2 : 1);
+    SetMainWindowState(tagged ? MainState::RowsTagged : MainState::Connected);
 }
 
 void ShowHost(std::string_view host) {

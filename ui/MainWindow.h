@@ -4,6 +4,7 @@
 // parts; its title sums up the tagged rows and the room left locally.
 #include <string_view>
 
+#include "transfer/MainState.h"
 #include "ui/toolkit/Events.h"
 #include "ui/toolkit/Types.h"
 
@@ -35,10 +36,10 @@ void UpdateMainTitle();
 void BusyPointerOn();
 void BusyPointerOff();
 
-// 0 not connected, 1 connected with nothing tagged, 2 connected with rows
-// tagged; -1 before the first SetMainWindowState of a newly built window.
-void SetMainWindowState(int state);
-int MainWindowState();
+// Not connected, connected with nothing tagged, or connected with rows
+// tagged; Unset before the first SetMainWindowState of a newly built window.
+void SetMainWindowState(MainState state);
+MainState MainWindowState();
 // The state that fits the session: not connected, or connected with or
 // without tagged rows in the shown list.
 void RefreshMainWindowState();

@@ -44,7 +44,7 @@ void FileListReleased(const tk::InputEvent& event) {
     const DirList* shownBefore = fileList;
     if (fileList && !fileList->rows.empty()) {
         const bool tagged = AnyRowTagged(*fileList);
-        SetMainWindowState(tagged ? 2 : 1);
+        SetMainWindowState(tagged ? MainState::RowsTagged : MainState::Connected);
         if (event.doubleClick && tagged && event.row >= 0 && event.row == lastClickedRow &&
             static_cast<size_t>(event.row) < fileList->rows.size())
             RunOperation([&] { OpenListEntry(static_cast<size_t>(event.row)); });
@@ -58,7 +58,7 @@ void FileListReleased(const tk::InputEvent& event) {
 void CachedDirPicked(int choice) {
     const std::vector<std::string> labels = dirCache.Labels();
     if (choice < 0 || static_cast<size_t>(choice) >= labels.size()) return;
-    if (ChangeRemoteDir(SessionConnection(), labels[static_cast<size_t>(choice)]) != CHANGE_DIR_DONE) {
+    if (ChangeRemoteDir(SessionConnection(), labels[static_cast<size_t>(choice)]) != ChangeDirResult::Done) {
         ReportCdFailure(labels[static_cast<size_t>(choice)]);
         return;
     }
@@ -68,7 +68,7 @@ void CachedDirPicked(int choice) {
     fileList = cached;
     ShowDirList(true);
     lastClickedRow = -1;
-    SetMainWindowState(1);
+    SetMainWindowState(MainState::Connected);
 }
 
 void GadgetReleased(const tk::InputEvent& event) {

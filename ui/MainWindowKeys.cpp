@@ -54,7 +54,7 @@ void ToggleCurrentTag() {
     current.tagged = !current.tagged;
     tk::ShowRowTags(MainWindowId(), GID_FILELIST);
     // As a click does: the state follows the tags.
-    SetMainWindowState(AnyTagged() ? 2 : 1);
+    SetMainWindowState(AnyTagged() ? MainState::RowsTagged : MainState::Connected);
 }
 
 // Return opens the current row, as a double-click on it would: a file is

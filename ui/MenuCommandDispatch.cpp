@@ -23,7 +23,9 @@ namespace {
 
 bool FileListHasRows() { return fileList != nullptr && !fileList->rows.empty(); }
 
-bool TaggedRowsShown() { return fileList != nullptr && SessionConnected() && MainWindowState() == 2; }
+bool TaggedRowsShown() {
+    return fileList != nullptr && SessionConnected() && MainWindowState() == MainState::RowsTagged;
+}
 
 // The site behind a Hotlist entry, while it is still in the site list and
 // still in the Hotlist; the strip may be older than the list. A bar stands

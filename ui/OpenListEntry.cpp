@@ -29,11 +29,11 @@ void ShowEnteredDir() {
         return;
     }
     lastClickedRow = -1;
-    SetMainWindowState(1);
+    SetMainWindowState(MainState::Connected);
 }
 
 void EnterDirectory(const std::string& name) {
-    if (ChangeRemoteDir(SessionConnection(), name) != CHANGE_DIR_DONE) {
+    if (ChangeRemoteDir(SessionConnection(), name) != ChangeDirResult::Done) {
         ReportCdFailure(name);
         return;
     }
@@ -45,9 +45,9 @@ void EnterDirectory(const std::string& name) {
 void OpenLink(const std::string& name) {
     const std::string target = LinkName(name);
     if (target.empty()) return;
-    const int changed = ChangeRemoteDir(SessionConnection(), target);
+    const ChangeDirResult changed = ChangeRemoteDir(SessionConnection(), target);
     if (!SessionConnected() || !fileList) return;  // the session ended meanwhile
-    if (changed == CHANGE_DIR_NOT_A_DIRECTORY) {
+    if (changed == ChangeDirResult::NotADirectory) {
         // Every tagged row goes, this one among them.
         DownloadEntries(*fileList, nullptr, transferMode, SessionTransferContext());
         return;

@@ -49,7 +49,7 @@ bool DoConnect() {
 
 bool DoDisconnect() {
     Disconnect();
-    SetMainWindowState(0);
+    SetMainWindowState(MainState::NotConnected);
     LogLine(GetString(MSG_DISCONNECTED));
     return true;
 }
@@ -57,7 +57,7 @@ bool DoDisconnect() {
 void ConnectToListedSite(const SiteNode& site) {
     // Taken before the connect: the entry is not read again once it has waited.
     const std::string name = site.SiteName.value_or(std::string());
-    ConnectAndList(site, false);
+    static_cast<void>(ConnectAndList(site, false));
     if (SessionConnected())
         sessionState.lastSiteListName = tk::CutToChars(name, static_cast<int>(kLastSiteListNameMax));
 }

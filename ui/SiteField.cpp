@@ -17,14 +17,14 @@ void DoSiteField() {
     const std::string address = toolkit::GadgetText(MainWindowId(), GID_SITE);
     if (address.empty()) {
         Disconnect();
-        SetMainWindowState(0);
+        SetMainWindowState(MainState::NotConnected);
         LogLine(GetString(MSG_DISCONNECTED));
         SessionRemote().siteName.clear();
         return;
     }
     // A session by address has no site-list name; a failed connect keeps
-    // the last session's for Reconnect.
-    ConnectAndList(SiteFromAddress(address, ftpServicePort), false);
+    // the last session's for Reconnect. The connect shows its own outcome.
+    static_cast<void>(ConnectAndList(SiteFromAddress(address, ftpServicePort), false));
 }
 
 }  // namespace vorlix

@@ -22,13 +22,13 @@ void TagAllRows() {
     // The list view's own select-all: rows it cannot tag (hidden, read-only)
     // stay as they are.
     toolkit::TagAllRows(MainWindowId(), GID_FILELIST, true);
-    SetMainWindowState(2);
+    SetMainWindowState(MainState::RowsTagged);
     UpdateMainTitle();
 }
 
 void UntagAllRows() {
     toolkit::TagAllRows(MainWindowId(), GID_FILELIST, false);
-    SetMainWindowState(1);
+    SetMainWindowState(MainState::Connected);
     UpdateMainTitle();
 }
 

@@ -109,21 +109,22 @@ void FreeToolbar() {
     toolbarImages.clear();
 }
 
-void UpdateToolbarState(int oldState, int newState) {
+void UpdateToolbarState(MainState oldState, MainState newState) {
     if (!settings.ToolBar || oldState == newState) return;
     // A connect that ends inside an operation leaves the buttons greyed;
     // the operation's end brings them back as the state says.
     if (OperationRunning()) return;
-    const bool connecting = oldState == 0 && (newState == 1 || newState == 2);
-    if (!connecting && newState != 0) return;
+    const bool connecting = oldState == MainState::NotConnected &&
+                            (newState == MainState::Connected || newState == MainState::RowsTagged);
+    if (!connecting && newState != MainState::NotConnected) return;
     for (size_t n = 0; n < kButtons.size(); ++n)
         if (FollowsConnection(kButtons[n])) SetButtonDisabled(n, !connecting);
 }
 
 void GreyToolbarForOperation(bool running) {
     if (MainWindowId() == tk::kNoWindow || (!settings.ToolBar && !settings.ToolBarText)) return;
-    const int state = MainWindowState();
-    const bool connected = state == 1 || state == 2;
+    const MainState state = MainWindowState();
+    const bool connected = state == MainState::Connected || state == MainState::RowsTagged;
     for (size_t n = 0; n < kButtons.size(); ++n) {
         const ButtonSpec& button = kButtons[n];
         const bool greyedForState = settings.ToolBar && FollowsConnection(button) && !connected;

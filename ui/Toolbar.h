@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "transfer/MainState.h"
 #include "ui/MenuCommand.h"
 #include "ui/toolkit/Gadgets.h"
 
@@ -22,7 +23,7 @@ void FreeToolbar();
 // Called by the window state change, before the new state is stored: the
 // buttons whose commands are greyed while disconnected (ui/MenuCommand.h)
 // follow the connection while the ToolBar setting is on.
-void UpdateToolbarState(int oldState, int newState);
+void UpdateToolbarState(MainState oldState, MainState newState);
 // Greys the buttons whose commands are operations while one runs (every
 // button talks to the server or opens a window); afterwards they follow the
 // window's state again.

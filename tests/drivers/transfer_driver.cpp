@@ -4,10 +4,10 @@
 //
 //   transfer_driver HOST PORT USER PASS active|passive I|A get|put REMOTE LOCAL [RESTART]
 //
-// Prints "result=<n> reply=<code>", then "quit=<code>" with the answer to
-// QUIT when the control connection is still there (a reply left unread
-// after an abort shows up here instead of 221). Exits 0 when the transfer
-// result is 0.
+// Prints "result=<n> reply=<code>" (n: the TransferResult's number), then
+// "quit=<code>" with the answer to QUIT when the control connection is
+// still there (a reply left unread after an abort shows up here instead of
+// 221). Exits 0 when the transfer result is Done.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,9 +29,10 @@ int main(int argc, char** argv) {
     c.passive = std::strcmp(argv[5], "passive") == 0;
     if (SetTransferType(c, std::strcmp(argv[6], "A") == 0 ? TRANSFER_ASCII : TRANSFER_BINARY) != ReplyClass::Complete) return 3;
     const long long restart = argc > 10 ? std::atoll(argv[10]) : 0;
-    const int result = std::strcmp(argv[7], "put") == 0 ? SendFile(c, "STOR", argv[9], argv[8], 0)
-                                                       : ReceiveFile(c, "RETR", argv[9], argv[8], restart, 0);
-    std::printf("result=%d reply=%d\n", result, c.replyCode);
+    const TransferResult result = std::strcmp(argv[7], "put") == 0
+                                      ? SendFile(c, "STOR", argv[9], argv[8], 0)
+                                      : ReceiveFile(c, "RETR", argv[9], argv[8], restart, 0);
+    std::printf("result=%d reply=%d\n", TransferResultCode(result), c.replyCode);
     DriverQuit(c);
-    return result == 0 ? 0 : 1;
+    return result == TransferResult::Done ? 0 : 1;
 }

@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
     hooks.mainWindowOpen = &WindowOpen;
     hooks.window = TransferWindowForBatches();
     InstallTransferHooks(hooks);
-    // The tree is fetched from the directory the server reports.
-    ChangeRemoteDir(connection, ".");
+    // The tree is fetched from the directory the server reports; a lost
+    // connection fails the listing below.
+    static_cast<void>(ChangeRemoteDir(connection, "."));
     const std::unique_ptr<DirList> list = ReadDirectory(connection, SortOrder{}, kDefaultMaxListingEntries);
     int result = 3;
     if (list) {

@@ -33,7 +33,7 @@ protected:
     }
 
     // Connects to an Aminet site whose server sends the test archive's index.
-    int ConnectToAminet() {
+    ConnectAndListResult ConnectToAminet() {
         DataServer data(AminetIndexBytes());
         std::vector<ScriptStep> script = LoginScript("/pub/aminet");
         Append(script, Answers({"200 Type A",
@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(AminetSessionTest, FirstVisitShowsEveryUploadAndMovesTheAminetDate) {
-    ASSERT_EQ(ConnectToAminet(), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectToAminet(), ConnectAndListResult::Connected);
     EXPECT_TRUE(sessionState.aminetMode);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"- ", "docs/misc ", "game/think chess.lha", "mods/pop tune.mod",
                                                 "util/arc lha.lha", "util/misc old.lha"}));
@@ -74,7 +74,7 @@ TEST_F(AminetSessionTest, FirstVisitShowsEveryUploadAndMovesTheAminetDate) {
 }
 
 TEST_F(AminetSessionTest, AminetModeEndsWithTheSession) {
-    ASSERT_EQ(ConnectToAminet(), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectToAminet(), ConnectAndListResult::Connected);
     Disconnect();
     EXPECT_FALSE(sessionState.aminetMode);
 
@@ -83,14 +83,14 @@ TEST_F(AminetSessionTest, AminetModeEndsWithTheSession) {
     const int port = Listen(script);
     SiteNode site = SiteAt(port);
     site.ADT = true;
-    ASSERT_EQ(ConnectAndList(site, true), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectAndList(site, true), ConnectAndListResult::Connected);
     EXPECT_FALSE(sessionState.aminetMode);
     EXPECT_EQ(ClientSent(), kLoginDialogue);
 }
 
 TEST_F(AminetSessionTest, SecondVisitShowsOnlyTheMessageRowUntilTheWholeIndexIsAskedFor) {
     settings.LastAminetDate = kNewestUpload;
-    ASSERT_EQ(ConnectToAminet(), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectToAminet(), ConnectAndListResult::Connected);
     ASSERT_EQ(fileList->rows.size(), 7u);
     for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(fileList->rows[i].hidden) << i;
     EXPECT_FALSE(fileList->rows[6].hidden);
@@ -107,7 +107,7 @@ TEST_F(AminetSessionTest, HidePatternHidesNewUploadsOfMatchingDirectoriesByDate)
     settings.HideADTPattern = "MODS/#?";
     settings.LastAminetDate = 1700000250;
     sortMode = 1;
-    ASSERT_EQ(ConnectToAminet(), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectToAminet(), ConnectAndListResult::Connected);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"util/arc lha.lha", "-mods/pop tune.mod", "game/think chess.lha",
                                                 "-docs/misc ", "-util/misc old.lha", "- "}));
     EXPECT_EQ(fileList->Entry(1)->adtFlags, ADT_INDEX_ENTRY | ADT_NEW | ADT_HIDDEN_BY_PATTERN);
@@ -123,7 +123,7 @@ TEST_F(AminetSessionTest, AnIndexTheServerRefusesGivesAnEmptyListWithoutTheMessa
     SiteNode site = SiteAt(port);
     site.ADT = true;
 
-    EXPECT_EQ(ConnectAndList(site, false), SESSION_CONNECTED);
+    EXPECT_EQ(ConnectAndList(site, false), ConnectAndListResult::Connected);
     ASSERT_NE(fileList, nullptr);
     EXPECT_TRUE(fileList->rows.empty());
     EXPECT_TRUE(sessionState.aminetMode);

@@ -61,7 +61,7 @@ protected:
         SessionTest::TearDown();
     }
 
-    int Connect() {
+    ConnectAndListResult Connect() {
         SiteNode site = SiteAt(server_->Port());
         site.LoginName = "u";
         site.Password = "p";
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(AminetTransfersTest, DownloadComesFromTheArchiveDirectoryWithItsReadmeIntoTheDrawer) {
     settings.GetReadme = true;
-    ASSERT_EQ(Connect(), SESSION_CONNECTED);
+    ASSERT_EQ(Connect(), ConnectAndListResult::Connected);
     Tag("tune.mod");
     EXPECT_EQ(DownloadEntries(*fileList, DownloadTarget(false), TRANSFER_BINARY, SessionTransferContext()),
               BATCH_DONE);
@@ -99,7 +99,7 @@ TEST_F(AminetTransfersTest, DownloadComesFromTheArchiveDirectoryWithItsReadmeInt
 TEST_F(AminetTransfersTest, PreserveFilepathFetchesIntoTButTheReadmeStillToTheDrawer) {
     settings.GetReadme = true;
     settings.PreserveAminetDir = true;
-    ASSERT_EQ(Connect(), SESSION_CONNECTED);
+    ASSERT_EQ(Connect(), ConnectAndListResult::Connected);
     Tag("lha.lha");
     const char* target = DownloadTarget(sessionState.aminetMode);
     EXPECT_EQ(DownloadEntries(*fileList, target, TRANSFER_BINARY, SessionTransferContext()), BATCH_DONE);
@@ -111,7 +111,7 @@ TEST_F(AminetTransfersTest, PreserveFilepathFetchesIntoTButTheReadmeStillToTheDr
 }
 
 TEST_F(AminetTransfersTest, UploadsGoToNew) {
-    ASSERT_EQ(Connect(), SESSION_CONNECTED);
+    ASSERT_EQ(Connect(), ConnectAndListResult::Connected);
     const std::string local = temp_.Write("drawer/mine.lha", "my own upload");
     DirList upload;
     upload.Append(MakeDirEntry(local, std::nullopt, std::nullopt, std::nullopt, MODE_FILE, 0));
@@ -127,14 +127,14 @@ TEST_F(AminetTransfersTest, MessageOfTheDayOncePerStampAndAgainAfterResettingThe
         return std::count(commands.begin(), commands.end(), "RETR info/adt/aminet-motd");
     };
 
-    ASSERT_EQ(Connect(), SESSION_CONNECTED);
+    ASSERT_EQ(Connect(), ConnectAndListResult::Connected);
     EXPECT_EQ(motdFetches(), 1);
     EXPECT_EQ(FileText(temp_ / "t/aminet-motd"), FileText(temp_ / "root/info/adt/aminet-motd"));
     EXPECT_EQ(settings.LastAMOTD, kMotdStamp);
     EXPECT_EQ(settings.LastAminetDate, kNewestUpload);
 
     settingsChanged = false;
-    ASSERT_EQ(Connect(), SESSION_CONNECTED);
+    ASSERT_EQ(Connect(), ConnectAndListResult::Connected);
     EXPECT_EQ(motdFetches(), 1);
     EXPECT_FALSE(settingsChanged);
     // Nothing new either: only the message row shows.
@@ -145,14 +145,14 @@ TEST_F(AminetTransfersTest, MessageOfTheDayOncePerStampAndAgainAfterResettingThe
     // The message shown before is still in "T:" (viewed files go at exit):
     // the download asks, and "Overwrite" fetches it again.
     toolkit::headless::QueueRequesterAnswer(1);
-    ASSERT_EQ(Connect(), SESSION_CONNECTED);
+    ASSERT_EQ(Connect(), ConnectAndListResult::Connected);
     EXPECT_EQ(motdFetches(), 2);
     EXPECT_EQ(settings.LastAMOTD, kMotdStamp);
     EXPECT_EQ(fileList->rows.size(), 6u);
 }
 
 TEST_F(AminetTransfersTest, MessageOfTheDayStaysAwayWhenSwitchedOff) {
-    ASSERT_EQ(Connect(), SESSION_CONNECTED);
+    ASSERT_EQ(Connect(), ConnectAndListResult::Connected);
     EXPECT_FALSE(Sent(Commands(), "RETR info/adt/aminet-motd"));
     EXPECT_EQ(settings.LastAMOTD, 0u);
 }

@@ -50,7 +50,7 @@ TEST_F(ShowEntireRecentTest, OnShowsEveryRowAndOffHidesAndUntagsTheOldAndThePatt
     EXPECT_EQ(Hidden(), (std::vector<bool>{false, false, false}));
     for (ListRow& row : list_.rows) row.tagged = true;
 
-    EXPECT_EQ(ShowEntireRecent(false), 2);  // new.lha keeps its tag
+    EXPECT_EQ(ShowEntireRecent(false), MainState::RowsTagged);  // new.lha keeps its tag
     EXPECT_FALSE(settings.ShowAllADTFiles);
     EXPECT_EQ(Hidden(), (std::vector<bool>{true, false, true}));
     EXPECT_FALSE(list_.rows[0].tagged);
@@ -61,13 +61,13 @@ TEST_F(ShowEntireRecentTest, OnShowsEveryRowAndOffHidesAndUntagsTheOldAndThePatt
     EXPECT_FALSE(settingsChanged);
 
     list_.rows[1].tagged = false;
-    EXPECT_EQ(ShowEntireRecent(false), 1);
+    EXPECT_EQ(ShowEntireRecent(false), MainState::Connected);
 }
 
 TEST_F(ShowEntireRecentTest, TheMessageRowComesWhenNothingIsNewAndGoesWithTheWholeIndex) {
     // Nothing new: the fresh entry is passed over by the user's visit.
     list_.Entry(1)->adtFlags &= ~ADT_NEW;
-    EXPECT_EQ(ShowEntireRecent(false), 1);
+    EXPECT_EQ(ShowEntireRecent(false), MainState::Connected);
     ASSERT_EQ(list_.rows.size(), 4u);
     EXPECT_TRUE(IsMessageRow(list_.rows.back()));
     EXPECT_FALSE(list_.rows.back().hidden);

@@ -62,7 +62,7 @@ TEST_F(RemoteEntryActionsTest, DeleteRemovesTaggedRowsTheServerDeleted) {
     EXPECT_EQ(shown[0].body, "Are you sure you want to\ndelete these files?");
     EXPECT_EQ(shown[0].buttons, "Delete|Cancel");
     EXPECT_EQ(shown[1].body, "Delete failed!\n50%s%n.txt: The server said: 550 Permission denied");
-    EXPECT_EQ(MainWindowState(), 2);  // the refused row is still tagged
+    EXPECT_EQ(MainWindowState(), MainState::RowsTagged);  // the refused row is still tagged
     EXPECT_EQ(ClientSent(), "DELE a.txt\r\nRMD docs\r\nDELE 50%s%n.txt\r\nDELE link\r\n");
 }
 

@@ -46,7 +46,7 @@ TEST_F(SessionTest, ConnectChangesToTheStartDirectoryListsItAndDisconnectEndsItA
     SiteNode site = SiteAt(port, "pub");
     site.LocalDir = "/tmp/downloads";
 
-    ASSERT_EQ(ConnectAndList(site, false), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectAndList(site, false), ConnectAndListResult::Connected);
     EXPECT_TRUE(ftpConnection.connected);
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
     EXPECT_EQ(dirCache.Labels(), std::vector<std::string>{"/pub"});  // the old session's cache is gone
@@ -56,7 +56,7 @@ TEST_F(SessionTest, ConnectChangesToTheStartDirectoryListsItAndDisconnectEndsItA
     EXPECT_EQ(tk::GadgetText(MainWindowId(), GID_SITE), *site.SiteAddress);
     EXPECT_EQ(tk::GadgetText(MainWindowId(), GID_DRAWER), "/pub");
     EXPECT_EQ(tk::GadgetText(MainWindowId(), GID_LOCALDRAWER), "/tmp/downloads");
-    EXPECT_EQ(MainWindowState(), 1);
+    EXPECT_EQ(MainWindowState(), MainState::Connected);
     EXPECT_FALSE(ConnectWindowOpen());
     EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
     EXPECT_TRUE(Logged("Connecting..."));
@@ -67,7 +67,7 @@ TEST_F(SessionTest, ConnectChangesToTheStartDirectoryListsItAndDisconnectEndsItA
     EXPECT_FALSE(ftpConnection.connected);
     EXPECT_EQ(fileList, nullptr);
     EXPECT_EQ(dirCache.Count(), 0u);
-    EXPECT_EQ(MainWindowState(), 0);
+    EXPECT_EQ(MainWindowState(), MainState::NotConnected);
     EXPECT_EQ(SessionRemote().currentPort, 0);
     // What a reconnect needs survives.
     EXPECT_EQ(SessionRemote().siteName, *site.SiteAddress);
@@ -85,7 +85,7 @@ TEST_F(SessionTest, DisconnectWipesTheSessionsPassword) {
     site.Password = "a password longer than a short string";
     site.passwordKnown = true;
 
-    ASSERT_EQ(ConnectAndList(site, true), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectAndList(site, true), ConnectAndListResult::Connected);
     ASSERT_TRUE(sessionState.currentSite);
     EXPECT_EQ(sessionState.currentSite->Password, site.Password);  // held while connected
     Disconnect();
@@ -102,7 +102,7 @@ TEST_F(SessionTest, NoScanLogsInAndChangesDirectoryWithoutListing) {
     Append(script, CwdScript("/pub"));
     const int port = Listen(script);
 
-    ASSERT_EQ(ConnectAndList(SiteAt(port, "pub"), true), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectAndList(SiteAt(port, "pub"), true), ConnectAndListResult::Connected);
     EXPECT_TRUE(ftpConnection.connected);
     EXPECT_EQ(fileList, nullptr);
     EXPECT_EQ(SessionRemote().remoteDir, "/pub");
@@ -112,10 +112,10 @@ TEST_F(SessionTest, NoScanLogsInAndChangesDirectoryWithoutListing) {
 TEST_F(SessionTest, RefusedLoginEndsDisconnected) {
     const int port = Listen({Say("220 Ready\r\n"), Hear(), Say("530 Not welcome\r\n"), Hear(), Say("221 Bye\r\n")});
 
-    EXPECT_EQ(ConnectAndList(SiteAt(port), false), SESSION_FAILED);
+    EXPECT_EQ(ConnectAndList(SiteAt(port), false), ConnectAndListResult::Failed);
     EXPECT_FALSE(ftpConnection.connected);
     EXPECT_EQ(WindowLog().back(), "Disconnected...");
-    EXPECT_EQ(MainWindowState(), 0);
+    EXPECT_EQ(MainWindowState(), MainState::NotConnected);
     EXPECT_FALSE(ConnectWindowOpen());
     EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
     EXPECT_EQ(ClientSent(), "USER anonymous\r\nQUIT\r\n");
@@ -129,7 +129,7 @@ TEST_F(SessionTest, ServerFoundGoneAfterLoginEndsWithoutQuit) {
     script.push_back(Hangup());
     const int port = Listen(script);
 
-    EXPECT_EQ(ConnectAndList(SiteAt(port), false), SESSION_FAILED);
+    EXPECT_EQ(ConnectAndList(SiteAt(port), false), ConnectAndListResult::Failed);
     EXPECT_FALSE(ftpConnection.connected);
     EXPECT_NE(ftpConnection.timedOut, 0);
     EXPECT_TRUE(Logged("Disconnected (timeout)."));
@@ -166,7 +166,7 @@ TEST_P(CancelTable, CancelsTheConnectWhileItWaits) {
         }
     });
 
-    EXPECT_EQ(ConnectAndList(site, false), SESSION_FAILED);
+    EXPECT_EQ(ConnectAndList(site, false), ConnectAndListResult::Failed);
     EXPECT_EQ(shown, (std::vector<std::string>{"Vorlix Connect window", *site.SiteAddress, "Abort"}));
     EXPECT_FALSE(ConnectWindowOpen());
     EXPECT_FALSE(ftpConnection.connected);
@@ -205,9 +205,9 @@ TEST_F(SessionTest, RemembersTheLastDirectoryOnceAndOnlyWhenItChanged) {
         Append(script, CwdScript("/pub/incoming"));
         Append(script, Answers({"221 Bye"}));
         entry->SiteAddress = "127.0.0.1 " + std::to_string(Listen(script));
-        ASSERT_EQ(ConnectAndList(*entry, true), SESSION_CONNECTED);
+        ASSERT_EQ(ConnectAndList(*entry, true), ConnectAndListResult::Connected);
         EXPECT_EQ(sessionState.lastSiteListName, "Test site");
-        ASSERT_EQ(ChangeRemoteDir(ftpConnection, "incoming"), 0);
+        ASSERT_EQ(ChangeRemoteDir(ftpConnection, "incoming"), ChangeDirResult::Done);
         Disconnect();
         EXPECT_EQ(entry->RemoteDir, "/pub/incoming");
         EXPECT_TRUE(settingsChanged);
@@ -219,7 +219,7 @@ TEST_F(SessionTest, RemembersTheLastDirectoryOnceAndOnlyWhenItChanged) {
         Append(script, CwdScript("/pub/incoming"));
         Append(script, Answers({"221 Bye"}));
         entry->SiteAddress = "127.0.0.1 " + std::to_string(Listen(script));
-        ASSERT_EQ(ConnectAndList(*entry, true), SESSION_CONNECTED);
+        ASSERT_EQ(ConnectAndList(*entry, true), ConnectAndListResult::Connected);
         Disconnect();
         Disconnect();  // a second disconnect has nothing to remember
         EXPECT_EQ(entry->RemoteDir, "/pub/incoming");
@@ -247,12 +247,12 @@ std::vector<ScriptStep> MovesElsewhereScript() {
 TEST_F(SessionTest, SiteRemovedFromTheListDuringTheSessionIsNotWrittenTo) {
     SiteRow* row = AddSiteKeepingItsDirectory(SiteAt(0));
     row->node->SiteAddress = "127.0.0.1 " + std::to_string(Listen(MovesElsewhereScript()));
-    ASSERT_EQ(ConnectAndList(*row->node, true), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectAndList(*row->node, true), ConnectAndListResult::Connected);
     siteList.selected = 0;
     ASSERT_TRUE(SiteListRemove(siteList));
     settingsChanged = false;
 
-    ASSERT_EQ(ChangeRemoteDir(ftpConnection, "/elsewhere"), 0);
+    ASSERT_EQ(ChangeRemoteDir(ftpConnection, "/elsewhere"), ChangeDirResult::Done);
     Disconnect();
     EXPECT_FALSE(settingsChanged);
     EXPECT_EQ(sessionState.currentSite->RemoteDir, "/elsewhere");
@@ -265,7 +265,7 @@ TEST_F(SessionTest, SiteRemovedFromTheListDuringTheSessionIsNotWrittenTo) {
 TEST_F(SessionTest, ANewEntryInTheNodeOfARemovedOneIsNotWrittenTo) {
     SiteRow* row = AddSiteKeepingItsDirectory(SiteAt(0));
     row->node->SiteAddress = "127.0.0.1 " + std::to_string(Listen(MovesElsewhereScript()));
-    ASSERT_EQ(ConnectAndList(*row->node, true), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectAndList(*row->node, true), ConnectAndListResult::Connected);
 
     std::unique_ptr<SiteNode> reused = std::move(row->node);
     siteList.rows.clear();
@@ -275,7 +275,7 @@ TEST_F(SessionTest, ANewEntryInTheNodeOfARemovedOneIsNotWrittenTo) {
     ASSERT_EQ(AddSiteNode(siteList, std::move(reused))->node.get(), before);
     settingsChanged = false;
 
-    ASSERT_EQ(ChangeRemoteDir(ftpConnection, "/elsewhere"), 0);
+    ASSERT_EQ(ChangeRemoteDir(ftpConnection, "/elsewhere"), ChangeDirResult::Done);
     Disconnect();
     EXPECT_FALSE(settingsChanged);
     EXPECT_EQ(siteList.rows[0].node->RemoteDir, "/kept");
@@ -356,7 +356,7 @@ TEST_P(FailedConnectTable, LeavesTheSitesSettingsAndTheLastSessionAlone) {
     settingsChanged = false;
 
     headless::TakeShownRequesters();
-    EXPECT_EQ(ConnectAndList(*failing, false), SESSION_FAILED);
+    EXPECT_EQ(ConnectAndList(*failing, false), ConnectAndListResult::Failed);
     EXPECT_FALSE(ftpConnection.connected);
     // The user is told why, in the server's words where it gave any, and
     // may go to the site's configuration ("OK" is the default answer here).
@@ -441,7 +441,7 @@ TEST_F(SessionTest, ARefusedLoginOffersTheSitesConfigurationOnlyWhereThereIsOne)
         headless::TypeText(window, GID_SC_LOGIN, "alice");
         headless::ClickGadget(window, GID_SC_OK);
     });
-    EXPECT_EQ(ConnectAndList(*entry, false), SESSION_FAILED);
+    EXPECT_EQ(ConnectAndList(*entry, false), ConnectAndListResult::Failed);
     headless::SetUserStandIn({});
     EXPECT_TRUE(edited) << "the site configuration window opened";
     EXPECT_EQ(entry->LoginName, "alice");
@@ -449,14 +449,14 @@ TEST_F(SessionTest, ARefusedLoginOffersTheSitesConfigurationOnlyWhereThereIsOne)
     EXPECT_EQ(headless::TakeShownRequesters().size(), 1u);
     EXPECT_EQ(ClientSent(), "USER anonymous\r\nQUIT\r\n");
 
-    EXPECT_EQ(ConnectAndList(SiteAt(Listen(refusing)), false), SESSION_FAILED);
+    EXPECT_EQ(ConnectAndList(SiteAt(Listen(refusing)), false), ConnectAndListResult::Failed);
     auto shown = headless::TakeShownRequesters();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].body, "Could not connect to Test site.\n530 Not welcome");
     EXPECT_EQ(shown[0].buttons, "OK");
     ClientSent();
 
-    EXPECT_EQ(ConnectAndList(SiteAt(Listen(refusing)), false, nullptr, false), SESSION_FAILED);
+    EXPECT_EQ(ConnectAndList(SiteAt(Listen(refusing)), false, nullptr, false), ConnectAndListResult::Failed);
     EXPECT_TRUE(headless::TakeShownRequesters().empty());
     EXPECT_EQ(ClientSent(), "USER anonymous\r\nQUIT\r\n");
 }
@@ -513,7 +513,7 @@ TEST_P(ReconnectAfterFailureTable, GoesBackToTheLastSiteThatLoggedIn) {
         node->Password = "wrong";
         node->passwordKnown = true;
         SiteNode* failing = AddSiteNode(siteList, std::move(node))->node.get();
-        ASSERT_EQ(ConnectAndList(*failing, false), SESSION_FAILED);
+        ASSERT_EQ(ConnectAndList(*failing, false), ConnectAndListResult::Failed);
     }
     ASSERT_FALSE(ftpConnection.connected);
     EXPECT_EQ(ClientSent(), "USER u\r\nPASS wrong\r\nQUIT\r\n");
@@ -598,7 +598,7 @@ TEST_F(SessionTest, LostConnectionAfterATimeOutSendsNoQuitAndEmptiesTheCache) {
     EXPECT_FALSE(ftpConnection.connected);
     EXPECT_EQ(fileList, nullptr);
     EXPECT_EQ(dirCache.Count(), 0u);
-    EXPECT_EQ(MainWindowState(), 0);
+    EXPECT_EQ(MainWindowState(), MainState::NotConnected);
     EXPECT_EQ(WindowLog(), std::vector<std::string>{"Disconnected (timeout)."});
     EXPECT_EQ(ClientSent(), "");
 }
@@ -610,7 +610,7 @@ TEST_F(SessionTest, LoginNamedAnonymousWithoutPasswordUsesTheAnonymousPassword) 
     site.LoginName = "AnonYmous";
     site.passwordKnown = true;  // the keyring has none either
 
-    ASSERT_EQ(ConnectAndList(site, true), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectAndList(site, true), ConnectAndListResult::Connected);
     EXPECT_TRUE(headless::TakeShownRequesters().empty());  // nobody was asked
     EXPECT_EQ(ClientSent(), "USER AnonYmous\r\nPASS me@example.org\r\nNOOP\r\nPWD\r\n");
 }
@@ -652,7 +652,7 @@ TEST_P(StoppedListingTable, KeepsWhatWasReadAndTheSessionGoesOn) {
     Append(script, Answers({"221 Bye"}));
     const int port = Listen(script);
 
-    ASSERT_EQ(ConnectAndList(SiteAt(port, "pub"), false), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectAndList(SiteAt(port, "pub"), false), ConnectAndListResult::Connected);
     EXPECT_LT(data.Sent(), 1000000u);
     std::vector<std::string> expected;
     for (size_t i = 0; i < c.kept; ++i) expected.push_back(EntryLine(i).substr(42, 11));  // the name
@@ -666,7 +666,7 @@ TEST_P(StoppedListingTable, KeepsWhatWasReadAndTheSessionGoesOn) {
     EXPECT_TRUE(title.ends_with(" - " + c.logged.back())) << title;
 
     // The control connection is in step: the next command gets its own reply.
-    EXPECT_EQ(ChangeRemoteDir(ftpConnection, "incoming"), 0);
+    EXPECT_EQ(ChangeRemoteDir(ftpConnection, "incoming"), ChangeDirResult::Done);
     EXPECT_TRUE(ftpConnection.connected);
     EXPECT_EQ(SessionRemote().remoteDir, "/pub/incoming");
     Disconnect();
@@ -693,7 +693,7 @@ TEST_F(SessionTest, ListingOfExactlyTheLimitIsWhole) {
     Append(script, ListScript(data.Port()));
     const int port = Listen(script);
 
-    ASSERT_EQ(ConnectAndList(SiteAt(port, "pub"), false), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectAndList(SiteAt(port, "pub"), false), ConnectAndListResult::Connected);
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
     ASSERT_NE(fileList, nullptr);
     EXPECT_FALSE(fileList->stoppedAfter.has_value());

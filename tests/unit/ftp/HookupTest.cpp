@@ -54,7 +54,7 @@ class HookupTest : public ControlConnectionTest {};
 TEST_F(HookupTest, NumericAddressConnectsAndReadsTheGreeting) {
     const int port = Listen({Say("220 Welcome\r\n")});
 
-    EXPECT_EQ(Hookup(connection, "127.0.0.1", static_cast<uint16_t>(port)), CONNECT_OK);
+    EXPECT_EQ(Hookup(connection, "127.0.0.1", static_cast<uint16_t>(port)), ConnectResult::Ok);
     ASSERT_TRUE(connection.controlSocket.IsOpen());
     EXPECT_EQ(connection.officialHostName, "127.0.0.1");
     EXPECT_EQ(connection.localControlAddress.ss_family, AF_INET);
@@ -68,7 +68,7 @@ TEST_F(HookupTest, NumericAddressConnectsAndReadsTheGreeting) {
 TEST_F(HookupTest, ConnectsOverIpv6) {
     const int port = Listen({Say("220 six\r\n")}, AF_INET6);
 
-    EXPECT_EQ(Hookup(connection, "::1", static_cast<uint16_t>(port)), CONNECT_OK);
+    EXPECT_EQ(Hookup(connection, "::1", static_cast<uint16_t>(port)), ConnectResult::Ok);
     EXPECT_EQ(connection.localControlAddress.ss_family, AF_INET6);
     EXPECT_EQ(connection.replyCode, 220);
 }
@@ -76,14 +76,14 @@ TEST_F(HookupTest, ConnectsOverIpv6) {
 TEST_F(HookupTest, NameIsLookedUp) {
     const int port = Listen({Say("220 hi\r\n")});
 
-    EXPECT_EQ(Hookup(connection, "localhost", static_cast<uint16_t>(port)), CONNECT_OK);
+    EXPECT_EQ(Hookup(connection, "localhost", static_cast<uint16_t>(port)), ConnectResult::Ok);
     EXPECT_EQ(Logged(), (std::vector<std::string>{"Getting IPA for hostname.", "IPA obtained.", "220 hi"}));
 }
 
 TEST_F(HookupTest, RefusingGreetingClosesTheConnection) {
     const int port = Listen({Say("421 Too many users\r\n"), Hangup()});
 
-    EXPECT_EQ(Hookup(connection, "127.0.0.1", static_cast<uint16_t>(port)), CONNECT_FAILED);
+    EXPECT_EQ(Hookup(connection, "127.0.0.1", static_cast<uint16_t>(port)), ConnectResult::Failed);
     EXPECT_FALSE(connection.controlSocket.IsOpen());
     EXPECT_EQ(connection.replyCode, -1);
     EXPECT_EQ(Logged(), (std::vector<std::string>{"421 Too many users", "Too many users"}));
@@ -92,13 +92,13 @@ TEST_F(HookupTest, RefusingGreetingClosesTheConnection) {
 TEST_F(HookupTest, GreetingCutShortSaysServiceNotAvailable) {
     const int port = Listen({Hangup()});
 
-    EXPECT_EQ(Hookup(connection, "127.0.0.1", static_cast<uint16_t>(port)), CONNECT_FAILED);
+    EXPECT_EQ(Hookup(connection, "127.0.0.1", static_cast<uint16_t>(port)), ConnectResult::Failed);
     EXPECT_FALSE(connection.controlSocket.IsOpen());
     EXPECT_EQ(Logged(), std::vector<std::string>{"Service not available."});
 }
 
 TEST_F(HookupTest, RefusedLastAddressFails) {
-    EXPECT_EQ(Hookup(connection, "127.0.0.1", static_cast<uint16_t>(ClosedPort())), CONNECT_FAILED);
+    EXPECT_EQ(Hookup(connection, "127.0.0.1", static_cast<uint16_t>(ClosedPort())), ConnectResult::Failed);
     EXPECT_FALSE(connection.controlSocket.IsOpen());
     EXPECT_EQ(connection.replyCode, -1);
     EXPECT_EQ(Logged(), std::vector<std::string>{"Connection refused"});
@@ -109,9 +109,9 @@ TEST_F(HookupTest, SilentAndRefusingAddressesGiveWayToTheNext) {
     SilentListener silent;
     const int port = Listen({Say("220 third\r\n")});
 
-    const int result =
+    const ConnectResult result =
         HookupAddresses(connection, {Ipv4("127.0.0.1", silent.Port()), Ipv4("127.0.0.2", ClosedPort()), Ipv4("127.0.0.1", port)});
-    EXPECT_EQ(result, CONNECT_OK);
+    EXPECT_EQ(result, ConnectResult::Ok);
     ASSERT_TRUE(connection.controlSocket.IsOpen());
     EXPECT_EQ(Logged(), std::vector<std::string>{"220 third"});
 }
@@ -120,7 +120,7 @@ TEST_F(HookupTest, SilentLastAddressLeavesTheConnectionClosed) {
     SetConnectTimeoutMs(200);
     SilentListener silent;
 
-    EXPECT_EQ(HookupAddresses(connection, {Ipv4("127.0.0.1", silent.Port())}), CONNECT_OK);
+    EXPECT_EQ(HookupAddresses(connection, {Ipv4("127.0.0.1", silent.Port())}), ConnectResult::Ok);
     EXPECT_FALSE(connection.controlSocket.IsOpen());
     EXPECT_EQ(connection.replyCode, -1);
     EXPECT_TRUE(Logged().empty());
@@ -131,7 +131,7 @@ TEST_F(HookupTest, BreakCStopsTheWait) {
     InstallBreakHandlers();
     RaiseBreaks(BREAK_C);
 
-    EXPECT_EQ(HookupAddresses(connection, {Ipv4("127.0.0.1", silent.Port())}), CONNECT_OK);
+    EXPECT_EQ(HookupAddresses(connection, {Ipv4("127.0.0.1", silent.Port())}), ConnectResult::Ok);
     EXPECT_FALSE(connection.controlSocket.IsOpen());
     EXPECT_EQ(TakeBreaks(BREAK_C), 0u);
 }

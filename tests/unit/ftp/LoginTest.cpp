@@ -233,7 +233,7 @@ TEST_F(SessionTest, ConnectSiteOverIpv6InBrackets) {
     site.SiteAddress = "[::1]:" + std::to_string(port);
     site.Port = 21;
 
-    EXPECT_EQ(ConnectSite(connection, site), CONNECT_OK);
+    EXPECT_EQ(ConnectSite(connection, site), ConnectResult::Ok);
     EXPECT_TRUE(connection.connected);
     EXPECT_EQ(connection.remote.remoteDir, "/pub");
     EXPECT_EQ(connection.remote.siteName, "::1");
@@ -261,7 +261,7 @@ TEST_F(SessionTest, ConnectSiteChoosesTheDataModeAndForgetsARefusedEpsv) {
         site.DataMode = c.dataMode;
         connection.epsvRefused = true;  // learnt from the previous server
 
-        EXPECT_EQ(ConnectSite(connection, site), CONNECT_OK);
+        EXPECT_EQ(ConnectSite(connection, site), ConnectResult::Ok);
         EXPECT_EQ(connection.passive, c.passive) << int(c.dataMode) << " " << c.passiveSetting;
         EXPECT_FALSE(connection.epsvRefused);
         ClientSent();
@@ -277,7 +277,7 @@ TEST_F(SessionTest, AnonymousFallsBackToTheGeneratedPassword) {
     site.LoginName = "joe";
     site.Anonymous = true;
 
-    EXPECT_EQ(ConnectSite(connection, site), CONNECT_OK);
+    EXPECT_EQ(ConnectSite(connection, site), ConnectResult::Ok);
     EXPECT_EQ(ClientSent(), "USER anonymous\r\nPASS joe@box\r\nNOOP\r\nPWD\r\n");
 }
 
@@ -287,13 +287,14 @@ TEST_F(SessionTest, ProxyIsToldTheRealHost) {
     settings.ProxyPort = port | 0x10000;  // only the low 16 bits count
 
     EXPECT_EQ(OpenSession(connection, "ftp.example.org", "anonymous", std::string("me@home"), std::nullopt, 21, true),
-              CONNECT_OK);
+              ConnectResult::Ok);
     EXPECT_EQ(connection.remote.siteName, "ftp.example.org");
     EXPECT_EQ(ClientSent(), "USER anonymous@ftp.example.org\r\nPASS me@home\r\nNOOP\r\nPWD\r\n");
 }
 
 TEST_F(SessionTest, ProxyWithoutServerFailsCleanly) {
-    EXPECT_EQ(OpenSession(connection, "ftp.example.org", "anonymous", std::nullopt, std::nullopt, 21, true), CONNECT_FAILED);
+    EXPECT_EQ(OpenSession(connection, "ftp.example.org", "anonymous", std::nullopt, std::nullopt, 21, true),
+              ConnectResult::Failed);
     EXPECT_FALSE(connection.controlSocket.IsOpen());
     EXPECT_EQ(Logged(), std::vector<std::string>{"Unknown host"});
 }
@@ -302,7 +303,7 @@ TEST_F(SessionTest, SiteNameIsTheUserTextAfterTheAt) {
     const int port = Listen(AnonymousSession("257 \"/\"\r\n"));
 
     EXPECT_EQ(OpenSession(connection, "127.0.0.1", "joe@far.example.org", std::string("pw"), std::nullopt, port, false),
-              CONNECT_OK);
+              ConnectResult::Ok);
     EXPECT_EQ(connection.remote.siteName, "far.example.org");
 }
 
@@ -311,7 +312,8 @@ TEST_F(SessionTest, SiteNameIsTheUserTextAfterTheAt) {
 TEST_F(SessionTest, ServerGoneBeforeTheFirstPwd) {
     const int port = Listen({Say("220 Hi\r\n"), Hear(), Say("230 In\r\n"), Hear(), Say("421 Gone\r\n")});
 
-    EXPECT_EQ(OpenSession(connection, "127.0.0.1", "anonymous", std::nullopt, std::nullopt, port, false), CONNECT_OK);
+    EXPECT_EQ(OpenSession(connection, "127.0.0.1", "anonymous", std::nullopt, std::nullopt, port, false),
+              ConnectResult::Ok);
     EXPECT_EQ(connection.timedOut, 2);
     EXPECT_FALSE(connection.connected);
     EXPECT_EQ(ClientSent(), "USER anonymous\r\nNOOP\r\n");
@@ -325,7 +327,7 @@ TEST_F(SessionTest, RefusedLoginThenRetry) {
     int port = Listen({Say("220 Hi\r\n"), Hear(), Say("331 Password\r\n"), Hear(), Say("530 Login incorrect.\r\n"),
                        Hear(), Say("221 Bye\r\n")});
     site.SiteAddress = "127.0.0.1 " + std::to_string(port);
-    EXPECT_EQ(ConnectSite(connection, site), CONNECT_FAILED);
+    EXPECT_EQ(ConnectSite(connection, site), ConnectResult::Failed);
     EXPECT_FALSE(connection.connected);
     EXPECT_FALSE(connection.controlSocket.IsOpen());
     EXPECT_EQ(ClientSent(), "USER joe\r\nPASS wrong\r\nQUIT\r\n");
@@ -335,7 +337,7 @@ TEST_F(SessionTest, RefusedLoginThenRetry) {
         {Say("220 Hi\r\n"), Hear(), Say("331 Password\r\n"), Hear(), Say("230 In\r\n"), Hear(), Say("200 ok\r\n"),
          Hear(), Say("257 \"/\"\r\n")});
     site.SiteAddress = "127.0.0.1 " + std::to_string(port);
-    EXPECT_EQ(ConnectSite(connection, site), CONNECT_OK);
+    EXPECT_EQ(ConnectSite(connection, site), ConnectResult::Ok);
     EXPECT_EQ(ClientSent(), "USER joe\r\nPASS right\r\nNOOP\r\nPWD\r\n");
 }
 
@@ -378,7 +380,7 @@ TEST_F(SessionTest, RefusedLoginsLeaveNoSocketOpen) {
         script.push_back(Hangup());
         ScriptedServer server(script);
         site.SiteAddress = "127.0.0.1 " + std::to_string(server.Port());
-        EXPECT_EQ(ConnectSite(connection, site), CONNECT_FAILED);
+        EXPECT_EQ(ConnectSite(connection, site), ConnectResult::Failed);
         EXPECT_FALSE(connection.controlSocket.IsOpen());
         EXPECT_FALSE(connection.connected);
     }
@@ -392,7 +394,8 @@ TEST_F(SessionTest, NewConnectClosesAnOpenControlSocket) {
     connection.controlSocket.Adopt(pair[0]);
     const int port = Listen(AnonymousSession("257 \"/\"\r\n"));
 
-    EXPECT_EQ(OpenSession(connection, "127.0.0.1", "anonymous", std::string("me@home"), std::nullopt, port, false), CONNECT_OK);
+    EXPECT_EQ(OpenSession(connection, "127.0.0.1", "anonymous", std::string("me@home"), std::nullopt, port, false),
+              ConnectResult::Ok);
     EXPECT_TRUE(connection.controlSocket.IsOpen());
     // The far end sees the end of data once the stale end is closed.
     char byte;
@@ -404,10 +407,10 @@ TEST_F(SessionTest, NewConnectClosesAnOpenControlSocket) {
 TEST_F(SessionTest, SiteWithoutAddressFails) {
     SiteNode site;
     site.Port = 2121;
-    EXPECT_EQ(ConnectSite(connection, site), CONNECT_FAILED);
+    EXPECT_EQ(ConnectSite(connection, site), ConnectResult::Failed);
     EXPECT_EQ(connection.remote.currentPort, 2121);
     site.SiteAddress = "  ";
-    EXPECT_EQ(ConnectSite(connection, site), CONNECT_FAILED);
+    EXPECT_EQ(ConnectSite(connection, site), ConnectResult::Failed);
 }
 
 TEST_F(SessionTest, ConnectTimeOutEndsInServiceNotAvailable) {
@@ -415,7 +418,7 @@ TEST_F(SessionTest, ConnectTimeOutEndsInServiceNotAvailable) {
     SilentListener silent;
 
     EXPECT_EQ(OpenSession(connection, "127.0.0.1", "anonymous", std::nullopt, std::nullopt, silent.Port(), false),
-              CONNECT_FAILED);
+              ConnectResult::Failed);
     EXPECT_EQ(Logged(), (std::vector<std::string>{"Sending login...", "Service not available."}));
 }
 
@@ -432,9 +435,10 @@ TEST_F(SessionTest, CancelInTheConnectWindow) {
     // Window input that has arrived once the wait starts.
     SetWaitHooks({.hasPendingInput = [] { return true; }, .sleep = nullptr});
 
-    const int result = OpenSession(connection, "127.0.0.1", "anonymous", std::nullopt, std::nullopt, silent.Port(), false);
+    const ConnectResult result =
+        OpenSession(connection, "127.0.0.1", "anonymous", std::nullopt, std::nullopt, silent.Port(), false);
     SetWaitHooks({});
-    EXPECT_EQ(result, CONNECT_CANCELLED);
+    EXPECT_EQ(result, ConnectResult::Cancelled);
     EXPECT_TRUE(cancelAsked);
     EXPECT_FALSE(connection.controlSocket.IsOpen());
 }
@@ -469,11 +473,12 @@ TEST_F(SessionTest, AnAbortEndsTheGreetingWaitAtOnce) {
         windowInput = false;
         SetWaitHooks({.hasPendingInput = [] { return windowInput; }, .sleep = &UserActsDuringLongWaits});
 
-        const int result = OpenSession(connection, "127.0.0.1", "anonymous", std::nullopt, std::nullopt, mute.Port(), false);
+        const ConnectResult result =
+            OpenSession(connection, "127.0.0.1", "anonymous", std::nullopt, std::nullopt, mute.Port(), false);
         SetWaitHooks({});
         SetReplyTimeoutMs(kReplyTimeoutMs);
         SetConnectTimeoutMs(kConnectTimeoutMs);
-        EXPECT_EQ(result, CONNECT_FAILED);
+        EXPECT_EQ(result, ConnectResult::Failed);
         EXPECT_FALSE(connection.controlSocket.IsOpen());
         EXPECT_FALSE(connection.connected);
         EXPECT_TRUE(UserAbortRequested());

@@ -14,7 +14,7 @@ struct ChangeDirCase {
     std::string name;
     std::string dir;
     std::vector<std::string> replies;  // one per command, in order
-    int result;
+    ChangeDirResult result;
     std::string dialogue;
     std::string remoteDir;
 };
@@ -44,31 +44,33 @@ TEST_P(ChangeDirTable, Dialogue) {
 INSTANTIATE_TEST_SUITE_P(
     ChangeRemoteDir, ChangeDirTable,
     ::testing::Values(
-        ChangeDirCase{"StayOnlyAsksPwd", ".", {"200 ok", "257 \"/pub\" is current directory."}, 0,
+        ChangeDirCase{"StayOnlyAsksPwd", ".", {"200 ok", "257 \"/pub\" is current directory."}, ChangeDirResult::Done,
                       "NOOP\r\nPWD\r\n", "/pub"},
-        ChangeDirCase{"Into", "pub", {"200 ok", "250 ok", "257 \"/pub\""}, 0, "NOOP\r\nCWD pub\r\nPWD\r\n", "/pub"},
-        ChangeDirCase{"PercentSignIsData", "50%s%n", {"200 ok", "250 ok", "257 \"/50%s%n\""}, 0,
+        ChangeDirCase{"Into", "pub", {"200 ok", "250 ok", "257 \"/pub\""}, ChangeDirResult::Done,
+                      "NOOP\r\nCWD pub\r\nPWD\r\n", "/pub"},
+        ChangeDirCase{"PercentSignIsData", "50%s%n", {"200 ok", "250 ok", "257 \"/50%s%n\""}, ChangeDirResult::Done,
                       "NOOP\r\nCWD 50%s%n\r\nPWD\r\n", "/50%s%n"},
-        ChangeDirCase{"NotADirectory", "readme", {"200 ok", "550 readme: Not a directory."}, 20,
-                      "NOOP\r\nCWD readme\r\n", "unchanged"},
-        ChangeDirCase{"RefusedWithoutColon", "x", {"200 ok", "550 Permission denied"}, 1, "NOOP\r\nCWD x\r\n",
-                      "unchanged"},
-        ChangeDirCase{"RefusedTwice", "x", {"200 ok", "550 x: No such file", "550 x: No such file"}, 1,
-                      "NOOP\r\nCWD x\r\nCWD x\r\n", "unchanged"},
-        ChangeDirCase{"SecondCwdWorks", "x", {"200 ok", "550 x: Busy", "250 ok", "257 \"/x\""}, 0,
+        ChangeDirCase{"NotADirectory", "readme", {"200 ok", "550 readme: Not a directory."},
+                      ChangeDirResult::NotADirectory, "NOOP\r\nCWD readme\r\n", "unchanged"},
+        ChangeDirCase{"RefusedWithoutColon", "x", {"200 ok", "550 Permission denied"}, ChangeDirResult::Failed,
+                      "NOOP\r\nCWD x\r\n", "unchanged"},
+        ChangeDirCase{"RefusedTwice", "x", {"200 ok", "550 x: No such file", "550 x: No such file"},
+                      ChangeDirResult::Failed, "NOOP\r\nCWD x\r\nCWD x\r\n", "unchanged"},
+        ChangeDirCase{"SecondCwdWorks", "x", {"200 ok", "550 x: Busy", "250 ok", "257 \"/x\""}, ChangeDirResult::Done,
                       "NOOP\r\nCWD x\r\nCWD x\r\nPWD\r\n", "/x"},
-        ChangeDirCase{"OtherRefusalStillAsksPwd", "x", {"200 ok", "553 no", "257 \"/\""}, 0,
+        ChangeDirCase{"OtherRefusalStillAsksPwd", "x", {"200 ok", "553 no", "257 \"/\""}, ChangeDirResult::Done,
                       "NOOP\r\nCWD x\r\nPWD\r\n", "/"},
-        ChangeDirCase{"PwdUnknownTriesXpwd", ".", {"200 ok", "500 PWD?", "257 \"/old\""}, 0,
+        ChangeDirCase{"PwdUnknownTriesXpwd", ".", {"200 ok", "500 PWD?", "257 \"/old\""}, ChangeDirResult::Done,
                       "NOOP\r\nPWD\r\nXPWD\r\n", "/old"},
-        ChangeDirCase{"NeitherPwdNorXpwd", ".", {"200 ok", "500 PWD?", "500 XPWD?"}, 0, "NOOP\r\nPWD\r\nXPWD\r\n",
-                      ""},
-        ChangeDirCase{"BadPwdReply", ".", {"200 ok", "200 here"}, 0, "NOOP\r\nPWD\r\n", ""},
-        ChangeDirCase{"PwdWithoutQuotes", ".", {"200 ok", "257 /pub"}, 0, "NOOP\r\nPWD\r\n", ""},
-        ChangeDirCase{"ParentByCdup", "..", {"200 ok", "250 ok", "257 \"/\""}, 0, "NOOP\r\nCDUP\r\nPWD\r\n", "/"},
-        ChangeDirCase{"NoWayUp", "..", {"200 ok", "500 ?", "500 ?", "500 ?"}, 0,
+        ChangeDirCase{"NeitherPwdNorXpwd", ".", {"200 ok", "500 PWD?", "500 XPWD?"}, ChangeDirResult::Done,
+                      "NOOP\r\nPWD\r\nXPWD\r\n", ""},
+        ChangeDirCase{"BadPwdReply", ".", {"200 ok", "200 here"}, ChangeDirResult::Done, "NOOP\r\nPWD\r\n", ""},
+        ChangeDirCase{"PwdWithoutQuotes", ".", {"200 ok", "257 /pub"}, ChangeDirResult::Done, "NOOP\r\nPWD\r\n", ""},
+        ChangeDirCase{"ParentByCdup", "..", {"200 ok", "250 ok", "257 \"/\""}, ChangeDirResult::Done,
+                      "NOOP\r\nCDUP\r\nPWD\r\n", "/"},
+        ChangeDirCase{"NoWayUp", "..", {"200 ok", "500 ?", "500 ?", "500 ?"}, ChangeDirResult::Done,
                       "NOOP\r\nCDUP\r\nXCUP\r\nCWD ..\r\n", "unchanged"},
-        ChangeDirCase{"TimedOut", ".", {"421 Timeout"}, 1, "NOOP\r\n", "unchanged"}),
+        ChangeDirCase{"TimedOut", ".", {"421 Timeout"}, ChangeDirResult::Failed, "NOOP\r\n", "unchanged"}),
     CaseName());
 
 using ParentDirTest = ControlConnectionTest;
@@ -76,9 +78,9 @@ using ParentDirTest = ControlConnectionTest;
 TEST_F(ParentDirTest, WorkingMethodIsRemembered) {
     Serve(Answering({"200 ok", "502 CDUP not implemented", "250 ok", "257 \"/a\"", "200 ok", "250 ok", "257 \"/\""}));
 
-    EXPECT_EQ(ChangeRemoteDir(connection, ".."), 0);
+    EXPECT_EQ(ChangeRemoteDir(connection, ".."), ChangeDirResult::Done);
     EXPECT_EQ(connection.remote.cdupMethod, CDUP_XCUP);
-    EXPECT_EQ(ChangeRemoteDir(connection, ".."), 0);
+    EXPECT_EQ(ChangeRemoteDir(connection, ".."), ChangeDirResult::Done);
     EXPECT_EQ(connection.remote.remoteDir, "/");
     EXPECT_EQ(ClientSent(), "NOOP\r\nCDUP\r\nXCUP\r\nPWD\r\nNOOP\r\nXCUP\r\nPWD\r\n");
 }
@@ -87,7 +89,7 @@ TEST_F(ParentDirTest, RememberedMethodRefusedStartsTheChainAgain) {
     connection.remote.cdupMethod = CDUP_XCUP;
     Serve(Answering({"200 ok", "500 ?", "250 ok", "257 \"/\""}));
 
-    EXPECT_EQ(ChangeRemoteDir(connection, ".."), 0);
+    EXPECT_EQ(ChangeRemoteDir(connection, ".."), ChangeDirResult::Done);
     EXPECT_EQ(connection.remote.cdupMethod, CDUP_CDUP);
     EXPECT_EQ(ClientSent(), "NOOP\r\nXCUP\r\nCDUP\r\nPWD\r\n");
 }
@@ -96,7 +98,7 @@ TEST_F(ParentDirTest, NoWayUpForgetsTheMethod) {
     connection.remote.cdupMethod = CDUP_CWD_DOTDOT;
     Serve(Answering({"200 ok", "500 ?", "500 ?", "500 ?", "500 ?"}));
 
-    EXPECT_EQ(ChangeRemoteDir(connection, ".."), 0);
+    EXPECT_EQ(ChangeRemoteDir(connection, ".."), ChangeDirResult::Done);
     EXPECT_EQ(connection.remote.cdupMethod, CDUP_UNKNOWN);
 }
 

@@ -56,7 +56,7 @@ TEST_F(QtMainWindowTest, OpensWithTitleWelcomeListAndLog) {
     ASSERT_EQ(OpenMainWindow(false), 2);
     EXPECT_TRUE(MainWindowOpen());
     EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Vorlix"));
-    EXPECT_EQ(MainWindowState(), 0);
+    EXPECT_EQ(MainWindowState(), MainState::NotConnected);
 
     ListTable* files = List(GID_FILELIST);
     ASSERT_NE(files, nullptr);

@@ -117,7 +117,8 @@ protected:
     void Serve(const std::vector<std::string>& options = {}) {
         server_.reset(RecordingServer(Root(), temp_ / "commands", options));
         ASSERT_NE(server_->Port(), 0);
-        ASSERT_EQ(OpenSession(connection, "127.0.0.1", "u", std::string("p"), std::nullopt, server_->Port(), false), 0);
+        ASSERT_EQ(OpenSession(connection, "127.0.0.1", "u", std::string("p"), std::nullopt, server_->Port(), false),
+                  ConnectResult::Ok);
     }
 
     // Serves ROOT with a private vsftpd instead and logs in anonymously;
@@ -125,7 +126,8 @@ protected:
     bool ServeVsftpd() {
         server_.reset(VsftpdServer(temp_.path(), Root()));
         return server_->Port() != 0 &&
-               OpenSession(connection, "127.0.0.1", "anonymous", std::string("vorlix@"), std::nullopt, server_->Port(), false) == 0;
+               OpenSession(connection, "127.0.0.1", "anonymous", std::string("vorlix@"), std::nullopt, server_->Port(),
+                           false) == ConnectResult::Ok;
     }
 
     std::vector<std::string> Commands() const { return LoggedCommands(temp_ / "commands"); }

@@ -91,7 +91,8 @@ TEST_F(UploadTest, AFileTheServerRefusesAfterItsDataFailsTheBatch) {
     const std::string b = LocalFile("b", "b");
     Serve({"--store-reply", "552"});
     auto bare = TaggedList({{a, MODE_FILE, 0}});
-    EXPECT_EQ(UploadFiles(*bare, nullptr, 0, context), TRANSFER_FAILED) << "without a window: the transfer result";
+    EXPECT_EQ(UploadFiles(*bare, nullptr, 0, context), TransferResultCode(TransferResult::Failed))
+        << "without a window: the transfer result";
 
     mainWindowOpen = true;
     context.quiet = true;
@@ -118,7 +119,8 @@ TEST_F(UploadTest, AFailedFileEndsTheBatch) {
     const std::string b = LocalFile("b", "b");
     Serve();
     auto bare = TaggedList({{missing, MODE_FILE, 0}, {b, MODE_FILE, 0}});
-    EXPECT_EQ(UploadFiles(*bare, nullptr, 0, context), 3) << "without a window: the transfer result";
+    EXPECT_EQ(UploadFiles(*bare, nullptr, 0, context), TransferResultCode(TransferResult::NotStarted))
+        << "without a window: the transfer result";
 
     mainWindowOpen = true;
     context.quiet = true;

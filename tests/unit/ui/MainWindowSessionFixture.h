@@ -88,7 +88,7 @@ protected:
     // Connects as "u" and lists the server's root.
     void Connect() {
         Serve();
-        ASSERT_EQ(ConnectAndList(RecordingSite(), false), SESSION_CONNECTED);
+        ASSERT_EQ(ConnectAndList(RecordingSite(), false), ConnectAndListResult::Connected);
     }
 
     static int RowOf(const std::string& name) {

@@ -22,7 +22,7 @@ protected:
         list_.reset();
         ClearLog();
         sessionState = SessionState{};
-        SetMainWindowState(0);
+        SetMainWindowState(MainState::NotConnected);
     }
 
     static QtWindow* Window() { return Qt().FindWindow(MainWindowId()); }

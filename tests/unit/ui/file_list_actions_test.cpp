@@ -128,12 +128,12 @@ TEST_F(FileListActionsTest, TagAllTagsWhatTheViewCanTagAndUntagAllClearsIt) {
     TagAllRows();
     EXPECT_EQ(TaggedNames(), (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(fileList->rows.back().tagged) << "the read-only message row";
-    EXPECT_EQ(MainWindowState(), 2);
+    EXPECT_EQ(MainWindowState(), MainState::RowsTagged);
     EXPECT_TRUE(ViewShowsFileList());
 
     UntagAllRows();
     EXPECT_TRUE(TaggedNames().empty());
-    EXPECT_EQ(MainWindowState(), 1);
+    EXPECT_EQ(MainWindowState(), MainState::Connected);
 }
 
 TEST_F(FileListActionsTest, SelectByPatternTagsVisibleMatchesAndKeepsEarlierTags) {
@@ -141,15 +141,15 @@ TEST_F(FileListActionsTest, SelectByPatternTagsVisibleMatchesAndKeepsEarlierTags
         const char* label;
         std::optional<std::string> typed;  // none: "Cancel"
         std::vector<std::string> tagged;
-        int state;
+        MainState state;
     };
-    // The state starts at 1 although "bar.txt" is tagged, so a state left
-    // alone can be told from one set again.
+    // The state starts at Connected although "bar.txt" is tagged, so a state
+    // left alone can be told from one set again.
     const std::vector<Case> cases = {
-        {"letter case ignored", "#?.lha", {"FOO.LHA", "foo.lha", "bar.txt"}, 2},
-        {"nothing matches", "#?.zip", {"bar.txt"}, 2},
-        {"does not compile", "(a|b", {"bar.txt"}, 1},
-        {"cancelled", std::nullopt, {"bar.txt"}, 1},
+        {"letter case ignored", "#?.lha", {"FOO.LHA", "foo.lha", "bar.txt"}, MainState::RowsTagged},
+        {"nothing matches", "#?.zip", {"bar.txt"}, MainState::RowsTagged},
+        {"does not compile", "(a|b", {"bar.txt"}, MainState::Connected},
+        {"cancelled", std::nullopt, {"bar.txt"}, MainState::Connected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -158,7 +158,7 @@ TEST_F(FileListActionsTest, SelectByPatternTagsVisibleMatchesAndKeepsEarlierTags
                   {.name = "bar.txt", .tagged = true},
                   {.name = ".old.lha", .hidden = true}},
                  true);
-        SetMainWindowState(1);
+        SetMainWindowState(MainState::Connected);
         if (c.typed) {
             headless::QueueRequesterAnswer(1, *c.typed);
         } else {
@@ -238,7 +238,7 @@ TEST_F(FileListActionsTest, ParentReadsTheParentOrTakesItFromTheCacheUntagged) {
         EXPECT_TRUE(TaggedNames().empty());
         EXPECT_EQ(dirCache.Labels(), (std::vector<std::string>{"/", "/pub"}));
         EXPECT_TRUE(ViewShowsFileList());
-        EXPECT_EQ(MainWindowState(), 1);
+        EXPECT_EQ(MainWindowState(), MainState::Connected);
         EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
         EXPECT_EQ(ClientSent(), "NOOP\r\nCDUP\r\nPWD\r\n" + (cached ? std::string() : kListDialogue));
     }
@@ -273,14 +273,14 @@ TEST_F(FileListActionsTest, ACachedListComesBackInTheSortModePickedSince) {
 TEST_F(FileListActionsTest, ParentAfterTheServerDroppedTheConnectionShowsTheDisconnectedState) {
     Serve(Answers({"421 Timeout"}));
     ShowRows({{.name = "here", .tagged = true}});
-    ASSERT_EQ(MainWindowState(), 2);
+    ASSERT_EQ(MainWindowState(), MainState::RowsTagged);
 
     EXPECT_TRUE(DoParent());
     EXPECT_FALSE(ftpConnection.connected);
     EXPECT_EQ(SessionRemote().remoteDir, "/pub");
     ASSERT_NE(fileList, nullptr);
     EXPECT_EQ(EntryNames(), std::vector<std::string>{"here"});
-    EXPECT_EQ(MainWindowState(), 0);
+    EXPECT_EQ(MainWindowState(), MainState::NotConnected);
     EXPECT_TRUE(headless::TakeShownRequesters().empty());
     EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
     EXPECT_EQ(ClientSent(), "NOOP\r\n");
@@ -306,7 +306,7 @@ TEST_F(FileListActionsTest, TheDrawerFieldChangesToTheTypedDirectoryAndReplacesI
         EXPECT_EQ(EntryNames(), (std::vector<std::string>{"incoming", "readme.txt"}));
         EXPECT_EQ(dirCache.Labels(), c.labels);
         EXPECT_TRUE(ViewShowsFileList());
-        EXPECT_EQ(MainWindowState(), 1);
+        EXPECT_EQ(MainWindowState(), MainState::Connected);
         EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
         EXPECT_TRUE(headless::TakeShownRequesters().empty());
         EXPECT_EQ(ClientSent(), "NOOP\r\nCWD " + std::string(c.typed) + "\r\nPWD\r\n" + kListDialogue);
@@ -387,11 +387,11 @@ TEST_F(FileListActionsTest, ATypedDirectoryThatCannotBeEnteredRestoresTheFieldAn
         if (c.stillConnected) {
             EXPECT_EQ(DrawerField(), "/pub");
             EXPECT_EQ(TaggedNames(), std::vector<std::string>{"here"});
-            EXPECT_EQ(MainWindowState(), 2);
+            EXPECT_EQ(MainWindowState(), MainState::RowsTagged);
         } else {
             EXPECT_EQ(fileList, nullptr);
             EXPECT_EQ(dirCache.Count(), 0u);
-            EXPECT_EQ(MainWindowState(), 0);
+            EXPECT_EQ(MainWindowState(), MainState::NotConnected);
         }
         EXPECT_EQ(ClientSent(), c.dialogue) << "no QUIT after a time-out";
     }
@@ -434,13 +434,13 @@ TEST_F(FileListActionsTest, SortingAgainResortsUntaggedExceptAnAminetIndex) {
         int order;
         std::vector<std::string> names;
         std::vector<std::string> tagged;
-        int state;
+        MainState state;
     };
     const std::vector<Case> cases = {
-        {"by date", false, SORT_BY_DATE, {"new", "mid", "old"}, {}, 1},
-        {"by name", false, SORT_BY_NAME, {"mid", "new", "old"}, {}, 1},
-        {"Aminet by date", true, SORT_BY_DATE, {"new", "mid", "old"}, {"mid", "old"}, 2},
-        {"Aminet by name", true, SORT_BY_NAME, {"mid", "new", "old"}, {"mid", "old"}, 2},
+        {"by date", false, SORT_BY_DATE, {"new", "mid", "old"}, {}, MainState::Connected},
+        {"by name", false, SORT_BY_NAME, {"mid", "new", "old"}, {}, MainState::Connected},
+        {"Aminet by date", true, SORT_BY_DATE, {"new", "mid", "old"}, {"mid", "old"}, MainState::RowsTagged},
+        {"Aminet by name", true, SORT_BY_NAME, {"mid", "new", "old"}, {"mid", "old"}, MainState::RowsTagged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -473,7 +473,7 @@ TEST_F(FileListActionsTest, DotFileFilterHidesAndUntagsDotFilesAndShowsThemAgain
     ShowDotFilesPicked(false);
     EXPECT_EQ(HiddenNames(), std::vector<std::string>{".profile"});
     EXPECT_EQ(TaggedNames(), std::vector<std::string>{"profile"});
-    EXPECT_EQ(MainWindowState(), 2);
+    EXPECT_EQ(MainWindowState(), MainState::RowsTagged);
     EXPECT_FALSE(settings.Showdotfiles);
 
     ShowDotFilesPicked(true);
@@ -492,7 +492,7 @@ TEST_F(FileListActionsTest, EntireRecentOffLeavesTheNewEntriesOrTheMessageRow) {
         std::vector<std::string> hiddenWhenOff;
         std::vector<std::string> taggedWhenOff;
         bool messageRow;
-        int state;
+        MainState state;
     };
     const std::vector<Case> cases = {
         {"some new",
@@ -500,14 +500,14 @@ TEST_F(FileListActionsTest, EntireRecentOffLeavesTheNewEntriesOrTheMessageRow) {
          {"old.lha"},
          {"new.lha"},
          false,
-         2},
+         MainState::RowsTagged},
         {"none new",
          {{.name = "old.lha", .tagged = true, .adtFlags = kOldAminet},
           {.name = "masked.lha", .adtFlags = kNewAminet | ADT_HIDDEN_BY_PATTERN}},
          {"old.lha", "masked.lha"},
          {},
          true,
-         1},
+         MainState::Connected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -97,7 +97,7 @@ TEST_F(FileListKeysTest, AWalkMovesTheCurrentRowAndTagsOnlyWithSpaceAndCtrlA) {
         for (int i = all ? 0 : kFiles; i < kFiles; ++i) tagged.push_back(FileName(i));
         for (int i : s.tagged) tagged.push_back(FileName(i));
         EXPECT_EQ(TaggedNames(), tagged) << s.what;
-        EXPECT_EQ(MainWindowState(), tagged.empty() ? 1 : 2) << s.what;
+        EXPECT_EQ(MainWindowState(), tagged.empty() ? MainState::Connected : MainState::RowsTagged) << s.what;
         const std::string count = std::to_string(tagged.size()) + " files selected";
         EXPECT_NE(Title().find(count), std::string::npos) << s.what << ": " << Title();
     }

@@ -43,7 +43,8 @@ protected:
     void ConnectAndShowRoot() {
         server_.reset(RecordingServer(temp_ / "root", temp_ / "commands"));
         ASSERT_NE(server_->Port(), 0);
-        ASSERT_EQ(OpenSession(ftpConnection, "127.0.0.1", "u", std::string("p"), std::nullopt, server_->Port(), false), 0);
+        ASSERT_EQ(OpenSession(ftpConnection, "127.0.0.1", "u", std::string("p"), std::nullopt, server_->Port(), false),
+                  ConnectResult::Ok);
         ShowSessionNames();
         DoReload();
         ASSERT_NE(fileList, nullptr);

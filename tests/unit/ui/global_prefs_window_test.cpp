@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         // A window state left connected would carry over into the next window.
-        SetMainWindowState(0);
+        SetMainWindowState(MainState::NotConnected);
         CloseMainWindow();
         ClearLog();
         SessionRemote() = RemoteSession{};
@@ -329,7 +329,7 @@ TEST_F(GlobalPrefsWindowTest, ARebuiltMainWindowShowsTheSessionsSiteAndDirectory
     SessionRemote().siteName = "ftp.example.org";
     SessionRemote().remoteDir = "/pub/incoming";
     ShowSessionNames();
-    SetMainWindowState(1);
+    SetMainWindowState(MainState::Connected);
     Run({[] { ShowPage(PREFS_PAGE_DISPLAY); },
          [] {
              Click(GID_GP_TOOLBAR_TEXT, settings.ToolBarText ? 0 : 1);
@@ -340,7 +340,7 @@ TEST_F(GlobalPrefsWindowTest, ARebuiltMainWindowShowsTheSessionsSiteAndDirectory
     EXPECT_EQ(tk::GadgetText(w, GID_SITE), "ftp.example.org");
     EXPECT_EQ(tk::GadgetText(w, GID_DRAWER), "/pub/incoming");
     EXPECT_FALSE(tk::GadgetDisabled(w, GID_DRAWER));
-    EXPECT_EQ(MainWindowState(), 1);
+    EXPECT_EQ(MainWindowState(), MainState::Connected);
     // The session itself is untouched by the rebuild.
     EXPECT_EQ(SessionRemote().siteName, "ftp.example.org");
     EXPECT_EQ(SessionRemote().remoteDir, "/pub/incoming");

@@ -48,7 +48,7 @@ TEST_F(MainWindowSessionTest, ADoubleClickOpensOnlyWhenBothClicksHitTheSameRow) 
     const tk::WindowId w = MainWindowId();
     headless::ClickRow(w, GID_FILELIST, RowOf("a.txt"));
     HandleMainWindowInput(true);
-    EXPECT_EQ(MainWindowState(), 2);
+    EXPECT_EQ(MainWindowState(), MainState::RowsTagged);
     // The second click lands on another row: nothing is opened.
     headless::ClickRow(w, GID_FILELIST, RowOf("b.txt"), true);
     HandleMainWindowInput(true);
@@ -91,7 +91,7 @@ TEST_F(MainWindowSessionTest, ADirectoryIsEnteredAndTheDropDownGoesBackThroughTh
     HandleMainWindowInput(true);
     EXPECT_EQ(ShownNames(), std::vector<std::string>{"inner.txt"});
     EXPECT_EQ(tk::GadgetText(w, GID_DRAWER), "/sub");
-    EXPECT_EQ(MainWindowState(), 1);
+    EXPECT_EQ(MainWindowState(), MainState::Connected);
     EXPECT_EQ(lastClickedRow, -1);
     EXPECT_EQ(tk::AttachedRows(w, GID_FILELIST), &fileList->rows);
 
@@ -172,7 +172,7 @@ TEST_F(MainWindowSessionTest, ReloadsReadTheWholeOfALongRemotePath) {
     Serve();
     SiteNode site = RecordingSite();
     site.RemoteDir = "/" + deep;
-    ASSERT_EQ(ConnectAndList(site, false), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectAndList(site, false), ConnectAndListResult::Connected);
     ASSERT_EQ(SessionRemote().remoteDir, "/" + deep);
     ASSERT_EQ(ShownNames(), std::vector<std::string>{"first.txt"});
     const tk::WindowId w = MainWindowId();
@@ -215,12 +215,12 @@ TEST_F(MainWindowSessionTest, TheSiteFieldConnectsByAddressAndAnEmptyFieldDiscon
     EXPECT_EQ(SessionRemote().remoteDir, "/sub");
     EXPECT_EQ(ShownNames(), std::vector<std::string>{"inner.txt"});
     EXPECT_TRUE(sessionState.lastSiteListName.empty());
-    EXPECT_EQ(MainWindowState(), 1);
+    EXPECT_EQ(MainWindowState(), MainState::Connected);
 
     headless::TypeText(w, GID_SITE, "");
     HandleMainWindowInput(true);
     EXPECT_FALSE(ftpConnection.connected);
-    EXPECT_EQ(MainWindowState(), 0);
+    EXPECT_EQ(MainWindowState(), MainState::NotConnected);
     EXPECT_TRUE(SessionRemote().siteName.empty());
     EXPECT_EQ(logList.back(), "Disconnected...");
     EXPECT_EQ(Commands().back(), "QUIT");

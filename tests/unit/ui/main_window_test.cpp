@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, OpensWithTheWelcomeList) {
         EXPECT_TRUE(row.cells.at(0).centred);
     }
     EXPECT_EQ(headless::ListColumns(MainWindowId(), GID_FILELIST).size(), 1u);
-    EXPECT_EQ(MainWindowState(), 0);
+    EXPECT_EQ(MainWindowState(), MainState::NotConnected);
 }
 
 TEST_F(MainWindowTest, LogoLeadsTheWelcomeListWhenItLoads) {
@@ -201,15 +201,15 @@ TEST_F(MainWindowTest, BusyPointerFollowsOnAndOff) {
 
 TEST_F(MainWindowTest, StatesEnableTheDrawerFields) {
     ASSERT_EQ(OpenMainWindow(false), 2);
-    SetMainWindowState(1);
+    SetMainWindowState(MainState::Connected);
     EXPECT_FALSE(toolkit::GadgetDisabled(MainWindowId(), GID_DRAWER));
     EXPECT_FALSE(toolkit::GadgetDisabled(MainWindowId(), GID_DIRCHOOSER));
     toolkit::RowList listing(3);
     toolkit::AttachList(MainWindowId(), GID_FILELIST, &listing, std::vector<toolkit::ListColumn>(6));
-    SetMainWindowState(0);
+    SetMainWindowState(MainState::NotConnected);
     EXPECT_TRUE(toolkit::GadgetDisabled(MainWindowId(), GID_DRAWER));
     EXPECT_EQ(FileListTexts().front(), VersionLine());  // the welcome list again
-    EXPECT_EQ(MainWindowState(), 0);
+    EXPECT_EQ(MainWindowState(), MainState::NotConnected);
 }
 
 std::vector<std::string> DropDownLabels() {
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, DropDownFollowsTheCacheAndTheFileListShowsItsList) {
     settings.CacheSize = 5;
     dirCache.Store(ListOf("kept"), "/kept");  // before the window: shown once it opens
     ASSERT_EQ(OpenMainWindow(false), 2);
-    SetMainWindowState(1);  // connected
+    SetMainWindowState(MainState::Connected);
     EXPECT_EQ(DropDownLabels(), std::vector<std::string>{"/kept"});
     dirCache.Store(ListOf("pub"), "/pub");
     dirCache.Store(ListOf("incoming"), "/pub/incoming");
@@ -251,7 +251,7 @@ TEST_F(MainWindowTest, DropDownFollowsTheCacheAndTheFileListShowsItsList) {
     EXPECT_EQ(FileListTexts(), std::vector<std::string>{"pub"});  // still shown
     ClearDirCache(true);
     EXPECT_EQ(fileList, nullptr);
-    SetMainWindowState(0);
+    SetMainWindowState(MainState::NotConnected);
 }
 
 
@@ -267,18 +267,19 @@ std::unique_ptr<DirList> ShownListing(size_t count, int64_t size) {
 
 TEST_F(MainWindowTest, StatesEnableTheDirectoryGadgetsExceptInAminetMode) {
     struct Case {
-        int state;
+        MainState state;
         bool aminet;
         bool disabled;
     };
-    const Case cases[] = {{0, false, true}, {1, false, false}, {2, false, false},
-                          {0, true, true},  {1, true, true},   {2, true, true}};
+    const Case cases[] = {{MainState::NotConnected, false, true}, {MainState::Connected, false, false},
+                          {MainState::RowsTagged, false, false},  {MainState::NotConnected, true, true},
+                          {MainState::Connected, true, true},     {MainState::RowsTagged, true, true}};
     ASSERT_EQ(OpenMainWindow(false), 2);
     for (const Case& c : cases) {
         sessionState.aminetMode = c.aminet;
-        SetMainWindowState(-1);  // so that every case does its full work
+        SetMainWindowState(MainState::Unset);  // so that every case does its full work
         SetMainWindowState(c.state);
-        const std::string name = "state " + std::to_string(c.state) + (c.aminet ? " aminet" : "");
+        const std::string name = "state " + std::to_string(static_cast<int>(c.state)) + (c.aminet ? " aminet" : "");
         EXPECT_EQ(MainWindowState(), c.state) << name;
         EXPECT_EQ(toolkit::GadgetDisabled(MainWindowId(), GID_DRAWER), c.disabled) << name;
         EXPECT_EQ(toolkit::GadgetDisabled(MainWindowId(), GID_DIRCHOOSER), c.disabled) << name;
@@ -291,16 +292,16 @@ TEST_F(MainWindowTest, StatesEnableTheDirectoryGadgetsExceptInAminetMode) {
 TEST_F(MainWindowTest, LastClickedRowResetsOnlyForStatesNoneAndConnected) {
     ASSERT_EQ(OpenMainWindow(false), 2);
     const auto list = ShownListing(3, 10);
-    SetMainWindowState(1);
+    SetMainWindowState(MainState::Connected);
     lastClickedRow = 2;
-    SetMainWindowState(2);
+    SetMainWindowState(MainState::RowsTagged);
     EXPECT_EQ(lastClickedRow, 2);
-    SetMainWindowState(2);
+    SetMainWindowState(MainState::RowsTagged);
     EXPECT_EQ(lastClickedRow, 2);
-    SetMainWindowState(1);
+    SetMainWindowState(MainState::Connected);
     EXPECT_EQ(lastClickedRow, -1);
     lastClickedRow = 1;
-    SetMainWindowState(0);
+    SetMainWindowState(MainState::NotConnected);
     EXPECT_EQ(lastClickedRow, -1);
     fileList = nullptr;
 }

@@ -156,12 +156,12 @@ TEST_F(MenusTest, DeleteAndRenameReachTheirDialogues) {
 TEST_F(MenusTest, DisconnectEndsTheSessionAndSaysSo) {
     std::vector<ScriptStep> script = LoginScript();
     Append(script, Answers({"221 Bye"}));
-    ASSERT_EQ(ConnectAndList(SiteAt(Listen(script)), true), SESSION_CONNECTED);
-    ASSERT_EQ(MainWindowState(), 1);
+    ASSERT_EQ(ConnectAndList(SiteAt(Listen(script)), true), ConnectAndListResult::Connected);
+    ASSERT_EQ(MainWindowState(), MainState::Connected);
 
     HandleMenuPick({0, 1, tk::kNoSub});
     EXPECT_FALSE(ftpConnection.connected);
-    EXPECT_EQ(MainWindowState(), 0);
+    EXPECT_EQ(MainWindowState(), MainState::NotConnected);
     EXPECT_EQ(WindowLog().back(), "Disconnected...");
     EXPECT_EQ(ClientSent(), kLoginDialogue + "QUIT\r\n");
 }

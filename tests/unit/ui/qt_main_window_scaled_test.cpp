@@ -61,10 +61,10 @@ protected:
         ShowEntries("archive-", 30, 40960);
         ShowHost("ftp.example.org");
         ShowRemoteDir("/pub/aminet/mods");
-        SetMainWindowState(1);
+        SetMainWindowState(MainState::Connected);
         list_->rows[1].tagged = true;
         ShowDirListTags();
-        SetMainWindowState(2);
+        SetMainWindowState(MainState::RowsTagged);
         for (int i = 0; i < 5; ++i) AppendLogRow("226 Transfer complete, line " + std::to_string(i));
         Wait(0, {}, 0);
     }

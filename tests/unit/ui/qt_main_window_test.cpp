@@ -51,7 +51,7 @@ protected:
     // A listing of `count` files shown in the file list, connected.
     void ShowListing(size_t count) {
         ShowEntries("file", count, 4096);
-        SetMainWindowState(1);
+        SetMainWindowState(MainState::Connected);
         Wait(0, {}, 0);
     }
 
@@ -67,35 +67,35 @@ protected:
 
 TEST_F(QtMainWindowTest, EachStateEnablesItsPartsAndIsSavedAsAScreenshot) {
     struct Case {
-        int state;
+        MainState state;
         bool aminet;
         const char* shot;
     };
-    const Case cases[] = {{0, false, "main_window_not_connected.png"},
-                          {1, false, "main_window_connected.png"},
-                          {2, false, "main_window_rows_tagged.png"},
-                          {2, true, "main_window_aminet.png"}};
+    const Case cases[] = {{MainState::NotConnected, false, "main_window_not_connected.png"},
+                          {MainState::Connected, false, "main_window_connected.png"},
+                          {MainState::RowsTagged, false, "main_window_rows_tagged.png"},
+                          {MainState::RowsTagged, true, "main_window_aminet.png"}};
     for (const Case& c : cases) {
         sessionState.aminetMode = c.aminet;
-        if (c.state == 0) {
-            SetMainWindowState(0);
+        if (c.state == MainState::NotConnected) {
+            SetMainWindowState(MainState::NotConnected);
         } else {
             ShowListing(40);
-            if (c.state == 2) {
+            if (c.state == MainState::RowsTagged) {
                 list_->rows[2].tagged = list_->rows[3].tagged = true;
                 ShowDirList(false);
-                SetMainWindowState(2);
+                SetMainWindowState(MainState::RowsTagged);
             }
         }
         Wait(0, {}, 0);
-        const bool directoryGadgets = c.state != 0 && !c.aminet;
+        const bool directoryGadgets = c.state != MainState::NotConnected && !c.aminet;
         EXPECT_EQ(Gadget(GID_DRAWER)->widget->isEnabled(), directoryGadgets) << c.shot;
         EXPECT_EQ(Gadget(GID_DIRCHOOSER)->widget->isEnabled(), directoryGadgets) << c.shot;
         EXPECT_TRUE(Gadget(GID_SITE)->widget->isEnabled()) << c.shot;
         ListTable* files = Gadget(GID_FILELIST)->list;
-        EXPECT_EQ(files->model()->columnCount(), c.state == 0 ? 1 : 6) << c.shot;
+        EXPECT_EQ(files->model()->columnCount(), c.state == MainState::NotConnected ? 1 : 6) << c.shot;
         // The welcome list's logo row leaves no tall row behind in a listing.
-        if (c.state != 0) {
+        if (c.state != MainState::NotConnected) {
             EXPECT_EQ(files->rowHeight(0), files->rowHeight(1)) << c.shot;
         }
         SaveScreenshot(QString::fromUtf8(c.shot));
@@ -148,7 +148,7 @@ TEST_F(QtMainWindowTest, KeysWalkTheFileListAndTabLeavesIt) {
     QTest::keyClick(files, Qt::Key_Space);
     EXPECT_TRUE(list_->rows[static_cast<size_t>(page - 1)].tagged);
     EXPECT_TRUE(files->selectionModel()->isRowSelected(page - 1));
-    EXPECT_EQ(MainWindowState(), 2);
+    EXPECT_EQ(MainWindowState(), MainState::RowsTagged);
 
     // Tab goes on to the Local drawer's field and its button, then the log;
     // Shift+Tab comes back.

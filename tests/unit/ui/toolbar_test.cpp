@@ -127,17 +127,22 @@ TEST_F(ToolbarTest, ButtonsOneToNineFollowTheConnection) {
     const std::vector<bool> usable(11, false);
     std::vector<bool> unusable(11, true);
     unusable.front() = unusable.back() = false;
-    // Opened while not connected (-1 -> 0); then each step from the state
-    // before it.
+    // Opened while not connected (Unset -> NotConnected); then each step
+    // from the state before it.
     EXPECT_EQ(Disabled(), unusable);
+    constexpr MainState unset = MainState::Unset;
+    constexpr MainState off = MainState::NotConnected;
+    constexpr MainState on = MainState::Connected;
+    constexpr MainState tagged = MainState::RowsTagged;
     struct Step {
-        int from, to;
+        MainState from, to;
         const std::vector<bool>& disabled;
     };
-    for (const Step& s : {Step{0, 0, unusable}, Step{-1, 1, unusable}, Step{0, 1, usable}, Step{1, 2, usable},
-                          Step{2, 1, usable}, Step{1, 1, usable}, Step{1, 0, unusable}, Step{0, 2, usable},
-                          Step{-1, 0, unusable}, Step{0, 2, usable}, Step{2, 0, unusable}}) {
-        SCOPED_TRACE(testing::Message() << s.from << " -> " << s.to);
+    for (const Step& s : {Step{off, off, unusable}, Step{unset, on, unusable}, Step{off, on, usable},
+                          Step{on, tagged, usable}, Step{tagged, on, usable}, Step{on, on, usable},
+                          Step{on, off, unusable}, Step{off, tagged, usable}, Step{unset, off, unusable},
+                          Step{off, tagged, usable}, Step{tagged, off, unusable}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(s.from) << " -> " << static_cast<int>(s.to));
         UpdateToolbarState(s.from, s.to);
         EXPECT_EQ(Disabled(), s.disabled);
     }
@@ -146,7 +151,7 @@ TEST_F(ToolbarTest, ButtonsOneToNineFollowTheConnection) {
     settings.ToolBar = false;
     settings.ToolBarText = true;
     ReopenMainWindow();
-    UpdateToolbarState(1, 0);
+    UpdateToolbarState(MainState::Connected, MainState::NotConnected);
     EXPECT_EQ(Disabled(), usable);
 }
 
@@ -155,7 +160,7 @@ TEST_F(ToolbarTest, DisconnectDisablesTheButtonsThatNeedAConnection) {
     ReopenMainWindow();
     std::vector<ScriptStep> script = LoginScript();
     Append(script, Answers({"221 Bye"}));
-    ASSERT_EQ(ConnectAndList(SiteAt(Listen(script)), true), SESSION_CONNECTED);
+    ASSERT_EQ(ConnectAndList(SiteAt(Listen(script)), true), ConnectAndListResult::Connected);
     EXPECT_FALSE(Disabled()[5]);
 
     EXPECT_TRUE(HandleToolbarButton(1));
