@@ -106,6 +106,7 @@ TlsHandshakeResult StartTls(Socket& socket, const TlsContext& context, std::stri
     TlsHandshakeResult result;
     result.status = TlsHandshakeStatus::Done;
     result.peer = DescribeTlsPeer(ssl);
+    result.layer = layer.get();
     socket.SetLayer(std::move(layer));
     return result;
 }

@@ -31,8 +31,10 @@ enum class TlsHandshakeStatus {
 struct TlsHandshakeResult {
     TlsHandshakeStatus status = TlsHandshakeStatus::Failed;
     std::string error;
-    // Filled when Done.
+    // Filled when Done. `layer` is the one the socket now carries (for its
+    // Session, Shutdown and how it ended); valid while the socket keeps it.
     TlsPeer peer;
+    TlsLayer* layer = nullptr;
 };
 
 // Runs the handshake on `socket`, which must be connected and have nothing
