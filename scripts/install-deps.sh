@@ -9,8 +9,8 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config \
   qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev \
   libpugixml-dev libsecret-1-dev libglib2.0-dev gettext \
-  libgtest-dev libgmock-dev \
-  vsftpd python3 python3-pyftpdlib \
+  libgtest-dev libgmock-dev libssl-dev \
+  vsftpd python3 python3-pyftpdlib python3-openssl \
   clang libclang-rt-14-dev \
   gnome-keyring dbus dbus-x11 libglib2.0-bin \
   curl lftp fonts-dejavu-core ccache util-linux \
