@@ -38,9 +38,11 @@ class PrivateVsftpd:
     mode; without it ASCII data passes unchanged. `host` is 127.0.0.1 or
     ::1; `max_rate` (bytes per second, 0 for none) slows every transfer
     down, so that a test can interrupt one. With `mkdir` anonymous users
-    may also make directories."""
+    may also make directories. `extra` are further configuration lines
+    ("ssl_enable=YES"), written after the others so that they win."""
 
-    def __init__(self, workdir, root, ascii_conversion=True, host="127.0.0.1", max_rate=0, mkdir=False):
+    def __init__(self, workdir, root, ascii_conversion=True, host="127.0.0.1", max_rate=0, mkdir=False,
+                 extra=()):
         self.workdir = workdir
         self.root = root
         self.incoming = os.path.join(root, "incoming")
@@ -48,6 +50,7 @@ class PrivateVsftpd:
         self.host = host
         self.max_rate = max_rate
         self.mkdir = mkdir
+        self.extra = list(extra)
         self.port = None
         self.process = None
 
@@ -77,6 +80,7 @@ class PrivateVsftpd:
                 "ascii_upload_enable=" + ascii, "ascii_download_enable=" + ascii,
                 "secure_chroot_dir=" + empty, "seccomp_sandbox=NO",
                 "xferlog_enable=NO", "vsftpd_log_file=" + os.path.join(self.workdir, "vsftpd.log"),
+                *self.extra,
             ]) + "\n")
         # Its own process group: the sessions are children of the listener.
         self.process = subprocess.Popen([VSFTPD, conf], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,

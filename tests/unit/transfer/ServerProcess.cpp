@@ -46,11 +46,13 @@ ServerProcess* RecordingServer(const std::string& root, const std::string& log,
     return new ServerProcess(std::move(command), SIGKILL, true);
 }
 
-ServerProcess* VsftpdServer(const std::string& workdir, const std::string& root) {
+ServerProcess* VsftpdServer(const std::string& workdir, const std::string& root,
+                            const std::vector<std::string>& config) {
     // vsftpd runs in a session of its own: the launcher stops it on SIGTERM.
-    return new ServerProcess({"/usr/bin/python3", VORLIX_TRANSFER_TEST_DIR "/serve_vsftpd.py",
-                              VORLIX_INTEGRATION_DIR, workdir, root},
-                             SIGTERM, false);
+    std::vector<std::string> command = {"/usr/bin/python3", VORLIX_TRANSFER_TEST_DIR "/serve_vsftpd.py",
+                                        VORLIX_INTEGRATION_DIR, workdir, root};
+    command.insert(command.end(), config.begin(), config.end());
+    return new ServerProcess(std::move(command), SIGTERM, false);
 }
 
 std::vector<std::string> LoggedCommands(const std::string& log) {

@@ -7,7 +7,8 @@
 //     "p", logging every command it receives to `log`.
 //   VsftpdServer: a private vsftpd (tests/integration/vsftpd_server.py)
 //     serving `root` to anonymous users; port 0 where it cannot run (not
-//     root, not installed), with the reason on standard error.
+//     root, not installed), with the reason on standard error. `config`
+//     adds lines to its configuration ("ssl_enable=YES").
 #include <sys/types.h>
 
 #include <string>
@@ -33,7 +34,8 @@ private:
 
 ServerProcess* RecordingServer(const std::string& root, const std::string& log,
                                const std::vector<std::string>& options = {});
-ServerProcess* VsftpdServer(const std::string& workdir, const std::string& root);
+ServerProcess* VsftpdServer(const std::string& workdir, const std::string& root,
+                            const std::vector<std::string>& config = {});
 
 // The commands a recording server logged, without the login.
 std::vector<std::string> LoggedCommands(const std::string& log);
