@@ -65,7 +65,11 @@ TlsHandshakeResult StartTls(Socket& socket, const TlsContext& context, std::stri
     if (!layer) return Fail(TlsHandshakeStatus::Failed, error);
     SSL* ssl = layer->Handle();
     ERR_clear_error();
-    if (!SetExpectedHost(ssl, std::string(host)) || (resume && SSL_set_session(ssl, resume.get()) != 1))
+    // A copy is resumed, never the control connection's own session: when
+    // the server hands the data connection a new ticket OpenSSL marks the
+    // resumed object spent, and the next data connection could not resume.
+    const TlsSession copy(resume ? SSL_SESSION_dup(resume.get()) : nullptr, SSL_SESSION_free);
+    if (!SetExpectedHost(ssl, std::string(host)) || (resume && (!copy || SSL_set_session(ssl, copy.get()) != 1)))
         return Fail(TlsHandshakeStatus::Failed, TakeTlsError("cannot set up the TLS connection"));
 
     using Clock = std::chrono::steady_clock;

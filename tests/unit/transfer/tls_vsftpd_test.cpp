@@ -226,17 +226,10 @@ TEST_F(TlsVsftpdTest, TheControlSessionResumesForEveryDataConnection) {
     const TlsSession session = control->Session();
     ASSERT_EQ(SSL_SESSION_is_resumable(session.get()), 1);
     ASSERT_NO_FATAL_FAILURE(DownloadResuming(true));
-    if (SSL_SESSION_is_resumable(control->Session().get()) != 1) {
-        // The data connection resumed the control connection's SSL_SESSION
-        // object itself (SSL_set_session in StartTls), and the context keeps
-        // client sessions (SSL_SESS_CACHE_CLIENT for its new-session
-        // callback): when the server's new ticket arrived on the data
-        // connection, OpenSSL took the resumed session out of the client
-        // cache and marked it not resumable. The next data connection then
-        // starts a full handshake and vsftpd refuses it (522).
-        GTEST_SKIP() << "the engine's control session is no longer resumable after one data connection "
-                        "(StartTls resumes the shared SSL_SESSION, not a copy); ftp/ must fix that first";
-    }
+    // A data connection that resumed the shared session object itself
+    // would leave it spent when the server's new ticket arrived, and the
+    // next data connection would be refused (522).
+    ASSERT_EQ(SSL_SESSION_is_resumable(control->Session().get()), 1);
     for (int round = 0; round < 2; ++round) {
         for (const DataMode& mode : kDataModes) {
             SCOPED_TRACE(std::string(mode.name) + " round " + std::to_string(round));
