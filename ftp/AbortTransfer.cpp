@@ -39,7 +39,9 @@ void DrainDataConnection(Socket& dataSocket) {
         const ssize_t n = dataSocket.Receive(discard);
         if (n > 0 || (n < 0 && errno == EINTR)) continue;
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return;
-        WaitFd data{.fd = dataSocket.Fd(), .wantRead = true};
+        // Its layer may have to write before it can read on.
+        const bool wantWrite = dataSocket.WantsWrite(true);
+        WaitFd data{.fd = dataSocket.Fd(), .wantRead = !wantWrite, .wantWrite = wantWrite};
         const WaitResult woke = Wait(SIG_BREAK_C, std::span<WaitFd>(&data, 1), static_cast<int>(left.count()));
         if (woke.signals & SIG_BREAK_C) {
             RequestUserAbort();

@@ -56,6 +56,8 @@ public:
             const char* data = text_ ? out_.data() : in_.data();
             const ssize_t n = socket.Send(std::span(data + next_, end_ - next_));
             if (n < 0 && errno == EINTR) continue;
+            // next_ stays: the next call offers the same bytes again, as a
+            // layer (TLS) requires after EAGAIN.
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Step::More;
             if (n <= 0) return Step::SendFailed;
             next_ += static_cast<size_t>(n);

@@ -54,7 +54,7 @@ ssize_t Socket::Send(std::span<const char> bytes) {
 }
 
 // One receive into the empty buffer once the wait says the socket is
-// readable, or at once for bytes the layer holds already.
+// ready, or at once through a layer.
 Socket::Fill Socket::Refill() {
     if (!buffer_) buffer_ = std::make_unique<ReadBuffer>();
     for (;;) {
@@ -83,13 +83,16 @@ int Socket::ReadByteBy(std::chrono::steady_clock::time_point deadline) {
     // Bytes already received are handed out whatever the deadline: only a
     // wait for more can run out of time.
     if (buffer_ && buffer_->next < buffer_->end) return buffer_->bytes[buffer_->next++];
-    // So are the bytes the layer has decoded: the descriptor may never
-    // poll readable for them.
-    if (layer_ && layer_->HasPending()) {
+    // A layer is asked before any wait: the bytes it has decoded never make
+    // the descriptor poll readable, and only its EAGAIN tells which
+    // readiness it needs (TLS may have to write before anything can come).
+    bool wantWrite = false;
+    if (layer_) {
         switch (Refill()) {
             case Fill::Data:
                 return buffer_->bytes[buffer_->next++];
             case Fill::Again:
+                wantWrite = WantsWrite(true);
                 break;
             case Fill::End:
                 return -1;
@@ -101,22 +104,25 @@ int Socket::ReadByteBy(std::chrono::steady_clock::time_point deadline) {
         if (UserAbortRequested()) return -1;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return kReadTimedOut;
-        WaitFd wait{.fd = Fd(), .wantRead = true, .wantExcept = true};
+        WaitFd wait{.fd = Fd(), .wantRead = !wantWrite, .wantWrite = wantWrite, .wantExcept = true};
         // The windows stay served while the server is awaited, so that
         // "Abort", "Quit" and break C end the wait at once.
         const WaitResult result = Wait(SIG_BREAK_D | SIG_BREAK_C | kOperationInputSignals, std::span(&wait, 1),
                                        static_cast<int>(left.count()));
         if (result.signals & SIG_BREAK_D) return -1;
+        // Readable also stands for a hang-up, which the next receive turns
+        // into the end even while the layer waits to write.
+        const bool ready = wait.readable || (wantWrite && wait.writable);
         // A break that comes with the data is left for the next wait: the
         // server has answered, and whoever waits next ends on it.
         const bool broken = (result.signals & SIG_BREAK_C) != 0;
-        if (broken && wait.readable) RaiseBreaks(BREAK_C);
-        if ((broken && !wait.readable) ||
+        if (broken && ready) RaiseBreaks(BREAK_C);
+        if ((broken && !ready) ||
             ((result.signals & kOperationInputSignals) && ServeOperationWait(result.signals & kOperationInputSignals))) {
             RequestUserAbort();
             return -1;
         }
-        if (!wait.readable) {
+        if (!ready) {
             // Woken for input only: the time limit runs on.
             if (result.signals != 0 && !wait.exceptional) continue;
             return wait.exceptional ? -1 : kReadTimedOut;
@@ -125,6 +131,7 @@ int Socket::ReadByteBy(std::chrono::steady_clock::time_point deadline) {
             case Fill::Data:
                 return buffer_->bytes[buffer_->next++];
             case Fill::Again:
+                wantWrite = WantsWrite(true);
                 continue;
             case Fill::End:
                 return -1;

@@ -66,6 +66,14 @@ public:
     ssize_t Receive(std::span<char> into);
     ssize_t Send(std::span<const char> bytes);
 
+    // After an EAGAIN from Receive (afterReceive) or Send: true when the
+    // descriptor must turn writable, false when readable, before the call
+    // can go on. A plain socket waits for the call's own direction; a layer
+    // may need the other one first (TLS writing to go on reading).
+    [[nodiscard]] bool WantsWrite(bool afterReceive) const {
+        return layer_ ? layer_->WaitsFor() == StreamLayer::Wait::Write : !afterReceive;
+    }
+
     // True when bytes have been received but not yet handed out, in the
     // read buffer or inside the layer. The descriptor does not poll
     // readable for them, so a wait for readability must check this first.

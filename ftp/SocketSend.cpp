@@ -12,18 +12,21 @@ namespace vorlix {
 
 namespace {
 
-// Break D gives up on a server that does not read, and so does the end of
-// the program (SIGTERM), which must not wait for it.
-bool WaitWritable(int fd) {
-    WaitFd wait{.fd = fd, .wantWrite = true};
+// Waits until `fd` is writable (`wantWrite`), as a full send buffer needs,
+// or readable, for a layer that must read before it can send on. Break D
+// gives up on a server that does not read, and so does the end of the
+// program (SIGTERM), which must not wait for it.
+bool WaitReady(int fd, bool wantWrite) {
+    WaitFd wait{.fd = fd, .wantRead = !wantWrite, .wantWrite = wantWrite};
     const WaitResult result = Wait(SIG_BREAK_D | SIG_TERM, std::span(&wait, 1), ReplyTimeoutMs());
-    return (result.signals & (SIG_BREAK_D | SIG_TERM)) == 0 && wait.writable;
+    return (result.signals & (SIG_BREAK_D | SIG_TERM)) == 0 && (wantWrite ? wait.writable : wait.readable);
 }
 
 // Never blocking in the kernel, even on a blocking socket: a full send
-// buffer is waited for in the one wait, which breaks can end.
-template <typename SendSome>
-bool SendAllWith(int fd, std::string_view bytes, SendSome sendSome) {
+// buffer is waited for in the one wait, which breaks can end. After an
+// EAGAIN the same bytes are offered again, as a layer (TLS) requires.
+template <typename SendSome, typename WantsWrite>
+bool SendAllWith(int fd, std::string_view bytes, SendSome sendSome, WantsWrite wantsWrite) {
     if (fd < 0) return false;
     while (!bytes.empty()) {
         const ssize_t n = sendSome(bytes);
@@ -32,7 +35,7 @@ bool SendAllWith(int fd, std::string_view bytes, SendSome sendSome) {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!WaitWritable(fd)) return false;
+            if (!WaitReady(fd, wantsWrite())) return false;
         } else {
             return false;
         }
@@ -43,13 +46,16 @@ bool SendAllWith(int fd, std::string_view bytes, SendSome sendSome) {
 }  // namespace
 
 bool SendAll(Socket& socket, std::string_view bytes) {
-    return SendAllWith(socket.Fd(), bytes, [&](std::string_view rest) { return socket.Send(rest); });
+    return SendAllWith(
+        socket.Fd(), bytes, [&](std::string_view rest) { return socket.Send(rest); },
+        [&] { return socket.WantsWrite(false); });
 }
 
 bool SendUrgent(int fd, char byte) {
-    return SendAllWith(fd, std::string_view(&byte, 1), [fd](std::string_view rest) {
-        return send(fd, rest.data(), rest.size(), MSG_OOB | MSG_NOSIGNAL | MSG_DONTWAIT);
-    });
+    return SendAllWith(
+        fd, std::string_view(&byte, 1),
+        [fd](std::string_view rest) { return send(fd, rest.data(), rest.size(), MSG_OOB | MSG_NOSIGNAL | MSG_DONTWAIT); },
+        [] { return true; });
 }
 
 }  // namespace vorlix

@@ -54,7 +54,10 @@ TransferRun::Outcome TransferRun::WaitFor(const Socket& socket, bool write) {
             std::chrono::ceil<std::chrono::milliseconds>(lastMove_ + std::chrono::milliseconds(ReplyTimeoutMs()) - now);
         if (left.count() <= 0) return Outcome::Abort;
         const bool held = !write && socket.HasBufferedInput();
-        WaitFd wait{.fd = socket.Fd(), .wantRead = !write, .wantWrite = write, .wantExcept = !write};
+        // The readiness the socket's last EAGAIN asked for: a layer may need
+        // the other direction first.
+        const bool wantWrite = socket.WantsWrite(!write);
+        WaitFd wait{.fd = socket.Fd(), .wantRead = !wantWrite, .wantWrite = wantWrite, .wantExcept = !write};
         const WaitResult result = Wait(kMask, std::span(&wait, 1), held ? 0 : static_cast<int>(left.count()));
         if (result.signals & SIG_BREAK_C) return Outcome::Abort;
         const TransferHooks& hooks = GetTransferHooks();
@@ -62,7 +65,9 @@ TransferRun::Outcome TransferRun::WaitFor(const Socket& socket, bool write) {
             hooks.serveInput(result.signals & kOperationInputSignals))
             return Outcome::Abort;
         if (result.signals & SIG_TIMER) Report();
-        if (write ? wait.writable : (wait.readable || held)) return Outcome::Ready;
+        // Readable also stands for a hang-up, which a download's next
+        // receive turns into the end even while its layer waits to write.
+        if (held || (wantWrite ? wait.writable : wait.readable) || (!write && wait.readable)) return Outcome::Ready;
         if (wait.exceptional) return Outcome::Abort;
     }
 }

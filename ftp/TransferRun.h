@@ -21,9 +21,11 @@ public:
     void Start();
 
     enum class Outcome { Ready, Abort };
-    // Waits until `socket` is readable (or writable). Abort on break C, the
-    // user's abort, a wait error or an exceptional condition without data,
-    // and when nothing has moved for the reply time limit. Input the socket
+    // Waits until `socket` is ready for the next receive (or send, when
+    // `write`): readable (writable), or what its layer said it needs after
+    // the last EAGAIN. Abort on break C, the user's abort, a wait error or
+    // an exceptional condition without data, and when nothing has moved for
+    // the reply time limit. Input the socket
     // holds already counts as readable: the wait only serves the windows,
     // break C and the timer then, without sleeping.
     Outcome WaitFor(const Socket& socket, bool write);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <deque>
 #include <memory>
@@ -79,6 +80,36 @@ private:
     std::deque<char> decoded_;
     bool ended_ = false;
     Wait wait_ = Wait::Read;
+};
+
+// Stands for a layer that must send before it can read on (TLS answering
+// a key update, say): it owes the peer one byte, and no receive gets past
+// it until that byte is out. Unsent, it makes Receive give EAGAIN and
+// WaitsFor say Write.
+class FlushFirstLayer : public XorLayer {
+public:
+    static constexpr char kOwed = '!';
+    FlushFirstLayer() : XorLayer(1000) {}
+
+    ssize_t Receive(int fd, std::span<char> into) override {
+        if (owing_) {
+            if (send(fd, &kOwed, 1, MSG_DONTWAIT | MSG_NOSIGNAL) != 1) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    blockedOnWrite.store(true);
+                    blockedOnWrite.notify_all();
+                }
+                return -1;
+            }
+            owing_ = false;
+        }
+        return XorLayer::Receive(fd, into);
+    }
+    Wait WaitsFor() const override { return owing_ ? Wait::Write : XorLayer::WaitsFor(); }
+
+    std::atomic<bool> blockedOnWrite{false};
+
+private:
+    bool owing_ = true;
 };
 
 struct SocketPair {
@@ -234,6 +265,92 @@ TEST_F(StreamLayerTest, ADownloadIsTheSameFileSplicedOrCopiedThroughALayer) {
         sender.join();
         EXPECT_EQ(step, SinkStep::End);
         EXPECT_TRUE(test::ReadFileOrEmpty(path) == expected) << "the file differs from the download";
+    }
+}
+
+// A layer that must write before it can read: the waits of a reply read
+// byte by byte and of a download watch the descriptor for writability then.
+// A wait for readability sleeps to the time limit here, since the peer
+// sends nothing before it has the layer's byte.
+TEST_F(StreamLayerTest, AReadWaitsForWritabilityWhenTheLayerMustSendFirst) {
+    std::string payload;
+    for (int i = 0; i < (200 << 10) + 3; ++i) payload.push_back(static_cast<char>(i * 13 % 251));
+
+    enum class Reader { ByteWise, Download };
+    const struct {
+        const char* name;
+        Reader reader;
+    } cases[] = {{"a reply read byte by byte", Reader::ByteWise}, {"a download", Reader::Download}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocketPair pair;
+        ASSERT_TRUE(pair.local.IsOpen());
+        // Bytes the peer has not read yet fill the way out, so the owed
+        // byte cannot leave until the peer reads them.
+        const std::string filler(4096, 'f');
+        size_t filled = 0;
+        for (ssize_t n; (n = send(pair.local.Fd(), filler.data(), filler.size(), MSG_DONTWAIT | MSG_NOSIGNAL)) > 0;)
+            filled += static_cast<size_t>(n);
+        ASSERT_GT(filled, 0U);
+        auto owned = std::make_unique<FlushFirstLayer>();
+        FlushFirstLayer& layer = *owned;
+        pair.local.SetLayer(std::move(owned));
+
+        char none[16];
+        errno = 0;
+        EXPECT_EQ(pair.local.Receive(none), -1);
+        EXPECT_EQ(errno, EAGAIN);
+        EXPECT_TRUE(pair.local.WantsWrite(true));
+
+        test::TempDir dir;
+        const std::string path = dir / "download";
+        int file = -1;
+        if (c.reader == Reader::Download) {
+            file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            ASSERT_GE(file, 0);
+        }
+
+        bool peerGotOwedByte = false;
+        std::thread peer([&] {
+            // Only once the layer is stuck on its write does the way out
+            // clear; the payload follows the owed byte.
+            layer.blockedOnWrite.wait(false);
+            const std::string got = PeerReads(pair.peer, filled + 1);
+            peerGotOwedByte = got.size() == filled + 1 && got.back() == FlushFirstLayer::kOwed;
+            if (!peerGotOwedByte) return;
+            const std::string wire = Xor(payload);
+            for (size_t sent = 0; sent < wire.size();) {
+                const ssize_t n = send(pair.peer, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += static_cast<size_t>(n);
+            }
+            shutdown(pair.peer, SHUT_WR);
+        });
+
+        std::string received;
+        if (c.reader == Reader::ByteWise) {
+            for (int byte; received.size() < payload.size() && (byte = pair.local.ReadByte()) >= 0;)
+                received.push_back(static_cast<char>(byte));
+        } else {
+            std::vector<char> buffer(8192);
+            TransferRun run(0, 0);
+            SinkStep step = SinkStep::More;
+            {
+                DataSink sink(file, buffer);
+                while (step == SinkStep::More && run.WaitFor(pair.local, false) == TransferRun::Outcome::Ready)
+                    step = sink.Receive(pair.local, 256 << 10, run);
+            }
+            close(file);
+            EXPECT_EQ(step, SinkStep::End);
+            received = test::ReadFileOrEmpty(path);
+        }
+        // Lets a peer still waiting for the layer go, and end at the close.
+        layer.blockedOnWrite.store(true);
+        layer.blockedOnWrite.notify_all();
+        pair.local.Close();
+        peer.join();
+        EXPECT_TRUE(peerGotOwedByte);
+        EXPECT_TRUE(received == payload) << "received " << received.size() << " of " << payload.size() << " bytes";
     }
 }
 
