@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "ReadFile.h"
+#include "SinkDownload.h"
 #include "TempDirectory.h"
-#include "ftp/DataSink.h"
 #include "ftp/Socket.h"
 #include "ftp/SocketSend.h"
 #include "ftp/StreamLayer.h"
@@ -230,8 +230,6 @@ TEST_F(StreamLayerTest, ADownloadIsTheSameFileSplicedOrCopiedThroughALayer) {
         }
         test::TempDir dir;
         const std::string path = dir / "download";
-        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        ASSERT_GE(file, 0);
 
         std::thread sender([&] {
             const std::string wire = c.layered ? Xor(payload) : payload;
@@ -249,18 +247,10 @@ TEST_F(StreamLayerTest, ADownloadIsTheSameFileSplicedOrCopiedThroughALayer) {
             expected.erase(0, 1);
         }
         EXPECT_EQ(pair.local.CanMoveBytesInKernel(), c.kernelMoves);
-        std::vector<char> buffer(8192);
-        TransferRun run(0, 0);
-        SinkStep step = SinkStep::More;
-        {
-            DataSink sink(file, buffer);
-            while (step == SinkStep::More && run.WaitFor(pair.local, false) == TransferRun::Outcome::Ready)
-                step = sink.Receive(pair.local, 256 << 10, run);
-        }
+        const SinkStep step = test::DownloadThroughSink(pair.local, path);
         if (layer != nullptr) {
             EXPECT_GT(layer->receives, 0);
         }
-        close(file);
         pair.local.Close();  // a sender still sending gives up; the layer goes
         sender.join();
         EXPECT_EQ(step, SinkStep::End);
@@ -304,11 +294,6 @@ TEST_F(StreamLayerTest, AReadWaitsForWritabilityWhenTheLayerMustSendFirst) {
 
         test::TempDir dir;
         const std::string path = dir / "download";
-        int file = -1;
-        if (c.reader == Reader::Download) {
-            file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            ASSERT_GE(file, 0);
-        }
 
         bool peerGotOwedByte = false;
         std::thread peer([&] {
@@ -332,16 +317,7 @@ TEST_F(StreamLayerTest, AReadWaitsForWritabilityWhenTheLayerMustSendFirst) {
             for (int byte; received.size() < payload.size() && (byte = pair.local.ReadByte()) >= 0;)
                 received.push_back(static_cast<char>(byte));
         } else {
-            std::vector<char> buffer(8192);
-            TransferRun run(0, 0);
-            SinkStep step = SinkStep::More;
-            {
-                DataSink sink(file, buffer);
-                while (step == SinkStep::More && run.WaitFor(pair.local, false) == TransferRun::Outcome::Ready)
-                    step = sink.Receive(pair.local, 256 << 10, run);
-            }
-            close(file);
-            EXPECT_EQ(step, SinkStep::End);
+            EXPECT_EQ(test::DownloadThroughSink(pair.local, path), SinkStep::End);
             received = test::ReadFileOrEmpty(path);
         }
         // Lets a peer still waiting for the layer go, and end at the close.

@@ -3,7 +3,6 @@
 // both directions, session resumption for data connections, the two ways a
 // connection can end, and the waits of the handshake.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 #include <sys/socket.h>
@@ -18,15 +17,14 @@
 
 #include "LoopbackAddresses.h"
 #include "ReadFile.h"
+#include "SinkDownload.h"
 #include "TempDirectory.h"
 #include "TlsTestServer.h"
-#include "ftp/DataSink.h"
 #include "ftp/EngineHooks.h"
 #include "ftp/Socket.h"
 #include "ftp/SocketSend.h"
 #include "ftp/TlsContext.h"
 #include "ftp/TlsHandshake.h"
-#include "ftp/TransferRun.h"
 #include "ftp/UserAbort.h"
 #include "platform/BreakSignals.h"
 #include "platform/Wait.h"
@@ -150,18 +148,7 @@ TEST_F(TlsTest, HandshakeReportsTheServerAndBytesPassUnchangedBothWays) {
         EXPECT_EQ(ReadLine(socket), "150 here it comes\r\n");
         // The rest as a download: copied through the layer, never spliced.
         const std::string path = dir / "download";
-        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        ASSERT_GE(file, 0);
-        std::vector<char> buffer(16384);
-        TransferRun run(0, 0);
-        SinkStep step = SinkStep::More;
-        {
-            DataSink sink(file, buffer);
-            while (step == SinkStep::More && run.WaitFor(socket, false) == TransferRun::Outcome::Ready)
-                step = sink.Receive(socket, 256 << 10, run);
-        }
-        close(file);
-        EXPECT_EQ(step, SinkStep::End);
+        EXPECT_EQ(test::DownloadThroughSink(socket, path), SinkStep::End);
         EXPECT_TRUE(test::ReadFileOrEmpty(path) == payload) << "the download differs from what the server sent";
         EXPECT_TRUE(result.layer->ReceivedCloseNotify());
         EXPECT_FALSE(result.layer->EndedWithoutCloseNotify());
