@@ -1,8 +1,17 @@
 #include "ftp/ControlConnection.h"
 
+#include "ftp/TlsContext.h"
 #include "platform/LogLine.h"
 
 namespace vorlix {
+
+ControlConnection::ControlConnection() = default;
+ControlConnection::~ControlConnection() = default;
+
+TlsContext& ControlConnection::Tls() {
+    if (!tlsContext_) tlsContext_ = std::make_unique<TlsContext>();
+    return *tlsContext_;
+}
 
 void ControlConnection::Reset() {
     controlSocket.Close();
@@ -21,6 +30,7 @@ void ControlConnection::Reset() {
     commandLine.clear();
     connectFailure_.reset();
     remote = {};
+    tls = {};
 }
 
 void ControlConnection::ConnectFailed(std::string_view logged, std::string_view reason) {

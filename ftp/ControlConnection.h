@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "ftp/RemoteSession.h"
 #include "ftp/Socket.h"
+#include "ftp/TlsPeer.h"
 
 namespace vorlix {
 
@@ -57,9 +59,30 @@ struct ReplyBudget {
     size_t bytes = 0;
 };
 
+class TlsContext;
+
+// FTP over TLS on one connection: what the session asks for before the
+// connect, and what the connect found.
+struct ConnectionTls {
+    // --- Asked for (the site's Encryption and TrustedCertificate) ---------
+    uint8_t encryption = 0;  // EncryptionValue (settings/SiteNode.h)
+    // The fingerprint the user trusts for this server, empty when none. When
+    // the user answers "Trust always" during the connect it becomes the
+    // server's and `trustStored` is set, for the session to keep.
+    std::string trustedFingerprint;
+    bool trustStored = false;
+
+    // --- Found (cleared when a connect begins) ------------------------------
+    bool control = false;  // the control connection is protected
+    bool data = false;     // PROT P accepted: every data connection is protected
+    TlsPeer peer;          // the server's certificate, as the handshake reported it
+    std::string host;      // what the certificate was checked against
+};
+
 class ControlConnection {
 public:
-    ControlConnection() = default;
+    ControlConnection();
+    ~ControlConnection();
     ControlConnection(const ControlConnection&) = delete;
     ControlConnection& operator=(const ControlConnection&) = delete;
 
@@ -193,12 +216,18 @@ public:
     // directory it last reported, the way up that worked, its port and
     // listing format.
     RemoteSession remote;
+    ConnectionTls tls;
+
+    // The TLS settings of this connection's handshakes, made on first use
+    // and kept (loading the system's trust store takes a while).
+    TlsContext& Tls();
 
 private:
     ReplyClass SendCommand(std::string_view text, bool expectEOF);
     ReplyClass RefuseLocally();
     ReplyClass NoConnection();
     std::optional<std::string> connectFailure_;
+    std::unique_ptr<TlsContext> tlsContext_;
 };
 
 // The digit of a reply class, as scripts and logs count them.

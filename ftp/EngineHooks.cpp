@@ -40,4 +40,9 @@ void ReportError(std::string_view text) {
         LogLine(text);
 }
 
+TrustAnswer AskTrust(const TlsPeer& peer, std::string_view host, std::string_view why) {
+    if (hooks.askTrust == nullptr) return TrustAnswer::Cancel;
+    return hooks.askTrust(peer, host, why);
+}
+
 }  // namespace vorlix

@@ -11,6 +11,14 @@
 namespace vorlix {
 
 class ControlConnection;
+struct TlsPeer;
+
+// The user's answer about a server certificate that is not trusted.
+enum class TrustAnswer : uint8_t {
+    Cancel,  // no login: the connection ends
+    Once,    // this connection only
+    Always,  // and remember its fingerprint
+};
 
 struct EngineHooks {
     // A wait of the engine (a connect, a reply, data) woke for input
@@ -31,6 +39,10 @@ struct EngineHooks {
     // A remote command was refused: tell the user (an error requester).
     // Without it the text goes to the log.
     void (*reportError)(std::string_view text) = nullptr;
+    // The certificate of `host` is not verified or not the one trusted
+    // before (`why` says which): ask the user whether to go on. Without it,
+    // and whenever no requester may wait for the user, Cancel.
+    TrustAnswer (*askTrust)(const TlsPeer& peer, std::string_view host, std::string_view why) = nullptr;
 };
 
 // Replaces every hook at once; returns the hooks in force before.
@@ -42,5 +54,6 @@ std::optional<std::string> AskPassword(std::string_view user);
 void EndSession(ControlConnection& connection);
 void ShowSession();
 void ReportError(std::string_view text);
+TrustAnswer AskTrust(const TlsPeer& peer, std::string_view host, std::string_view why);
 
 }  // namespace vorlix

@@ -378,7 +378,46 @@ inline constexpr CatalogEntry MSG_TREE_TITLE{262, "Vorlix - %ld of %ld file(s) o
 inline constexpr CatalogEntry MSG_SKIP{263, "Skip"};
 inline constexpr CatalogEntry MSG_SKIP_ALL{264, "Skip all"};
 
+// FTP over TLS. The log after the handshake: protocol, cipher and how the
+// certificate came to be trusted.
+inline constexpr CatalogEntry MSG_TLS_VERIFIED{265, "Encrypted with %s (%s); the certificate was verified."};
+inline constexpr CatalogEntry MSG_TLS_TRUSTED_BY_FINGERPRINT{266, "Encrypted with %s (%s); the certificate is trusted by its fingerprint."};
+inline constexpr CatalogEntry MSG_TLS_ACCEPTED_ONCE{267, "Encrypted with %s (%s); the certificate was accepted for this connection."};
+// A server that answers AUTH TLS with anything but 234.
+inline constexpr CatalogEntry MSG_TLS_NOT_OFFERED_PLAIN{268, "The server does not offer TLS: logging in without encryption."};
+inline constexpr CatalogEntry MSG_TLS_NOT_OFFERED_REFUSED{269, "The server does not offer TLS; the login was not sent."};
+// %s: OpenSSL's reason.
+inline constexpr CatalogEntry MSG_TLS_HANDSHAKE_FAILED{270, "TLS handshake failed: %s"};
+// A certificate that is neither verified nor trusted: why (%s), then its
+// SHA-256 fingerprint (%s), which a user may put into the settings file.
+inline constexpr CatalogEntry MSG_TLS_CERT_NOT_TRUSTED{271, "The server's certificate is not trusted (%s). SHA-256 fingerprint: %s"};
+inline constexpr CatalogEntry MSG_TLS_CERT_CHANGED{272, "The server's certificate is not the one trusted before. SHA-256 fingerprint: %s"};
+inline constexpr CatalogEntry MSG_TLS_CERT_REFUSED{273, "The server's certificate was not accepted; the login was not sent."};
+// PROT P refused: with TLS required the connect fails; when offered the
+// data goes in clear and the log says so.
+inline constexpr CatalogEntry MSG_TLS_DATA_REFUSED{274, "The server refused to protect data connections."};
+inline constexpr CatalogEntry MSG_TLS_DATA_CLEAR{275, "The server refused to protect data connections: listings and files travel unencrypted."};
+// %s: OpenSSL's reason.
+inline constexpr CatalogEntry MSG_TLS_DATA_FAILED{276, "TLS on the data connection failed: %s"};
+// The trust requester: title, text (host, why, subject, issuer, valid from,
+// valid to, fingerprint) and its three answers.
+inline constexpr CatalogEntry MSG_TLS_TRUST_TITLE{277, "Vorlix Certificate"};
+inline constexpr CatalogEntry MSG_TLS_TRUST_BODY{
+    278, "The certificate of %s cannot be trusted without you: %s\n\nSubject: %s\nIssuer: %s\nValid from: %s\nValid until: %s\nSHA-256 fingerprint:\n%s\n\nConnect to this server anyway?"};
+inline constexpr CatalogEntry MSG_TLS_TRUST_BUTTONS{279, "Trust always|Once|Cancel"};
+// Reasons for the requester and the log.
+inline constexpr CatalogEntry MSG_TLS_REASON_CHANGED{280, "it is not the certificate you trusted before"};
+// The site configuration window's Encryption chooser and its choices
+// (the site's Encryption 0 to 3).
+inline constexpr CatalogEntry MSG_SITECONFIG_ENCRYPTION{281, "_Encryption"};
+inline constexpr CatalogEntry MSG_ENCRYPTION_WHEN_OFFERED{282, "TLS when the server offers it"};
+inline constexpr CatalogEntry MSG_ENCRYPTION_REQUIRED{283, "TLS required (explicit)"};
+inline constexpr CatalogEntry MSG_ENCRYPTION_IMPLICIT{284, "Implicit TLS (port 990)"};
+inline constexpr CatalogEntry MSG_ENCRYPTION_OFF{285, "None (plain FTP)"};
+// The main window shows an encrypted session.
+inline constexpr CatalogEntry MSG_SESSION_ENCRYPTED{286, "Encrypted (TLS)"};
+
 // Number of entries; ids run from 0 to kCatalogEntryCount - 1.
-inline constexpr size_t kCatalogEntryCount = 265;
+inline constexpr size_t kCatalogEntryCount = 287;
 
 }  // namespace vorlix

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlix {
 
@@ -11,6 +12,14 @@ using OptText = std::optional<std::string>;  // unset when empty optional
 
 // Set and not empty.
 inline bool HasText(const OptText& text) { return text && !text->empty(); }
+
+// A server certificate the user accepted for a connection without a
+// site-list entry: one per host and port.
+struct TrustedServerCertificate {
+    std::string host;
+    int32_t port = 0;
+    std::string fingerprint;  // SHA-256, hex pairs joined by colons
+};
 
 struct Settings {
     OptText LocalDir;
@@ -60,6 +69,9 @@ struct Settings {
     // Entries one listing may bring; a longer listing is stopped there,
     // keeping what was read. 0 reads as kDefaultMaxListingEntries.
     uint32_t MaxListingEntries = 0;
+    // Certificates trusted for connections by address (an "ftp://" address,
+    // a script's CONNECT); site-list entries keep their own.
+    std::vector<TrustedServerCertificate> TrustedCertificates;
 };
 
 inline constexpr uint32_t kDefaultMaxListingEntries = 5000000;

@@ -22,6 +22,15 @@ enum DataModeValue : uint8_t {
     DATA_MODE_PASSIVE = 2,
 };
 
+// How a site's connection is protected (its Encryption key).
+enum EncryptionValue : uint8_t {
+    ENCRYPTION_WHEN_OFFERED = 0,  // AUTH TLS; plain FTP when the server has no TLS
+    ENCRYPTION_REQUIRED = 1,      // AUTH TLS, and no login without it
+    ENCRYPTION_IMPLICIT = 2,      // TLS from the first byte (port 990 by default)
+    ENCRYPTION_OFF = 3,           // plain FTP only
+};
+inline constexpr uint8_t kEncryptionMax = ENCRYPTION_OFF;
+
 struct SiteNode {
     // Given by the site list when the node joins it (loaded, imported or
     // added); none before. Never written to the settings file.
@@ -44,6 +53,10 @@ struct SiteNode {
     OptText LoginName;
     OptText SiteAddress;
     uint8_t DataMode = DATA_MODE_DEFAULT;
+    uint8_t Encryption = ENCRYPTION_WHEN_OFFERED;
+    // SHA-256 fingerprint of the server certificate the user accepted
+    // ("Trust always"), as hex pairs joined by colons.
+    OptText TrustedCertificate;
     OptText Password;  // kept in the keyring, never in the settings file
     // Password holds what the credential store has (or the user's change
     // of it); until then an unset Password says nothing about the store.
