@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/AminetHooks.h"
 #include "core/RemoteListing.h"
@@ -12,6 +14,7 @@
 #include "ftp/ControlConnection.h"
 #include "ftp/EngineHooks.h"
 #include "ftp/Hookup.h"
+#include "ftp/HostPort.h"
 #include "ftp/OpenSession.h"
 #include "ftp/RemoteDir.h"
 #include "listing/FileListView.h"
@@ -22,6 +25,7 @@
 #include "platform/Secrets.h"
 #include "settings/Settings.h"
 #include "settings/SiteList.h"
+#include "settings/TrustedCertificates.h"
 
 namespace vorlix {
 
@@ -103,6 +107,37 @@ std::string ShownSiteName(const SiteNode& site) {
     return HasText(site.SiteName) ? *site.SiteName : site.SiteAddress.value_or(std::string());
 }
 
+// The host and port a connection by address keeps its trusted
+// certificate under; none when the address does not parse.
+std::optional<std::pair<std::string, int>> TrustKey(const SiteNode& site) {
+    if (!HasText(site.SiteAddress)) return std::nullopt;
+    int port = site.Port;
+    std::optional<std::string> host = ParseHostPort(*site.SiteAddress, port);
+    if (!host) return std::nullopt;
+    return std::make_pair(std::move(*host), port);
+}
+
+// A connection by address trusts what the user trusted for its host and
+// port before; a site-list entry brings its own.
+void TakeTrustedCertificate(SiteNode& attempt, SiteId listEntry) {
+    if (HasText(attempt.TrustedCertificate) || FindSite(siteList, listEntry) != nullptr) return;
+    if (const auto key = TrustKey(attempt)) attempt.TrustedCertificate = FindTrustedCertificate(settings, key->first, key->second);
+}
+
+// "Trust always" during the connect: the fingerprint goes into the site-list
+// entry, or under the host and port for a connection by address.
+void KeepTrustedCertificate(const SiteNode& attempt, SiteId listEntry) {
+    if (!ftpConnection.tls.trustStored || !HasText(attempt.TrustedCertificate)) return;
+    if (SiteNode* entry = FindSite(siteList, listEntry)) {
+        entry->TrustedCertificate = attempt.TrustedCertificate;
+        settingsChanged = true;
+        return;
+    }
+    if (const auto key = TrustKey(attempt);
+        key && StoreTrustedCertificate(settings, key->first, key->second, *attempt.TrustedCertificate))
+        settingsChanged = true;
+}
+
 // Closes the connect window (after disabling "Abort") and shows the
 // window for what the connect left.
 void FinishConnect(bool succeeded) {
@@ -156,7 +191,9 @@ ConnectAndListResult ConnectAndList(const SiteNode& site, bool noScan, const Sit
     SessionBusyPointer(true);
     SessionConnectStatus(GetString(MSG_CONNECTING));
 
+    TakeTrustedCertificate(*attempt, attemptEntry);
     const ConnectResult connected = ConnectSite(ftpConnection, *attempt);
+    KeepTrustedCertificate(*attempt, attemptEntry);
     if (connected == ConnectResult::Cancelled) {
         WipeSecret(attempt->Password);
         SessionCloseConnectWindow();

@@ -81,9 +81,13 @@ void ControlConnection::AbortTransfer() {
     // out of line takes out of the stream. The ABOR line itself is normal
     // data; were any of it urgent, such a server would lose a byte of it.
     const char interrupt[3] = {IAC, IP, IAC};
-    // DM goes raw on the descriptor: TCP urgent data means something on a plain socket only.
-    if (!SendAll(c.controlSocket, std::string_view(interrupt, sizeof interrupt)) ||
-        !SendUrgent(c.controlSocket.Fd(), DM))
+    // DM goes raw on the descriptor: TCP urgent data means something on a
+    // plain socket only. On a protected one a byte outside the TLS stream
+    // would break it, so ABOR goes alone, in line; the drain below ends a
+    // server's transfer that does not read it meanwhile.
+    if (c.controlSocket.Layer() == nullptr &&
+        (!SendAll(c.controlSocket, std::string_view(interrupt, sizeof interrupt)) ||
+         !SendUrgent(c.controlSocket.Fd(), DM)))
         std::fprintf(stderr, "abort_remote1: %s\n", std::strerror(errno));
     c.commandLine = "ABOR\r\n";
     SendAll(c.controlSocket, c.commandLine);

@@ -16,6 +16,7 @@
 #include "ftp/RemoteSession.h"
 #include "ftp/Socket.h"
 #include "ftp/TlsPeer.h"
+#include "settings/SiteNode.h"
 
 namespace vorlix {
 
@@ -65,7 +66,9 @@ class TlsContext;
 // connect, and what the connect found.
 struct ConnectionTls {
     // --- Asked for (the site's Encryption and TrustedCertificate) ---------
-    uint8_t encryption = 0;  // EncryptionValue (settings/SiteNode.h)
+    // EncryptionValue. A connection nobody asked anything of speaks plain
+    // FTP; ConnectSite sets the site's (TLS when offered by default).
+    uint8_t encryption = ENCRYPTION_OFF;
     // The fingerprint the user trusts for this server, empty when none. When
     // the user answers "Trust always" during the connect it becomes the
     // server's and `trustStored` is set, for the session to keep.

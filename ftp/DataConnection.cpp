@@ -12,6 +12,7 @@
 #include "ftp/ControlConnection.h"
 #include "ftp/DataReplies.h"
 #include "ftp/EngineHooks.h"
+#include "ftp/SecureConnection.h"
 #include "ftp/UserAbort.h"
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
@@ -244,6 +245,10 @@ bool ControlConnection::AcceptDataConnection() {
     // Urgent data stays in line with the rest.
     const int on = 1;
     setsockopt(dataSocket.Fd(), SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
+    if (tls.data && !StartDataTls(*this)) {
+        dataSocket.Close();
+        return false;
+    }
     return true;
 }
 

@@ -15,11 +15,13 @@
 #include "ftp/ControlConnection.h"
 #include "ftp/GetReply.h"
 #include "ftp/ReplyTextAfter.h"
+#include "ftp/SecureConnection.h"
 #include "ftp/Socket.h"
 #include "ftp/UserAbort.h"
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"
 #include "platform/Wait.h"
+#include "settings/SiteNode.h"
 
 namespace vorlix {
 
@@ -110,6 +112,10 @@ ConnectResult ReadGreeting(ControlConnection& c, UniqueFd fd) {
     }
     // Adopting closes a socket left open by an earlier connection.
     c.controlSocket.Adopt(fd.Release());
+    // Implicit TLS: even the greeting comes protected.
+    if (c.tls.encryption == ENCRYPTION_IMPLICIT) {
+        if (const ConnectResult secured = StartControlTls(c); secured != ConnectResult::Ok) return secured;
+    }
     if (c.GetReply(false) > ReplyClass::Complete) {
         const std::string refusal = LastReplyLine(c);
         c.CloseControl();

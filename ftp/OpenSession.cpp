@@ -10,6 +10,7 @@
 #include "ftp/Login.h"
 #include "ftp/RemoteDir.h"
 #include "ftp/RemoteSession.h"
+#include "ftp/SecureConnection.h"
 #include "platform/CatalogTexts.h"
 #include "platform/LogLine.h"
 #include "platform/Secrets.h"
@@ -56,12 +57,21 @@ ConnectResult OpenSession(ControlConnection& c, std::string_view host, std::stri
                           const std::optional<std::string>& account, int port, bool proxy, SiteNode* keyringSite) {
     c.timedOut = 0;
     c.epsvRefused = false;  // a new server may well know EPSV
+    // What this connect finds of TLS; the certificate names the host
+    // connected to (the proxy, when there is one), as the user typed it.
+    c.tls.control = c.tls.data = c.tls.trustStored = false;
+    c.tls.peer = {};
+    c.tls.host = proxy ? settings.ProxyServer.value_or(std::string()) : std::string(host);
     const ConnectResult hooked = proxy ? ConnectToProxy(c) : Hookup(c, host, static_cast<uint16_t>(port));
     if (hooked != ConnectResult::Ok) return hooked;
+    // Before USER: nothing of the login goes out unless the setting allows
+    // it in plain or the certificate is trusted.
+    if (const ConnectResult secured = NegotiateControlTls(c); secured != ConnectResult::Ok) return secured;
 
     std::string loginUser(user);
     if (proxy) loginUser.append(1, '@').append(host);
     if (Login(c, loginUser, password, account, keyringSite) == 0) return ConnectResult::Failed;
+    if (!ProtectDataConnections(c)) return ConnectResult::Failed;
 
     c.connected = true;
     c.remote.cdupMethod = CDUP_UNKNOWN;
@@ -101,7 +111,13 @@ ConnectResult ConnectSite(ControlConnection& c, SiteNode& site) {
     const std::optional<std::string> host = ParseHostPort(*site.SiteAddress, port);
     if (!host) return ConnectResult::Failed;
     c.passive = SiteUsesPassive(site);
-    return OpenSession(c, *host, user, password, std::nullopt, port, site.Proxy, anonymous || anonymousByName ? nullptr : &site);
+    c.tls.encryption = site.Encryption <= kEncryptionMax ? site.Encryption : uint8_t{ENCRYPTION_WHEN_OFFERED};
+    c.tls.trustedFingerprint = site.TrustedCertificate.value_or(std::string());
+    const ConnectResult result =
+        OpenSession(c, *host, user, password, std::nullopt, port, site.Proxy, anonymous || anonymousByName ? nullptr : &site);
+    // "Trust always" holds even when the login then failed.
+    if (c.tls.trustStored) site.TrustedCertificate = c.tls.trustedFingerprint;
+    return result;
 }
 
 }  // namespace vorlix

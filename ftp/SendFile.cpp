@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +72,25 @@ private:
     size_t next_ = 0, end_ = 0;
 };
 
+// A protected upload ends with our close_notify and a half-close, and the
+// connection stays until the server has ended its side: closed with the
+// server's bytes unread (a TLS 1.3 ticket), it would be reset, and the
+// server would take the file for cut off ("426 Failure reading network
+// stream" from vsftpd).
+void EndProtectedUpload(Socket& data, TransferRun& run) {
+    StreamLayer* layer = data.Layer();
+    if (layer == nullptr) return;
+    layer->EndStream();
+    shutdown(data.Fd(), SHUT_WR);
+    char discard[4096];
+    for (;;) {
+        const ssize_t n = data.Receive(discard);
+        if (n > 0 || (n < 0 && errno == EINTR)) continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return;
+        if (run.WaitFor(data, data.WantsWrite(true)) != TransferRun::Outcome::Ready) return;
+    }
+}
+
 bool WindowOpen() {
     const TransferHooks& hooks = GetTransferHooks();
     return hooks.windowOpen != nullptr && hooks.windowOpen();
@@ -123,6 +143,7 @@ TransferResult SendFile(ControlConnection& c, const char* command, const char* l
         file.Reset();
         if (step == Step::End) {
             run.Finish();
+            EndProtectedUpload(c.dataSocket, run);
             c.dataSocket.Close();
             // The server may still refuse what it received (552: no room).
             return c.GetReply(false) == ReplyClass::Complete ? TransferResult::Done : TransferResult::Failed;

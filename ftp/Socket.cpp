@@ -22,6 +22,7 @@ int replyTimeoutMs = kReplyTimeoutMs;
 
 void Socket::Adopt(int fd) {
     buffer_.reset();
+    if (layer_) layer_->EndStream();
     layer_.reset();
     fd_.Reset(fd);
 }

@@ -33,7 +33,8 @@ public:
     [[nodiscard]] int Fd() const noexcept { return fd_.Get(); }
     [[nodiscard]] bool IsOpen() const noexcept { return fd_.Valid(); }
 
-    // Closes what is held (dropping its bytes and its layer) and takes `fd`.
+    // Closes what is held (dropping its bytes and ending its layer's stream)
+    // and takes `fd`.
     void Adopt(int fd);
     // Drops the received bytes and the layer and closes the socket; nothing
     // when closed.
@@ -54,6 +55,7 @@ public:
     // From now on the socket's bytes pass through `layer` (nullptr: plain
     // again). Bytes already in the read buffer stay there.
     void SetLayer(std::unique_ptr<StreamLayer> layer) { layer_ = std::move(layer); }
+    [[nodiscard]] StreamLayer* Layer() const { return layer_.get(); }
     // True when the kernel's bytes on the descriptor are the stream's next
     // bytes: no layer, and nothing taken into the read buffer. Only then may
     // they be moved without passing through us (splice).

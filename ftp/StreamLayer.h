@@ -34,6 +34,10 @@ public:
     // this is true: Receive hands them out at once.
     [[nodiscard]] virtual bool HasPending() const = 0;
 
+    // The socket is about to close: a layer whose stream ends with a
+    // message of its own sends it now, without waiting (best effort).
+    virtual void EndStream() {}
+
 protected:
     StreamLayer() = default;
     StreamLayer(const StreamLayer&) = default;

@@ -79,6 +79,7 @@ void TlsLayer::Failed(int result, bool reading) {
 
 ssize_t TlsLayer::Receive(int, std::span<char> into) {
     if (receivedCloseNotify_) return 0;
+    if (failed_ && endedWithoutCloseNotify_ && acceptEndWithoutCloseNotify_) return 0;
     if (failed_) {
         errno = endedWithoutCloseNotify_ ? ECONNRESET : EPROTO;
         return -1;
@@ -94,7 +95,7 @@ ssize_t TlsLayer::Receive(int, std::span<char> into) {
         return 0;
     }
     Failed(result, true);
-    return -1;
+    return endedWithoutCloseNotify_ && acceptEndWithoutCloseNotify_ ? 0 : -1;
 }
 
 ssize_t TlsLayer::Send(int, std::span<const char> bytes) {
@@ -111,6 +112,8 @@ ssize_t TlsLayer::Send(int, std::span<const char> bytes) {
     Failed(result, false);
     return -1;
 }
+
+void TlsLayer::EndStream() { static_cast<void>(Shutdown()); }
 
 bool TlsLayer::Shutdown() {
     if (failed_ || !SSL_is_init_finished(ssl_)) return false;

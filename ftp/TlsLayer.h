@@ -33,7 +33,7 @@ public:
     // `fd` is ignored: the connection is bound to the descriptor it was
     // made on. Receive gives 0 only after the peer's close_notify; a peer
     // that closed the connection without one gives -1 with ECONNRESET and
-    // EndedWithoutCloseNotify() true. A broken TLS stream gives -1 with
+    // EndedWithoutCloseNotify() true (0 after AcceptEndWithoutCloseNotify). A broken TLS stream gives -1 with
     // EPROTO (ErrorText() says what OpenSSL saw). After EAGAIN from Send
     // the next Send must offer the same bytes again first (TLS has already
     // sealed them into a record), as every send loop here does.
@@ -42,6 +42,14 @@ public:
     [[nodiscard]] Wait WaitsFor() const override { return wait_; }
     // Decrypted bytes held inside (SSL_pending).
     [[nodiscard]] bool HasPending() const override;
+    // Sends our close_notify (Shutdown), unless the connection failed.
+    void EndStream() override;
+
+    // From now on a peer that closes without a close_notify ends the stream
+    // like one that sends it (Receive gives 0; EndedWithoutCloseNotify()
+    // tells them apart). For data connections, whose completeness the
+    // server's reply vouches for: many servers close them abruptly.
+    void AcceptEndWithoutCloseNotify() { acceptEndWithoutCloseNotify_ = true; }
 
     // The peer closed the TCP connection without a close_notify. After a
     // download that the server's 226 said was complete this is harmless;
@@ -78,6 +86,7 @@ private:
     bool failed_ = false;
     bool endedWithoutCloseNotify_ = false;
     bool receivedCloseNotify_ = false;
+    bool acceptEndWithoutCloseNotify_ = false;
     std::string errorText_;
     TlsSession session_;
 };

@@ -8,7 +8,9 @@
 #include <cstdlib>
 
 #include "ftp/ControlConnection.h"
+#include "ftp/SecureConnection.h"
 #include "platform/BreakSignals.h"
+#include "settings/SiteNode.h"
 
 namespace vorlix {
 
@@ -38,10 +40,18 @@ bool DriverLogin(ControlConnection& c, const char* host, const char* port, const
     InstallBreakHandlers();
     // Tests shorten the time limit for a server that stalls.
     if (const char* ms = std::getenv("VORLIX_TEST_TIMEOUT_MS")) SetReplyTimeoutMs(std::atoi(ms));
+    // FTP over TLS for the benchmarks: the site's Encryption (0 to 3) and
+    // the fingerprint of the test server's certificate.
+    if (const char* encryption = std::getenv("VORLIX_DRIVER_ENCRYPTION"))
+        c.tls.encryption = static_cast<uint8_t>(std::atoi(encryption));
+    if (const char* trusted = std::getenv("VORLIX_DRIVER_TRUST")) c.tls.trustedFingerprint = trusted;
+    c.tls.host = host;
     c.controlSocket.Adopt(Connect(host, port));
+    if (c.tls.encryption == ENCRYPTION_IMPLICIT && StartControlTls(c) != ConnectResult::Ok) return false;
     if (!c.controlSocket.IsOpen() || c.GetReply(false) != ReplyClass::Complete) return false;
+    if (NegotiateControlTls(c) != ConnectResult::Ok) return false;
     if (c.Command("USER %s", user) == ReplyClass::Intermediate) static_cast<void>(c.Command("PASS %s", password));
-    if (c.replyCode != 230) return false;
+    if (c.replyCode != 230 || !ProtectDataConnections(c)) return false;
     c.connected = true;
     return true;
 }

@@ -5,7 +5,7 @@ Run with /usr/bin/python3: ftp_script_server.py ROOT LOG [--host H]
 [--early-abort-replies] [--drop-after BYTES] [--port-delay SECONDS]
 [--listing FILE] [--stall-list] [--ignore-port] [--cwd-names-file]
 [--log-segments] [--cut-after BYTES] [--store-reply CODE] [--throttle BYTES]
-[--anonymous] [--loop-dir PATH [--logical-pwd]].
+[--anonymous] [--loop-dir PATH [--logical-pwd]] [--tls PEM [--tls-required]].
 Prints the port on the first line, then serves until killed. User "u",
 password "p", ROOT writable. --refuse answers CMD with 500, or CODE (the
 first N times, all times without N); --pasv-host names another host in 227 replies;
@@ -32,6 +32,9 @@ path as the client names it, such as /t) PATH itself: a CWD to /t/a/a/a
 lands in /t, as through a link on the server leading back; PWD then
 answers /t, as a server that resolves links does, or with --logical-pwd
 the path the client asked for, so that nothing shows the loop.
+--tls offers FTP over TLS (AUTH TLS, PBSZ, PROT) with the key and
+certificate in PEM; --tls-required refuses the login and the data without
+it.
 """
 import argparse
 import os
@@ -41,7 +44,7 @@ import sys
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 ap = argparse.ArgumentParser()
@@ -66,6 +69,8 @@ ap.add_argument("--throttle", type=int)
 ap.add_argument("--anonymous", action="store_true")
 ap.add_argument("--loop-dir")
 ap.add_argument("--logical-pwd", action="store_true")
+ap.add_argument("--tls")
+ap.add_argument("--tls-required", action="store_true")
 args = ap.parse_args()
 
 refusals = {}
@@ -81,7 +86,7 @@ abort_replies = [code + " Abort reply." for code in args.abort_replies.split(","
 
 
 # The throttled handler gives up sendfile: only a throttled server uses it.
-class DataChannel(ThrottledDTPHandler if args.throttle else DTPHandler):
+class DataChannel(TLS_DTPHandler if args.tls else ThrottledDTPHandler if args.throttle else DTPHandler):
     def close(self):
         if not self._closed:
             if args.log_segments:
@@ -97,7 +102,7 @@ class DataChannel(ThrottledDTPHandler if args.throttle else DTPHandler):
         super().close()
 
 
-class Recording(FTPHandler):
+class Recording(TLS_FTPHandler if args.tls else FTPHandler):
     def pre_process_command(self, line, cmd, arg):
         # Telnet bytes before ABOR are not part of the command.
         log.write("".join(ch for ch in line if " " <= ch < "\x7f") + "\n")
@@ -193,6 +198,10 @@ if args.throttle:
     DataChannel.read_limit = args.throttle
     DataChannel.write_limit = args.throttle
 Recording.dtp_handler = DataChannel
+if args.tls:
+    Recording.certfile = args.tls
+    Recording.tls_control_required = args.tls_required
+    Recording.tls_data_required = args.tls_required
 if args.pasv_host:
     Recording.masquerade_address = args.pasv_host
 server = FTPServer((args.host, 0), Recording)

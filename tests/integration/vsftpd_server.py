@@ -107,7 +107,9 @@ class PrivateVsftpd:
                 raise RuntimeError("vsftpd ended: " + output)
             try:
                 with socket.create_connection((self.host, self.port), timeout=2) as s:
-                    if s.recv(4).startswith(b"220"):
+                    # With implicit TLS the greeting comes after a handshake:
+                    # a connection that is accepted is as good a sign.
+                    if "implicit_ssl=YES" in self.extra or s.recv(4).startswith(b"220"):
                         return
             except OSError:
                 time.sleep(0.05)

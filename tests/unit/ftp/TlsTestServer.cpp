@@ -6,6 +6,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -72,6 +73,14 @@ TestCertificate MakeSelfSigned(const CertificateSpec& spec, const std::string& p
         std::fclose(file);
     }
     return made;
+}
+
+bool WritePrivateKey(EVP_PKEY* key, const std::string& path, bool append) {
+    FILE* file = std::fopen(path.c_str(), append ? "a" : "w");
+    if (file == nullptr) return false;
+    const bool written = PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    std::fclose(file);
+    return written && chmod(path.c_str(), 0600) == 0;
 }
 
 std::string Sha256OfDer(X509* certificate) {

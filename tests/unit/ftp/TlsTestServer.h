@@ -29,6 +29,10 @@ struct TestCertificate {
 };
 TestCertificate MakeSelfSigned(const CertificateSpec& spec, const std::string& pemPath);
 
+// The key as PEM in `path`, readable by its owner only (a server's key
+// file), appended when `append`; false when it could not be written.
+bool WritePrivateKey(EVP_PKEY* key, const std::string& path, bool append = false);
+
 // SHA-256 over the certificate's DER, written out here without the code
 // under test: "AB:CD:...".
 std::string Sha256OfDer(X509* certificate);

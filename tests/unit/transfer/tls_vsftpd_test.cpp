@@ -5,12 +5,9 @@
 // (passive and active), byte for byte with a clean end; without resuming,
 // vsftpd refuses the data connection.
 #include <gtest/gtest.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,14 +35,6 @@ std::string Bytes(size_t n) {
         ch = static_cast<char>(x >> 24);
     }
     return bytes;
-}
-
-bool WriteKey(EVP_PKEY* key, const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return false;
-    const bool written = PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
-    std::fclose(file);
-    return written && chmod(path.c_str(), 0600) == 0;
 }
 
 // What a data connection delivered until it ended.
@@ -93,7 +82,7 @@ protected:
         certificate = test::MakeSelfSigned({.commonName = "vsftpd on loopback", .subjectAltName = "IP:127.0.0.1"},
                                            temp / "cert.pem");
         ASSERT_TRUE(certificate.key && certificate.certificate);
-        ASSERT_TRUE(WriteKey(certificate.key.get(), temp / "key.pem"));
+        ASSERT_TRUE(test::WritePrivateKey(certificate.key.get(), temp / "key.pem"));
         ASSERT_TRUE(context.Valid()) << context.Error();
         ASSERT_TRUE(context.AddTrustedCaFile(temp / "cert.pem")) << context.Error();
         server.reset(test::VsftpdServer(temp.path(), temp / "root",
