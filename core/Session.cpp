@@ -259,6 +259,9 @@ int Reconnect() {
     if (last) {
         temporary.LoginName = last->LoginName;
         temporary.Anonymous = last->Anonymous;
+        // An "ftps://" address stays implicit TLS, and what was trusted stays so.
+        temporary.Encryption = last->Encryption;
+        temporary.TrustedCertificate = last->TrustedCertificate;
     }
     temporary.Proxy = settings.DefaultProxy;
     temporary.RemoteDir = remoteDir;

@@ -146,7 +146,8 @@ class Sessions(ScriptingCase):
         self.assertEqual(a["S.CONNECTED"], "1")
         self.assertNotIn("p", [v for k, v in a.items() if k != "S.VERSION"])
         sent = self.sent()
-        self.assertEqual(sent[:2], ["USER u", "PASS p"])
+        # A site asks for TLS first; the recording server has none.
+        self.assertEqual(sent[:3], ["AUTH TLS", "USER u", "PASS p"])
         self.assertNotIn("LIST", sent)  # NOSCAN
         self.assertEqual(sent[-1], "NOOP")  # S.CONNECTED asks the server
 
@@ -285,7 +286,8 @@ class SiteList(ScriptingCase):
         self.assertEqual(self.sent(), [])  # SITE does not connect
         self.ok("CONNECT")
         sent = self.sent()
-        self.assertEqual(sent[:2], ["USER u", "PASS p"])
+        # A site asks for TLS first; the recording server has none.
+        self.assertEqual(sent[:3], ["AUTH TLS", "USER u", "PASS p"])
         self.assertIn("CWD pub", sent)
         self.assertIn("LIST", sent)
 
@@ -300,7 +302,7 @@ class SiteList(ScriptingCase):
             mark = len(self.sent())
             self.ok("CONNECT", "NOSCAN")
             after = self.sent()[mark:]
-            self.assertEqual(after[:3], ["QUIT", "USER u", "PASS p"])
+            self.assertEqual(after[:4], ["QUIT", "AUTH TLS", "USER u", "PASS p"])
             self.assertIn("CWD sub", after)
             self.assertNotIn("LIST", after)
             self.assertEqual(self.attrs()["S.REMOTEDIR"], "/sub")

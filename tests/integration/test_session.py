@@ -36,7 +36,8 @@ class StartupSite(SessionCase):
         self.assertEqual(status, 0, err)
 
         sent = self.commands()
-        self.assertEqual(sent[:2], ["USER u", "PASS p"])
+        # A site asks for TLS first; the recording server has none.
+        self.assertEqual(sent[:3], ["AUTH TLS", "USER u", "PASS p"])
         self.assertIn("CWD pub", sent)
         self.assertIn("LIST", sent)
         self.assertLess(sent.index("CWD pub"), sent.index("LIST"))

@@ -100,9 +100,15 @@ inline std::vector<ScriptStep> Answers(const std::vector<std::string>& replies) 
     return script;
 }
 
-// Greeting, USER, PASS and the first PWD (after its NOOP probe).
+// A server without TLS greets and refuses AUTH TLS, which a site asks for
+// first unless it is set to plain FTP.
+inline std::vector<ScriptStep> GreetingWithoutTls() {
+    return {Say("220 Ready\r\n"), Hear(), Say("500 AUTH not understood\r\n")};
+}
+
+// Greeting, AUTH TLS refused, USER, PASS and the first PWD (after its NOOP probe).
 inline std::vector<ScriptStep> LoginScript(const std::string& home = "/") {
-    std::vector<ScriptStep> script{Say("220 Ready\r\n")};
+    std::vector<ScriptStep> script = GreetingWithoutTls();
     Append(script, Answers({"331 Password", "230 In", "200 NOOP ok", "257 \"" + home + "\" is current"}));
     return script;
 }
@@ -122,7 +128,7 @@ inline const std::string kListing =
     "-rw-r--r--   1 ftp ftp  1024 Jan  5  2020 readme.txt\r\n"
     "drwxr-xr-x   2 ftp ftp  4096 Jan  5  2020 incoming\r\n";
 
-inline const std::string kLoginDialogue = "USER anonymous\r\nPASS me@example.org\r\nNOOP\r\nPWD\r\n";
+inline const std::string kLoginDialogue = "AUTH TLS\r\nUSER anonymous\r\nPASS me@example.org\r\nNOOP\r\nPWD\r\n";
 inline const std::string kListDialogue = "TYPE A\r\nEPSV\r\nLIST\r\n";
 
 class SessionTest : public ControlConnectionTest {

@@ -93,7 +93,7 @@ TEST_F(SessionTest, DisconnectWipesTheSessionsPassword) {
     // What a reconnect needs besides it survives.
     EXPECT_EQ(sessionState.currentSite->LoginName, "alice");
     EXPECT_EQ(sessionState.currentSite->SiteAddress, site.SiteAddress);
-    EXPECT_EQ(ClientSent(), "USER alice\r\nPASS a password longer than a short string\r\nNOOP\r\nPWD\r\n"
+    EXPECT_EQ(ClientSent(), "AUTH TLS\r\nUSER alice\r\nPASS a password longer than a short string\r\nNOOP\r\nPWD\r\n"
                             "NOOP\r\nCWD pub\r\nPWD\r\nQUIT\r\n");
 }
 
@@ -110,7 +110,7 @@ TEST_F(SessionTest, NoScanLogsInAndChangesDirectoryWithoutListing) {
 }
 
 TEST_F(SessionTest, RefusedLoginEndsDisconnected) {
-    const int port = Listen({Say("220 Ready\r\n"), Hear(), Say("530 Not welcome\r\n"), Hear(), Say("221 Bye\r\n")});
+    const int port = Listen({Say("220 Ready\r\n"), Hear(), Say("500 AUTH not understood\r\n"), Hear(), Say("530 Not welcome\r\n"), Hear(), Say("221 Bye\r\n")});
 
     EXPECT_EQ(ConnectAndList(SiteAt(port), false), ConnectAndListResult::Failed);
     EXPECT_FALSE(ftpConnection.connected);
@@ -118,13 +118,13 @@ TEST_F(SessionTest, RefusedLoginEndsDisconnected) {
     EXPECT_EQ(MainWindowState(), MainState::NotConnected);
     EXPECT_FALSE(ConnectWindowOpen());
     EXPECT_FALSE(headless::BusyPointer(MainWindowId()));
-    EXPECT_EQ(ClientSent(), "USER anonymous\r\nQUIT\r\n");
+    EXPECT_EQ(ClientSent(), "AUTH TLS\r\nUSER anonymous\r\nQUIT\r\n");
 }
 
 TEST_F(SessionTest, ServerFoundGoneAfterLoginEndsWithoutQuit) {
     // Both alive probes of the first PWD meet 421, then the server leaves:
     // the listing finds the connection timed out and the session ends.
-    std::vector<ScriptStep> script{Say("220 Ready\r\n")};
+    std::vector<ScriptStep> script = GreetingWithoutTls();
     Append(script, Answers({"331 Password", "230 In", "421 Timeout", "421 Timeout"}));
     script.push_back(Hangup());
     const int port = Listen(script);
@@ -389,22 +389,22 @@ INSTANTIATE_TEST_SUITE_P(
     Session, FailedConnectTable,
     ::testing::Values(
         FailedConnectCase{.name = "UserRefused",
-                          .script = {Say("220 Ready\r\n"), Hear(), Say("530 Not welcome\r\n"), Hear(),
+                          .script = {Say("220 Ready\r\n"), Hear(), Say("500 AUTH not understood\r\n"), Hear(), Say("530 Not welcome\r\n"), Hear(),
                                      Say("221 Bye\r\n")},
                           .reason = "530 Not welcome"},
         FailedConnectCase{.name = "PasswordRefused",
-                          .script = {Say("220 Ready\r\n"), Hear(), Say("331 Password\r\n"), Hear(),
+                          .script = {Say("220 Ready\r\n"), Hear(), Say("500 AUTH not understood\r\n"), Hear(), Say("331 Password\r\n"), Hear(),
                                      Say("530 Login incorrect.\r\n"), Hear(), Say("221 Bye\r\n")},
                           .reason = "530 Login incorrect."},
         FailedConnectCase{.name = "ServiceClosing",
-                          .script = {Say("220 Ready\r\n"), Hear(), Say("421 Too many users\r\n"), Hear(), Hangup()},
+                          .script = {Say("220 Ready\r\n"), Hear(), Say("500 AUTH not understood\r\n"), Hear(), Say("421 Too many users\r\n"), Hear(), Hangup()},
                           .reason = "421 Too many users"},
         FailedConnectCase{.name = "ReplyTimedOut",
-                          .script = {Say("220 Ready\r\n"), Hear()},
+                          .script = {Say("220 Ready\r\n"), Hear(), Say("500 AUTH not understood\r\n"), Hear()},
                           .replyTimeoutMs = 300,
                           .reason = "The server's reply did not end in time: connection closed."},
         FailedConnectCase{.name = "ProxyRefused",
-                          .script = {Say("220 Proxy ready\r\n"), Hear(), Say("Sorry, not through here\r\n"), Hear(),
+                          .script = {Say("220 Proxy ready\r\n"), Hear(), Say("500 AUTH not understood\r\n"), Hear(), Say("Sorry, not through here\r\n"), Hear(),
                                      Hangup()},
                           .throughProxy = true,
                           .reason = "Connect failed. This host is directly reachable."},
@@ -424,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the user mends the login; a site by address only has "OK", and a script
 // learns of the refusal from its result alone.
 TEST_F(SessionTest, ARefusedLoginOffersTheSitesConfigurationOnlyWhereThereIsOne) {
-    const std::vector<ScriptStep> refusing = {Say("220 Ready\r\n"), Hear(), Say("530 Not welcome\r\n"), Hear(),
+    const std::vector<ScriptStep> refusing = {Say("220 Ready\r\n"), Hear(), Say("500 AUTH not understood\r\n"), Hear(), Say("530 Not welcome\r\n"), Hear(),
                                               Say("221 Bye\r\n")};
     auto node = NewSiteNode();
     *node = SiteAt(Listen(refusing));
@@ -447,7 +447,7 @@ TEST_F(SessionTest, ARefusedLoginOffersTheSitesConfigurationOnlyWhereThereIsOne)
     EXPECT_EQ(entry->LoginName, "alice");
     EXPECT_TRUE(settingsChanged);
     EXPECT_EQ(headless::TakeShownRequesters().size(), 1u);
-    EXPECT_EQ(ClientSent(), "USER anonymous\r\nQUIT\r\n");
+    EXPECT_EQ(ClientSent(), "AUTH TLS\r\nUSER anonymous\r\nQUIT\r\n");
 
     EXPECT_EQ(ConnectAndList(SiteAt(Listen(refusing)), false), ConnectAndListResult::Failed);
     auto shown = headless::TakeShownRequesters();
@@ -458,7 +458,7 @@ TEST_F(SessionTest, ARefusedLoginOffersTheSitesConfigurationOnlyWhereThereIsOne)
 
     EXPECT_EQ(ConnectAndList(SiteAt(Listen(refusing)), false, nullptr, false), ConnectAndListResult::Failed);
     EXPECT_TRUE(headless::TakeShownRequesters().empty());
-    EXPECT_EQ(ClientSent(), "USER anonymous\r\nQUIT\r\n");
+    EXPECT_EQ(ClientSent(), "AUTH TLS\r\nUSER anonymous\r\nQUIT\r\n");
 }
 
 // How the failed connect came, and how the session before it did.
@@ -499,7 +499,7 @@ TEST_P(ReconnectAfterFailureTable, GoesBackToTheLastSiteThatLoggedIn) {
     sessionState.currentSite = std::make_shared<SiteNode>(goodSite);
     SessionRemote().remoteDir = "/good/where";
 
-    const int failingPort = Listen({Say("220 Ready\r\n"), Hear(), Say("331 Password\r\n"), Hear(),
+    const int failingPort = Listen({Say("220 Ready\r\n"), Hear(), Say("500 AUTH not understood\r\n"), Hear(), Say("331 Password\r\n"), Hear(),
                                     Say("530 Login incorrect.\r\n"), Hear(), Say("221 Bye\r\n")});
     if (c.failedInSiteField) {
         headless::QueueRequesterAnswer(1, std::string("wrong"));  // the password requester
@@ -516,7 +516,7 @@ TEST_P(ReconnectAfterFailureTable, GoesBackToTheLastSiteThatLoggedIn) {
         ASSERT_EQ(ConnectAndList(*failing, false), ConnectAndListResult::Failed);
     }
     ASSERT_FALSE(ftpConnection.connected);
-    EXPECT_EQ(ClientSent(), "USER u\r\nPASS wrong\r\nQUIT\r\n");
+    EXPECT_EQ(ClientSent(), "AUTH TLS\r\nUSER u\r\nPASS wrong\r\nQUIT\r\n");
 
     EXPECT_EQ(Reconnect(), 1);
     EXPECT_TRUE(ftpConnection.connected);
@@ -612,7 +612,7 @@ TEST_F(SessionTest, LoginNamedAnonymousWithoutPasswordUsesTheAnonymousPassword) 
 
     ASSERT_EQ(ConnectAndList(site, true), ConnectAndListResult::Connected);
     EXPECT_TRUE(headless::TakeShownRequesters().empty());  // nobody was asked
-    EXPECT_EQ(ClientSent(), "USER AnonYmous\r\nPASS me@example.org\r\nNOOP\r\nPWD\r\n");
+    EXPECT_EQ(ClientSent(), "AUTH TLS\r\nUSER AnonYmous\r\nPASS me@example.org\r\nNOOP\r\nPWD\r\n");
 }
 
 // A listing that would not end: past the entry limit, or one line that

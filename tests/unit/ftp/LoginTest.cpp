@@ -188,6 +188,7 @@ protected:
 
 TEST_F(KeyringLoginTest, KeyringIsAskedBeforeTheUser) {
     SiteNode site;
+    site.Encryption = ENCRYPTION_OFF;  // the scripts are plain FTP servers
     site.SiteName = "Home";
     site.SiteAddress = "127.0.0.1";
     site.LoginName = "joe";
@@ -202,6 +203,7 @@ TEST_F(KeyringLoginTest, KeyringIsAskedBeforeTheUser) {
 
 TEST_F(KeyringLoginTest, UserIsAskedWhenTheKeyringHasNothing) {
     SiteNode site;
+    site.Encryption = ENCRYPTION_OFF;  // the scripts are plain FTP servers
     site.SiteName = "Home";
     site.LoginName = "joe";
     SetEngineHooks({.askPassword = &TypedPassword});
@@ -230,6 +232,7 @@ TEST_F(SessionTest, ConnectSiteOverIpv6InBrackets) {
     settings.AnonymousPW = "me@home";
     const int port = Listen(AnonymousSession("257 \"/pub\" is current\r\n"), AF_INET6);
     SiteNode site;
+    site.Encryption = ENCRYPTION_OFF;  // the scripts are plain FTP servers
     site.SiteAddress = "[::1]:" + std::to_string(port);
     site.Port = 21;
 
@@ -257,6 +260,7 @@ TEST_F(SessionTest, ConnectSiteChoosesTheDataModeAndForgetsARefusedEpsv) {
         settings.AnonymousPW = "me@home";
         const int port = Listen(AnonymousSession("257 \"/\"\r\n"));
         SiteNode site;
+        site.Encryption = ENCRYPTION_OFF;  // the scripts are plain FTP servers
         site.SiteAddress = "127.0.0.1 " + std::to_string(port);
         site.DataMode = c.dataMode;
         connection.epsvRefused = true;  // learnt from the previous server
@@ -273,6 +277,7 @@ TEST_F(SessionTest, AnonymousFallsBackToTheGeneratedPassword) {
     anonymousDefault = "joe@box";
     const int port = Listen(AnonymousSession("257 \"/\"\r\n"));
     SiteNode site;
+    site.Encryption = ENCRYPTION_OFF;  // the scripts are plain FTP servers
     site.SiteAddress = "127.0.0.1 " + std::to_string(port);
     site.LoginName = "joe";
     site.Anonymous = true;
@@ -321,6 +326,7 @@ TEST_F(SessionTest, ServerGoneBeforeTheFirstPwd) {
 
 TEST_F(SessionTest, RefusedLoginThenRetry) {
     SiteNode site;
+    site.Encryption = ENCRYPTION_OFF;  // the scripts are plain FTP servers
     site.LoginName = "joe";
     site.Password = "wrong";
     site.passwordKnown = true;
@@ -365,6 +371,7 @@ TEST_F(SessionTest, RefusedLoginsLeaveNoSocketOpen) {
          {Hear(), Say("331 Password\r\n"), Hear(), Say("332 Account\r\n"), Hear(), Say("530 No account\r\n")}},
     };
     SiteNode site;
+    site.Encryption = ENCRYPTION_OFF;  // the scripts are plain FTP servers
     site.LoginName = "joe";
     site.Password = "pw";
     site.passwordKnown = true;
@@ -406,6 +413,7 @@ TEST_F(SessionTest, NewConnectClosesAnOpenControlSocket) {
 
 TEST_F(SessionTest, SiteWithoutAddressFails) {
     SiteNode site;
+    site.Encryption = ENCRYPTION_OFF;  // the scripts are plain FTP servers
     site.Port = 2121;
     EXPECT_EQ(ConnectSite(connection, site), ConnectResult::Failed);
     EXPECT_EQ(connection.remote.currentPort, 2121);
