@@ -14,6 +14,7 @@ void ControlConnection::End() {
     CloseControl();
     dataSocket.Close();
     replyText.clear();
+    tls.control = tls.data = false;
 }
 
 void ControlConnection::Lost() {
@@ -25,6 +26,7 @@ void ControlConnection::Cut() {
     controlSocket.ShutDownAndClose();
     dataSocket.ShutDownAndClose();
     connected = false;
+    tls.control = tls.data = false;
 }
 
 void ControlConnection::CloseControl() { controlSocket.Close(); }
@@ -46,6 +48,7 @@ void LostConnection(ControlConnection& connection) {
     connection.connected = false;
     connection.CloseControl();
     connection.dataSocket.Close();
+    connection.tls.control = connection.tls.data = false;
 }
 
 }  // namespace vorlix

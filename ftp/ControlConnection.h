@@ -155,14 +155,14 @@ public:
 
     // Leaving in an orderly way: marks the session not connected, sends
     // QUIT unless the connection timed out, closes both sockets and clears
-    // replyText.
+    // replyText; nothing is protected any more (tls.control and tls.data).
     void End();
     // After the server went away or refused with 421: when connected, cuts
     // the connection. Leaves replyCode to the caller.
     void Lost();
     // Shuts down and closes both sockets whether or not a login completed,
-    // and marks the session not connected: a server that will not stop
-    // talking is not asked for anything more (no QUIT).
+    // and marks the session not connected (and nothing protected): a server
+    // that will not stop talking is not asked for anything more (no QUIT).
     void Cut();
     // Closes the control socket if it is open, without QUIT and without
     // touching any other state (a failed greeting).
