@@ -199,7 +199,7 @@ struct KeyWriter {
         dict.SetObjectForKey(key, PrefsObject::NewInteger(static_cast<int32_t>(field)));
     }
     void FontSize(const char* key, uint16_t field) const { Number(key, field); }
-    // Only when there are any: most users never trust a certificate by hand.
+    // Only when there are any: most files never hold one.
     void Certificates(const char* key, const std::vector<TrustedServerCertificate>& field) const {
         if (field.empty()) return;
         std::unique_ptr<PrefsObject> array = PrefsObject::NewArray();
