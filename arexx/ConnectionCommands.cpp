@@ -60,6 +60,8 @@ void HandleSetAttrCommand(ScriptContext& context) {
     if (const auto host = args.Text("HOST")) {
         SetScriptHost(*host);
         SetScriptSiteListName("");
+        // The certificate SITE's entry trusts is that server's, not this one's.
+        scriptLogin.trustedCertificate.clear();
     }
     if (const auto text = args.Text("PORT")) {
         if (const auto port = ScriptPortValue(*text)) SessionRemote().currentPort = *port;
@@ -73,6 +75,10 @@ void HandleSetAttrCommand(ScriptContext& context) {
     if (const auto password = args.Text("PASSWORD")) SetScriptPassword(*password);
     if (const auto text = args.Text("QUIET")) {
         if (const auto on = ScriptQuietValue(*text)) quiet = *on;
+    }
+    // Like PORT, a value that is none of 0..3 changes nothing.
+    if (const auto text = args.Text("ENCRYPTION")) {
+        if (const auto encryption = ScriptEncryptionValue(*text)) scriptLogin.encryption = *encryption;
     }
     ShowSession();
     context.SetRc(0);

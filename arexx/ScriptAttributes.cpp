@@ -12,6 +12,7 @@
 #include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "core/Version.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/RemoteSession.h"
 #include "listing/DirEntry.h"
 #include "listing/FileListView.h"
@@ -124,6 +125,8 @@ int SetStateAttributes(ScriptContext& context, std::string_view stem) {
     // "0" after a 421 answer to NOOP, as without a connection.
     set("%s.CONNECTED", Flag(ServerAnswers()));
     set("%s.QUIET", Flag(quiet));
+    // What the running session has, not what the next CONNECT asks for.
+    set("%s.ENCRYPTION", SessionConnected() && SessionConnection().tls.control ? "TLS" : "none");
     return errors;
 }
 

@@ -27,7 +27,7 @@ inline constexpr std::array<ScriptCommandTemplate, 17> kScriptCommandTemplates{{
     {"GETATTR", "STEM/A,HOTLIST/S,FILELIST/S"},
     {"SETATTR",
      "HOST/K,PORT/K,PROXYHOST/K,PROXYPORT/K,USEPROXY/S,REMOTEDIR/K,LOCALDIR/K,USERNAME/K,PASSWORD/K,ANONYMOUS/S,"
-     "QUIET/K"},
+     "QUIET/K,ENCRYPTION/K"},
     {"ACTIVATE", ""},
     {"DEACTIVATE", ""},
     {"VIEW", "ASCII/S,BIN/S,FILE/A"},

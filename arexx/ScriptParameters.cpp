@@ -49,6 +49,12 @@ std::optional<int> ScriptPortValue(std::string_view text) {
     return value;
 }
 
+std::optional<uint8_t> ScriptEncryptionValue(std::string_view text) {
+    const std::optional<int> value = ScriptPortValue(text);
+    if (!value || *value > kEncryptionMax) return std::nullopt;
+    return static_cast<uint8_t>(*value);
+}
+
 std::optional<bool> ScriptQuietValue(std::string_view text) {
     if (StartsWithWord(text, "TRUE")) return true;
     if (StartsWithWord(text, "FALSE")) return false;
@@ -63,6 +69,8 @@ void TakeScriptParametersFrom(const SiteNode& site, bool keepLocalDir) {
     SetScriptUserName(site.Anonymous ? std::string() : site.LoginName.value_or(std::string()));
     SetScriptPassword(site.Password.value_or(std::string()));
     scriptLogin.useProxy = site.Proxy;
+    scriptLogin.encryption = site.Encryption;
+    scriptLogin.trustedCertificate = site.TrustedCertificate.value_or(std::string());
     SessionRemote().currentPort = site.Port;
 }
 
@@ -72,7 +80,12 @@ SiteNode ScriptConnectSite(int defaultPort) {
     site.SiteAddress = SessionRemote().siteName;
     site.RemoteDir = TextOrNone(SessionRemote().remoteDir);
     site.LocalDir = TextOrNone(sessionState.localDir);
-    site.Port = SessionRemote().currentPort != 0 ? SessionRemote().currentPort : defaultPort;
+    site.Encryption = scriptLogin.encryption;
+    site.TrustedCertificate = TextOrNone(scriptLogin.trustedCertificate);
+    if (SessionRemote().currentPort != 0)
+        site.Port = SessionRemote().currentPort;
+    else
+        site.Port = site.Encryption == ENCRYPTION_IMPLICIT ? kImplicitTlsPort : defaultPort;
     site.Proxy = scriptLogin.useProxy;
     site.LoginName = TextOrNone(scriptLogin.userName);
     site.Password = TextOrNone(scriptLogin.password);

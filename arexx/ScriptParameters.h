@@ -1,9 +1,11 @@
 #pragma once
 // What scripts set up for the next connect. The host, remote directory,
 // port, local drawer and site-list name are the session's own fields
-// (SessionRemote(), sessionState); the login and the proxy choice are kept
-// here, and so is the site that SITE picked while a connection was open.
+// (SessionRemote(), sessionState); the login, the proxy choice and the
+// encryption are kept here, and so is the site that SITE picked while a
+// connection was open.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,10 @@ struct ScriptLogin {
     std::string userName;  // empty: an anonymous login
     std::string password;
     bool useProxy = false;
+    uint8_t encryption = ENCRYPTION_WHEN_OFFERED;  // EncryptionValue
+    // The fingerprint trusted for the site SITE took the parameters from;
+    // a new HOST forgets it.
+    std::string trustedCertificate;
 };
 
 extern ScriptLogin scriptLogin;
@@ -43,18 +49,24 @@ void SetScriptPassword(std::string_view password);
 // held at 65536 so that the connect refuses them.
 std::optional<int> ScriptPortValue(std::string_view text);
 
+// The encryption a SETATTR ENCRYPTION value asks for: the decimal number
+// it begins with, when that is an EncryptionValue; none otherwise.
+std::optional<uint8_t> ScriptEncryptionValue(std::string_view text);
+
 // The quiet flag a SETATTR QUIET value asks for: on for a value beginning
 // with "TRUE", off for "FALSE" (letter case ignored), none otherwise.
 std::optional<bool> ScriptQuietValue(std::string_view text);
 
 // The connection parameters from the site-list entry `site`: its name,
-// address, directories, login, proxy choice and port. A site without a
-// local drawer empties localDir, or with `keepLocalDir` leaves it.
+// address, directories, login, proxy choice, port, encryption and trusted
+// certificate. A site without a local drawer empties localDir, or with
+// `keepLocalDir` leaves it.
 void TakeScriptParametersFrom(const SiteNode& site, bool keepLocalDir);
 
 // The site a scripted CONNECT logs in to, built from the parameters; zero
 // in every other field (UNIX listings, no Aminet mode, no remembered
-// directory). `defaultPort` stands in for port 0.
+// directory). Port 0 (none set) becomes kImplicitTlsPort for implicit TLS
+// and `defaultPort` otherwise.
 SiteNode ScriptConnectSite(int defaultPort);
 
 // A text argument that would split the command line it is sent in.

@@ -1,15 +1,35 @@
 #include "core/FtpUrl.h"
 
+#include "platform/AsciiText.h"
+
 namespace vorlix {
 
 namespace {
+
 std::string Bounded(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
+
+struct Scheme {
+    std::string_view prefix;
+    uint8_t encryption;
+};
+constexpr Scheme kSchemes[] = {
+    {"ftp://", ENCRYPTION_WHEN_OFFERED},
+    {"ftpes://", ENCRYPTION_REQUIRED},
+    {"ftps://", ENCRYPTION_IMPLICIT},
+};
+
 }  // namespace
 
 FtpUrl ParseFtpUrl(std::string_view text) {
     FtpUrl url;
-    constexpr std::string_view scheme = "ftp://";
-    if (text.starts_with(scheme)) text.remove_prefix(scheme.size());
+    for (const Scheme& scheme : kSchemes) {
+        if (text.size() < scheme.prefix.size() ||
+            !EqualsIgnoringAsciiCase(text.substr(0, scheme.prefix.size()), scheme.prefix))
+            continue;
+        text.remove_prefix(scheme.prefix.size());
+        url.encryption = scheme.encryption;
+        break;
+    }
 
     // There is no password part: a ":" before the "@" stays in the user.
     if (const size_t at = text.find('@'); at != std::string_view::npos) {

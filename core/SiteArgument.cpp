@@ -15,7 +15,11 @@ SiteNode SiteFromAddress(std::string_view address, int ftpServicePort) {
     if (!url.user.empty()) site.LoginName = url.user;
     site.Anonymous = url.user.empty();
     site.Proxy = settings.DefaultProxy;
-    site.Port = url.port != 0 ? url.port : ftpServicePort;
+    site.Encryption = url.encryption;
+    if (url.port != 0)
+        site.Port = url.port;
+    else
+        site.Port = url.encryption == ENCRYPTION_IMPLICIT ? kImplicitTlsPort : ftpServicePort;
     return site;
 }
 

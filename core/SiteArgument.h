@@ -13,9 +13,11 @@ struct ResolvedSite {
     SiteNode* site() const { return listEntry ? listEntry : temporary.get(); }
 };
 
-// A temporary site for an "ftp://" address: named after its host, anonymous
-// unless the address names a user, through the proxy when DefaultProxy is
-// on, on the service port unless the address names one.
+// A temporary site for an address (core/FtpUrl.h): named after its host,
+// anonymous unless the address names a user, through the proxy when
+// DefaultProxy is on, with the encryption its scheme asks for, on the port
+// the address names, else 990 for "ftps://" and the service port for the
+// others.
 SiteNode SiteFromAddress(std::string_view address, int ftpServicePort);
 
 // Looks the argument up in the site list (letter case ignored); when no row

@@ -45,7 +45,9 @@ std::string StartupUsage() {
            kStartupTemplate +
            "\n\n"
            "  SITE       a site-list name (letter case ignored) or an address\n"
-           "             [ftp://][user@]host[:port][/path] to connect to at start\n"
+           "             [ftp://][user@]host[:port][/path] to connect to at start;\n"
+           "             ftpes:// requires TLS (AUTH TLS), ftps:// is implicit TLS\n"
+           "             (port 990 unless given), ftp:// uses TLS when offered\n"
            "  PUBSCREEN  the screen (monitor) to open on\n"
            "  ICONIFIED  start iconified\n"
            "  PORTNAME   name of the scripting port (default VORLIX)\n"

@@ -27,6 +27,7 @@
 #include "settings/PrefsTree.h"
 #include "settings/Settings.h"
 #include "settings/SiteList.h"
+#include "settings/TrustedCertificates.h"
 
 namespace vorlix {
 
@@ -34,6 +35,10 @@ namespace {
 
 constexpr const char* kSiteListKey = "SiteList";
 constexpr const char* kPasswordKey = "Password";
+// The keys of one TrustedCertificates entry.
+constexpr const char* kTrustHostKey = "Host";
+constexpr const char* kTrustPortKey = "Port";
+constexpr const char* kTrustFingerprintKey = "Fingerprint";
 
 // Files that exist but could not be loaded: a save must not replace them
 // with the defaults the program fell back to.
@@ -111,6 +116,7 @@ void VisitRootKeys(Visitor& v, Record& s) {
     v.Text("PubScreen", s.PubScreen);
     v.Number("PassiveMode", s.PassiveMode);
     v.Number("MaxListingEntries", s.MaxListingEntries);
+    v.Certificates("TrustedCertificates", s.TrustedCertificates);
 }
 
 // The keys of one site dictionary in the order they are written. The
@@ -135,12 +141,30 @@ void VisitSiteKeys(Visitor& v, Node& n) {
     v.Text("LoginName", n.LoginName);
     v.Text("SiteAddress", n.SiteAddress);
     v.Number("DataMode", n.DataMode);
+    v.Number("Encryption", n.Encryption);
+    v.Text("TrustedCertificate", n.TrustedCertificate);
 }
 
 // Integers are stored as 32 bits; a field keeps the low bits that fit it.
 template <std::integral T>
 T LowBits(int32_t value) {
     return static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<uint32_t>(value)));
+}
+
+// The entries of a TrustedCertificates array. An entry without a host, a
+// port or a fingerprint is of no use to any connection and is left out; of
+// two for the same host and port the later counts, as with repeated keys.
+std::vector<TrustedServerCertificate> ReadTrustedCertificates(const PrefsObject& array) {
+    Settings collected;
+    for (size_t i = 0; i < array.Count(); ++i) {
+        const PrefsObject* entry = array.At(i);
+        if (entry == nullptr || entry->GetType() != PrefsObject::Type::Dictionary) continue;
+        const OptText host = entry->StringForKey(kTrustHostKey, std::nullopt);
+        const OptText fingerprint = entry->StringForKey(kTrustFingerprintKey, std::nullopt);
+        const int32_t port = entry->IntegerForKey(kTrustPortKey, 0);
+        if (host && fingerprint) StoreTrustedCertificate(collected, *host, port, *fingerprint);
+    }
+    return std::move(collected.TrustedCertificates);
 }
 
 // Reads each key into its field; the field's present value is the default
@@ -157,6 +181,10 @@ struct KeyReader {
     void FontSize(const char* key, uint16_t& field) const {
         field = static_cast<uint16_t>(LowBits<uint8_t>(dict.IntegerForKey(key, field)));
     }
+    void Certificates(const char* key, std::vector<TrustedServerCertificate>& field) const {
+        const PrefsObject* array = dict.ObjectForKey(key);
+        if (array != nullptr && array->GetType() == PrefsObject::Type::Array) field = ReadTrustedCertificates(*array);
+    }
 };
 
 // Writes text fields only when set, numbers and flags always.
@@ -171,6 +199,19 @@ struct KeyWriter {
         dict.SetObjectForKey(key, PrefsObject::NewInteger(static_cast<int32_t>(field)));
     }
     void FontSize(const char* key, uint16_t field) const { Number(key, field); }
+    // Only when there are any: most files never hold one.
+    void Certificates(const char* key, const std::vector<TrustedServerCertificate>& field) const {
+        if (field.empty()) return;
+        std::unique_ptr<PrefsObject> array = PrefsObject::NewArray();
+        for (const TrustedServerCertificate& trusted : field) {
+            std::unique_ptr<PrefsObject> entry = PrefsObject::NewDictionary();
+            entry->SetObjectForKey(kTrustHostKey, PrefsObject::NewString(trusted.host));
+            entry->SetObjectForKey(kTrustPortKey, PrefsObject::NewInteger(trusted.port));
+            entry->SetObjectForKey(kTrustFingerprintKey, PrefsObject::NewString(trusted.fingerprint));
+            array->Add(std::move(entry));
+        }
+        dict.SetObjectForKey(key, std::move(array));
+    }
 };
 
 // A site as read from a dictionary whose keys are all missing.
@@ -202,6 +243,8 @@ std::vector<std::unique_ptr<SiteNode>> ReadSiteList(const PrefsObject& root) {
         VisitSiteKeys(reader, *node);
         // An unknown data mode follows the PassiveMode setting.
         if (node->DataMode > DATA_MODE_PASSIVE) node->DataMode = DATA_MODE_DEFAULT;
+        // An unknown encryption gets the default: TLS when the server offers it.
+        if (node->Encryption > kEncryptionMax) node->Encryption = ENCRYPTION_WHEN_OFFERED;
         ReadOldPasswordKey(*node, *dict);
         nodes.push_back(std::move(node));
     }
@@ -422,7 +465,13 @@ bool SaveSettings(const std::string& path, std::string* why) {
 }
 
 bool SaveSiteList(const std::string& path, std::string* why) {
-    return SaveRecord(path, FiledSettings() ? *FiledSettings() : settings, why);
+    // The certificates trusted for addresses go with the site list: like a
+    // site, they are what the user asked to keep, not a preference.
+    Settings record = FiledSettings() ? *FiledSettings() : settings;
+    record.TrustedCertificates = settings.TrustedCertificates;
+    if (!SaveRecord(path, record, why)) return false;
+    if (FiledSettings()) FiledSettings()->TrustedCertificates = settings.TrustedCertificates;
+    return true;
 }
 
 void RememberSettingsAsFiled() { FiledSettings() = settings; }

@@ -39,7 +39,9 @@ bool SaveSettings(const std::string& path, std::string* why = nullptr);
 // Saves the site list at once, as SaveSettings does, but with the other
 // preferences as they were last loaded or saved (RememberSettingsAsFiled;
 // without any, as they are now): a site the user adds is kept even when
-// the other changes are not saved at exit.
+// the other changes are not saved at exit. The certificates trusted for
+// addresses (Settings::TrustedCertificates) are written as they are now,
+// like the sites.
 bool SaveSiteList(const std::string& path, std::string* why = nullptr);
 // Takes the present preferences as the filed ones (done by every load and
 // save; start-up without a file does it for the fresh defaults).

@@ -30,6 +30,8 @@ enum EncryptionValue : uint8_t {
     ENCRYPTION_OFF = 3,           // plain FTP only
 };
 inline constexpr uint8_t kEncryptionMax = ENCRYPTION_OFF;
+// Where implicit TLS is served when the site names no port ("ftps").
+inline constexpr int32_t kImplicitTlsPort = 990;
 
 struct SiteNode {
     // Given by the site list when the node joins it (loaded, imported or

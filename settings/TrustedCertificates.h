@@ -18,7 +18,9 @@ namespace vorlix {
 [[nodiscard]] OptText FindTrustedCertificate(const Settings& s, std::string_view host, int32_t port);
 
 // Trusts `fingerprint` for `host` and `port`, replacing what was trusted for
-// them before. True when the settings changed.
+// them before. True when the settings changed: not for the fingerprint
+// trusted already (letter case aside), nor for an empty host or
+// fingerprint or a port outside 1..65535, which are not stored.
 bool StoreTrustedCertificate(Settings& s, std::string_view host, int32_t port, std::string_view fingerprint);
 
 }  // namespace vorlix

@@ -115,7 +115,7 @@ class WithoutServer(ScriptingCase):
         self.assertEqual([n for n, _ in got],
                          ["INFO." + n for n in ("VERSION", "SCREEN", "HOST", "PORT", "PROXYHOST", "PROXYPORT",
                                                 "USEPROXY", "ANONYMOUS", "USERNAME", "LOCALDIR", "REMOTEDIR",
-                                                "CONNECTED", "QUIET", "FILELIST.COUNT")])
+                                                "CONNECTED", "QUIET", "ENCRYPTION", "FILELIST.COUNT")])
         values = dict(got)
         self.assertTrue(values["INFO.VERSION"].startswith("Vorlix "))
         self.assertTrue(values["INFO.VERSION"].endswith(")\\r\\n"))
@@ -124,6 +124,7 @@ class WithoutServer(ScriptingCase):
         self.assertEqual(values["INFO.ANONYMOUS"], "1")
         self.assertEqual(values["INFO.CONNECTED"], "0")
         self.assertEqual(values["INFO.QUIET"], "1")
+        self.assertEqual(values["INFO.ENCRYPTION"], "none")
         self.assertEqual(values["INFO.LOCALDIR"], "/tmp/elsewhere")
         self.assertEqual(values["INFO.REMOTEDIR"], "/pub")
         self.assertEqual(values["INFO.FILELIST.COUNT"], "0")
@@ -144,6 +145,7 @@ class Sessions(ScriptingCase):
         self.assertEqual(a["S.USERNAME"], "u")
         self.assertEqual(a["S.HOST"], "127.0.0.1")
         self.assertEqual(a["S.CONNECTED"], "1")
+        self.assertEqual(a["S.ENCRYPTION"], "none")  # the server offers no TLS
         self.assertNotIn("p", [v for k, v in a.items() if k != "S.VERSION"])
         sent = self.sent()
         # A site asks for TLS first; the recording server has none.
@@ -236,6 +238,7 @@ class Sessions(ScriptingCase):
         a = self.attrs("FILELIST")
         self.assertEqual(a["S.ANONYMOUS"], "1")
         self.assertEqual(a["S.CONNECTED"], "1")
+        self.assertEqual(a["S.ENCRYPTION"], "none")
         self.assertEqual(a["S.REMOTEDIR"], "/pub")
         self.assertEqual(a["S.FILELIST.COUNT"], "1")
         self.assertEqual(a["S.FILELIST.0.NAME"], "readme")
@@ -255,7 +258,7 @@ class SiteList(ScriptingCase):
              "Password": "p", "Anonymous": 0, "MenuType": 2, "RemoteDir": "pub", "LocalDir": self.cwd},
             {"BarLabel": 1, "MenuType": 0},
             {"SiteName": "Second", "SiteAddress": "127.0.0.1", "Port": self.port, "LoginName": "u",
-             "Password": "p", "Anonymous": 0, "RemoteDir": "sub"},
+             "Password": "p", "Anonymous": 0, "RemoteDir": "sub", "Encryption": 3},
             {"SiteName": "Other", "SiteAddress": "other.invalid", "Port": 21, "Anonymous": 1},
         ]
 
@@ -302,7 +305,8 @@ class SiteList(ScriptingCase):
             mark = len(self.sent())
             self.ok("CONNECT", "NOSCAN")
             after = self.sent()[mark:]
-            self.assertEqual(after[:4], ["QUIT", "AUTH TLS", "USER u", "PASS p"])
+            # Encryption 3: plain FTP, not even an AUTH TLS to try.
+            self.assertEqual(after[:3], ["QUIT", "USER u", "PASS p"])
             self.assertIn("CWD sub", after)
             self.assertNotIn("LIST", after)
             self.assertEqual(self.attrs()["S.REMOTEDIR"], "/sub")

@@ -35,6 +35,8 @@ protected:
         sessionState = SessionState{};
         scriptLogin = ScriptLogin{};
         pendingSite = SiteNode{};
+        ftpConnection.connected = false;
+        ftpConnection.tls = ConnectionTls{};
         quiet = false;
         FreeSiteList(siteList);
     }
@@ -88,6 +90,21 @@ TEST_F(ScriptStateTest, PortValuesBeginWithADigit) {
     for (const Case& c : cases) EXPECT_EQ(ScriptPortValue(c.text), c.port) << '"' << c.text << '"';
 }
 
+TEST_F(ScriptStateTest, EncryptionValuesAreTheNumbersOfTheFourChoices) {
+    struct Case {
+        const char* text;
+        std::optional<uint8_t> encryption;
+    };
+    const Case cases[] = {
+        {"0", ENCRYPTION_WHEN_OFFERED}, {"1", ENCRYPTION_REQUIRED}, {"2", ENCRYPTION_IMPLICIT},
+        {"3", ENCRYPTION_OFF},          {"2abc", ENCRYPTION_IMPLICIT}, {"03", ENCRYPTION_OFF},
+        {"4", std::nullopt},            {"10", std::nullopt},          {"259", std::nullopt},
+        {"99999999999999999999", std::nullopt}, {"-1", std::nullopt}, {" 1", std::nullopt},
+        {"TLS", std::nullopt},          {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ScriptEncryptionValue(c.text), c.encryption) << '"' << c.text << '"';
+}
+
 TEST_F(ScriptStateTest, QuietValuesBeginWithTrueOrFalse) {
     struct Case {
         const char* text;
@@ -132,7 +149,8 @@ TEST_F(ScriptStateTest, SetAttrCutsEveryValueToItsLimitAndGetAttrReportsIt) {
     EXPECT_EQ(Names(got), (std::vector<std::string>{"INFO.VERSION", "INFO.SCREEN", "INFO.HOST", "INFO.PORT",
                                                     "INFO.PROXYHOST", "INFO.PROXYPORT", "INFO.USEPROXY",
                                                     "INFO.ANONYMOUS", "INFO.USERNAME", "INFO.LOCALDIR",
-                                                    "INFO.REMOTEDIR", "INFO.CONNECTED", "INFO.QUIET"}));
+                                                    "INFO.REMOTEDIR", "INFO.CONNECTED", "INFO.QUIET",
+                                                    "INFO.ENCRYPTION"}));
     EXPECT_EQ(Var(got, "INFO.HOST"), std::string(49, 'x'));
     EXPECT_EQ(Var(got, "INFO.PORT"), "2121");
     EXPECT_EQ(Var(got, "INFO.USEPROXY"), "1");
@@ -140,6 +158,7 @@ TEST_F(ScriptStateTest, SetAttrCutsEveryValueToItsLimitAndGetAttrReportsIt) {
     EXPECT_EQ(Var(got, "INFO.USERNAME"), std::string(29, 'x'));
     EXPECT_EQ(Var(got, "INFO.CONNECTED"), "0");  // no connection: nothing is sent
     EXPECT_EQ(Var(got, "INFO.QUIET"), "0");
+    EXPECT_EQ(Var(got, "INFO.ENCRYPTION"), "none");
     const std::string version = Var(got, "INFO.VERSION").value_or("");
     EXPECT_EQ(version.rfind("Vorlix ", 0), 0u) << version;
     EXPECT_EQ(version.substr(version.size() - 3), ")\r\n") << version;
@@ -189,10 +208,10 @@ TEST_F(ScriptStateTest, HotlistCountsEveryRowAndHandsOutNoPassword) {
     EXPECT_EQ(Var(got, "INFO.HOTLIST.3.REMOTEDIR"), "/pub");
     EXPECT_EQ(Var(got, "INFO.HOTLIST.3.LOCALDIR"), "");
     EXPECT_EQ(Var(got, "INFO.HOTLIST.3.USEPROXY"), "1");
-    // The fields of one row in their order, after the thirteen state variables.
+    // The fields of one row in their order, after the fourteen state variables.
     const std::vector<std::string> names = Names(got);
-    ASSERT_GE(names.size(), 22u);
-    EXPECT_EQ(std::vector<std::string>(names.begin() + 13, names.begin() + 22),
+    ASSERT_GE(names.size(), 23u);
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 14, names.begin() + 23),
               (std::vector<std::string>{"INFO.HOTLIST.0.NAME", "INFO.HOTLIST.0.ADDRESS", "INFO.HOTLIST.0.PORT",
                                         "INFO.HOTLIST.0.USERNAME", "INFO.HOTLIST.0.PASSWORD",
                                         "INFO.HOTLIST.0.ANONYMOUS", "INFO.HOTLIST.0.REMOTEDIR",
@@ -202,7 +221,7 @@ TEST_F(ScriptStateTest, HotlistCountsEveryRowAndHandsOutNoPassword) {
 
 TEST_F(ScriptStateTest, FileListGivesEveryEntryOrJustACountOfNone) {
     const ScriptAnswer none = Received(RunScriptCommand("GETATTR s FILELIST"));
-    EXPECT_EQ(none.variables.size(), 14u);
+    EXPECT_EQ(none.variables.size(), 15u);
     EXPECT_EQ(none.variables.back().name, "S.FILELIST.COUNT");
     EXPECT_EQ(none.variables.back().value, "0");
 
@@ -272,6 +291,113 @@ TEST_F(ScriptStateTest, ConnectSiteIsBuiltFromTheParameters) {
     EXPECT_EQ(named.LoginName, "me");
     EXPECT_EQ(named.Password, "pw");
     EXPECT_FALSE(named.Anonymous);
+}
+
+TEST_F(ScriptStateTest, SetAttrEncryptionTakesZeroToThreeAndIgnoresTheRest) {
+    struct Step {
+        const char* value;
+        uint8_t after;
+    };
+    const Step steps[] = {
+        {"2", ENCRYPTION_IMPLICIT}, {"9", ENCRYPTION_IMPLICIT}, {"none", ENCRYPTION_IMPLICIT},
+        {"3", ENCRYPTION_OFF},      {"1", ENCRYPTION_REQUIRED}, {"-1", ENCRYPTION_REQUIRED},
+        {"0", ENCRYPTION_WHEN_OFFERED},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.value);
+        EXPECT_EQ(RunScriptCommand(std::string("SETATTR ENCRYPTION=") + step.value).rc, 0);
+        EXPECT_EQ(scriptLogin.encryption, step.after);
+        EXPECT_EQ(ScriptConnectSite(21).Encryption, step.after);
+    }
+    // Together with the keywords before it, as a script of the old table
+    // would have them.
+    EXPECT_EQ(RunScriptCommand("SETATTR HOST=h PORT=2121 ENCRYPTION=1 QUIET=FALSE").rc, 0);
+    EXPECT_EQ(scriptLogin.encryption, ENCRYPTION_REQUIRED);
+    EXPECT_EQ(SessionRemote().currentPort, 2121);
+}
+
+// Without a port set, implicit TLS goes to its own port; one that is set
+// (PORT, SITE, the open session's) stays whatever the encryption.
+TEST_F(ScriptStateTest, ConnectSiteCarriesTheEncryptionAndItsDefaultPort) {
+    struct Case {
+        uint8_t encryption;
+        int port;
+        int expected;
+    };
+    const Case cases[] = {
+        {ENCRYPTION_WHEN_OFFERED, 0, 2100}, {ENCRYPTION_REQUIRED, 0, 2100}, {ENCRYPTION_IMPLICIT, 0, 990},
+        {ENCRYPTION_OFF, 0, 2100},          {ENCRYPTION_IMPLICIT, 21, 21},  {ENCRYPTION_IMPLICIT, 2990, 2990},
+        {ENCRYPTION_REQUIRED, 2121, 2121},
+    };
+    SetScriptHost("ftp.example");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.encryption) + " " + std::to_string(c.port));
+        scriptLogin.encryption = c.encryption;
+        SessionRemote().currentPort = c.port;
+        const SiteNode site = ScriptConnectSite(2100);
+        EXPECT_EQ(site.Encryption, c.encryption);
+        EXPECT_EQ(site.Port, c.expected);
+        EXPECT_FALSE(site.TrustedCertificate);
+    }
+}
+
+TEST_F(ScriptStateTest, SiteGivesTheConnectItsEncryptionAndTrustedCertificateUntilANewHost) {
+    AddRow("Secure", "secure.example", nullptr, 0, SITE_KIND_SITE);
+    siteList.rows.back().node->Encryption = ENCRYPTION_IMPLICIT;
+    siteList.rows.back().node->TrustedCertificate = "AB:CD:EF";
+    AddRow("Plain", "plain.example", nullptr, 21, SITE_KIND_SITE);
+    siteList.rows.back().node->Encryption = ENCRYPTION_OFF;
+
+    ASSERT_EQ(RunScriptCommand("SITE secure").rc, 0);
+    SiteNode site = ScriptConnectSite(21);
+    EXPECT_EQ(site.SiteAddress, "secure.example");
+    EXPECT_EQ(site.Encryption, ENCRYPTION_IMPLICIT);
+    EXPECT_EQ(site.Port, 990);  // the entry names no port
+    EXPECT_EQ(site.TrustedCertificate, "AB:CD:EF");
+
+    // The script may still choose otherwise.
+    ASSERT_EQ(RunScriptCommand("SETATTR ENCRYPTION=1").rc, 0);
+    EXPECT_EQ(ScriptConnectSite(21).Encryption, ENCRYPTION_REQUIRED);
+    EXPECT_EQ(ScriptConnectSite(21).TrustedCertificate, "AB:CD:EF");
+
+    // Another site brings its own, without a fingerprint.
+    ASSERT_EQ(RunScriptCommand("SITE plain").rc, 0);
+    site = ScriptConnectSite(21);
+    EXPECT_EQ(site.Encryption, ENCRYPTION_OFF);
+    EXPECT_FALSE(site.TrustedCertificate);
+
+    // A new host keeps the encryption but not the entry's fingerprint.
+    ASSERT_EQ(RunScriptCommand("SITE secure").rc, 0);
+    ASSERT_EQ(RunScriptCommand("SETATTR HOST=elsewhere.example").rc, 0);
+    site = ScriptConnectSite(21);
+    EXPECT_EQ(site.SiteAddress, "elsewhere.example");
+    EXPECT_EQ(site.Encryption, ENCRYPTION_IMPLICIT);
+    EXPECT_FALSE(site.TrustedCertificate);
+
+    // While connected, SITE keeps the whole entry for the next CONNECT.
+    ftpConnection.connected = true;
+    ASSERT_EQ(RunScriptCommand("SITE secure").rc, 0);
+    ftpConnection.connected = false;
+    EXPECT_EQ(pendingSite.Encryption, ENCRYPTION_IMPLICIT);
+    EXPECT_EQ(pendingSite.TrustedCertificate, "AB:CD:EF");
+}
+
+TEST_F(ScriptStateTest, GetAttrSaysTlsOnlyForAConnectedSessionWithAProtectedControlConnection) {
+    struct Case {
+        bool connected;
+        bool control;
+        const char* shown;
+    };
+    const Case cases[] = {{false, false, "none"}, {true, false, "none"}, {true, true, "TLS"}, {false, true, "none"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.connected) + " " + std::to_string(c.control));
+        ftpConnection.connected = c.connected;
+        ftpConnection.tls.control = c.control;
+        // S.CONNECTED would ask a server there is none of; only ENCRYPTION counts here.
+        const ScriptAnswer got = RunScriptCommand("GETATTR s");
+        ftpConnection.connected = false;
+        EXPECT_EQ(Var(got, "S.ENCRYPTION"), c.shown);
+    }
 }
 
 TEST_F(ScriptStateTest, LcdKeepsAHundredCharactersAndRefusesLineBreaks) {

@@ -34,19 +34,29 @@ TEST(SiteArgument, AddressBecomesTemporarySite) {
         const char* user;  // nullptr: anonymous
         const char* dir;   // nullptr: none
         int port;
+        uint8_t encryption;
     } cases[] = {
-        {"ftp://anonymous@example.org:2121/pub", "example.org", "anonymous", "pub", 2121},
-        {"example.org", "example.org", nullptr, nullptr, 21},
-        {"ftp://example.org/pub", "example.org", nullptr, "pub", 21},
+        {"ftp://anonymous@example.org:2121/pub", "example.org", "anonymous", "pub", 2121, ENCRYPTION_WHEN_OFFERED},
+        {"example.org", "example.org", nullptr, nullptr, 2100, ENCRYPTION_WHEN_OFFERED},
+        {"ftp://example.org/pub", "example.org", nullptr, "pub", 2100, ENCRYPTION_WHEN_OFFERED},
+        {"ftpes://example.org", "example.org", nullptr, nullptr, 2100, ENCRYPTION_REQUIRED},
+        {"FTPES://me@example.org:2121/pub", "example.org", "me", "pub", 2121, ENCRYPTION_REQUIRED},
+        {"ftps://example.org/pub", "example.org", nullptr, "pub", 990, ENCRYPTION_IMPLICIT},
+        {"Ftps://example.org:2990", "example.org", nullptr, nullptr, 2990, ENCRYPTION_IMPLICIT},
+        {"ftps://example.org:21", "example.org", nullptr, nullptr, 21, ENCRYPTION_IMPLICIT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arg);
-        const ResolvedSite r = ResolveSiteArgument(c.arg, 21);
+        // A service port that is not 21, so that a default taken from
+        // anywhere else shows.
+        const ResolvedSite r = ResolveSiteArgument(c.arg, 2100);
         ASSERT_TRUE(r.temporary);
         const SiteNode& s = *r.site();
         EXPECT_EQ(s.SiteName, c.host);
         EXPECT_EQ(s.SiteAddress, c.host);
         EXPECT_EQ(s.Port, c.port);
+        EXPECT_EQ(s.Encryption, c.encryption);
+        EXPECT_FALSE(s.TrustedCertificate);
         EXPECT_TRUE(s.Proxy);
         EXPECT_EQ(s.Anonymous, c.user == nullptr);
         if (c.user) EXPECT_EQ(s.LoginName, c.user); else EXPECT_FALSE(s.LoginName);

@@ -2,9 +2,20 @@
 // Every field of two settings records compared, each reported on its own.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "settings/Settings.h"
 
 namespace vorlix::test {
+
+// "host port fingerprint" lines, in order: one comparison that shows all.
+inline std::string TrustedCertificatesText(const std::vector<TrustedServerCertificate>& list) {
+    std::string text;
+    for (const TrustedServerCertificate& entry : list)
+        text += entry.host + " " + std::to_string(entry.port) + " " + entry.fingerprint + "\n";
+    return text;
+}
 
 inline void ExpectSameSettings(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.LocalDir, b.LocalDir);
@@ -53,6 +64,7 @@ inline void ExpectSameSettings(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.PubScreen, b.PubScreen);
     EXPECT_EQ(a.PassiveMode, b.PassiveMode);
     EXPECT_EQ(a.MaxListingEntries, b.MaxListingEntries);
+    EXPECT_EQ(TrustedCertificatesText(a.TrustedCertificates), TrustedCertificatesText(b.TrustedCertificates));
 }
 
 }  // namespace vorlix::test

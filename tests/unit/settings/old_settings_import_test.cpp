@@ -281,6 +281,11 @@ TEST_F(OldSettingsImport, OneRecordOfSettingsAndThreeSites) {
     EXPECT_FALSE(files.BarLabel);
     EXPECT_FALSE(files.SaveRemDir);
     EXPECT_EQ(files.MenuType, SITE_KIND_SITE);
+    // The old format knows no TLS: TLS when the server offers it.
+    for (const SiteRow& row : siteList.rows) {
+        EXPECT_EQ(row.node->Encryption, ENCRYPTION_WHEN_OFFERED);
+        EXPECT_FALSE(row.node->TrustedCertificate);
+    }
 }
 
 TEST_F(OldSettingsImport, SiteFlagWordFields) {
@@ -512,10 +517,12 @@ TEST_F(OldSettingsImport, TextsTheFileDoesNotCarry) {
 }
 
 // The old file's Amiga viewer gives way to the desktop's opener; the data
-// mode, which the old format does not carry, stays as it was.
+// mode and the trusted certificates, which the old format does not carry,
+// stay as they were.
 TEST_F(OldSettingsImport, AnAmigaViewerGivesWayAndTheDataModeStays) {
     for (const bool passive : {false, true}) {
         settings.PassiveMode = passive;
+        settings.TrustedCertificates = {{"ftp.example.org", 21, "AA:BB"}};
         CapturedLog log;
         PrefsRecord prefs;
         prefs.texts = {{kViewCommand, "SYS:Utilities/MultiView %F"}};
@@ -524,6 +531,8 @@ TEST_F(OldSettingsImport, AnAmigaViewerGivesWayAndTheDataModeStays) {
         EXPECT_EQ(log.Lines(), std::vector<std::string>{FormatText(GetString(MSG_VIEW_COMMAND_REPLACED),
                                                                    "SYS:Utilities/MultiView %F", "xdg-open %F")});
         EXPECT_EQ(settings.PassiveMode, passive);
+        ASSERT_EQ(settings.TrustedCertificates.size(), 1u);
+        EXPECT_EQ(settings.TrustedCertificates[0].fingerprint, "AA:BB");
     }
 }
 

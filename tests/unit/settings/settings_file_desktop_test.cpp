@@ -8,6 +8,7 @@
 #include "platform/Catalog.h"
 #include "platform/CatalogTexts.h"
 #include "platform/FormatText.h"
+#include "ExpectSameSettings.h"
 #include "settings_file_fixture.h"
 
 namespace vorlix::test {
@@ -113,6 +114,27 @@ TEST_F(SettingsFileTest, SavingTheSiteListKeepsThePreferencesAsLastFiled) {
     EXPECT_EQ(settings.LogLines, 321);
     ASSERT_EQ(siteList.rows.size(), 3u);
     EXPECT_EQ(siteList.rows[2].node->SiteName, "Later");
+}
+
+// A certificate trusted for an address is kept like a site added: the
+// saving of the site list writes it, whatever preferences it leaves out.
+TEST_F(SettingsFileTest, SavingTheSiteListWritesTheCertificatesTrustedSince) {
+    const std::string path = Path("Vorlix.xml");
+    WriteText(path, Document(IntegerKey("LogLines", "50")));
+    ASSERT_TRUE(LoadSettings(path));
+    settings.LogLines = 321;
+    settings.TrustedCertificates = {{"ftp.example.org", 990, "AA:BB"}};
+
+    ASSERT_TRUE(SaveSiteList(path));
+    ASSERT_TRUE(LoadSettings(path));
+    EXPECT_EQ(settings.LogLines, 50);
+    EXPECT_EQ(TrustedCertificatesText(settings.TrustedCertificates), "ftp.example.org 990 AA:BB\n");
+
+    // And so does every later saving of the site list, the trust removed too.
+    settings.TrustedCertificates.clear();
+    ASSERT_TRUE(SaveSiteList(path));
+    ASSERT_TRUE(LoadSettings(path));
+    EXPECT_TRUE(settings.TrustedCertificates.empty());
 }
 
 // Fresh defaults count as filed once start-up says so.

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "ExpectSameSettings.h"
 #include "settings_file_fixture.h"
 
 namespace vorlix::test {
@@ -124,12 +125,29 @@ TEST_F(SettingsFileTest, SiteKeysTakeTheirMissingKeyDefaults) {
              EXPECT_FALSE(n.LoginName);
              EXPECT_FALSE(n.Password);
              EXPECT_EQ(n.DataMode, DATA_MODE_DEFAULT);
+             EXPECT_EQ(n.Encryption, ENCRYPTION_WHEN_OFFERED);
+             EXPECT_FALSE(n.TrustedCertificate);
          }},
         {"DataMode 2", IntegerKey("DataMode", "2"), [](const SiteNode& n) { EXPECT_EQ(n.DataMode, DATA_MODE_PASSIVE); }},
         {"DataMode 3 follows PassiveMode", IntegerKey("DataMode", "3"),
          [](const SiteNode& n) { EXPECT_EQ(n.DataMode, DATA_MODE_DEFAULT); }},
         {"DataMode 257 keeps 8 bits", IntegerKey("DataMode", "257"),
          [](const SiteNode& n) { EXPECT_EQ(n.DataMode, DATA_MODE_ACTIVE); }},
+        {"Encryption 1", IntegerKey("Encryption", "1"),
+         [](const SiteNode& n) { EXPECT_EQ(n.Encryption, ENCRYPTION_REQUIRED); }},
+        {"Encryption 2", IntegerKey("Encryption", "2"),
+         [](const SiteNode& n) { EXPECT_EQ(n.Encryption, ENCRYPTION_IMPLICIT); }},
+        {"Encryption 3", IntegerKey("Encryption", "3"), [](const SiteNode& n) { EXPECT_EQ(n.Encryption, ENCRYPTION_OFF); }},
+        {"Encryption 4 reads as 0", IntegerKey("Encryption", "4"),
+         [](const SiteNode& n) { EXPECT_EQ(n.Encryption, ENCRYPTION_WHEN_OFFERED); }},
+        {"Encryption -1 reads as 0", IntegerKey("Encryption", "-1"),
+         [](const SiteNode& n) { EXPECT_EQ(n.Encryption, ENCRYPTION_WHEN_OFFERED); }},
+        {"Encryption 258 keeps 8 bits", IntegerKey("Encryption", "258"),
+         [](const SiteNode& n) { EXPECT_EQ(n.Encryption, ENCRYPTION_IMPLICIT); }},
+        {"Encryption as a string counts as missing", StringKey("Encryption", "3"),
+         [](const SiteNode& n) { EXPECT_EQ(n.Encryption, ENCRYPTION_WHEN_OFFERED); }},
+        {"TrustedCertificate is kept as written", StringKey("TrustedCertificate", "ab:CD:ef"),
+         [](const SiteNode& n) { EXPECT_EQ(n.TrustedCertificate, "ab:CD:ef"); }},
         {"Anonymous 0", IntegerKey("Anonymous", "0"), [](const SiteNode& n) { EXPECT_FALSE(n.Anonymous); }},
         {"VMSDIR 257 keeps 8 bits", IntegerKey("VMSDIR", "257"), [](const SiteNode& n) { EXPECT_EQ(n.VMSDIR, 1); }},
         {"MenuType 258 keeps 8 bits", IntegerKey("MenuType", "258"),
@@ -143,6 +161,64 @@ TEST_F(SettingsFileTest, SiteKeysTakeTheirMissingKeyDefaults) {
         ASSERT_TRUE(LoadSettingsFromMemory(Document(SiteListKey({c.siteBody}))));
         ASSERT_EQ(siteList.rows.size(), 1u);
         c.check(*siteList.rows[0].node);
+    }
+}
+
+// One TrustedCertificates entry from its three keys; a null leaves a key out.
+std::string TrustEntry(const char* host, const char* port, const char* fingerprint) {
+    std::string body = "<dict>";
+    if (host) body += StringKey("Host", host);
+    if (port) body += IntegerKey("Port", port);
+    if (fingerprint) body += StringKey("Fingerprint", fingerprint);
+    return body + "</dict>";
+}
+
+TEST_F(SettingsFileTest, TrustedCertificatesKeepEachHostAndPortAndSkipWhatIsOfNoUse) {
+    const std::string body = "<key name=\"TrustedCertificates\"><array>" +
+                             TrustEntry("ftp.example.org", "21", "AA:01") +
+                             TrustEntry("ftp.example.org", "990", "BB:02") +  // another port
+                             TrustEntry("other.example", "21", "cc:03") +     // another host
+                             "<string>not an entry</string><integer>21</integer><array/>" +
+                             TrustEntry(nullptr, "21", "DD:04") +              // no host
+                             TrustEntry("", "21", "DD:05") +                   // empty host
+                             TrustEntry("nohost.example", nullptr, "DD:06") +  // no port
+                             TrustEntry("zero.example", "0", "DD:07") +
+                             TrustEntry("big.example", "65536", "DD:08") +
+                             TrustEntry("negative.example", "-21", "DD:09") +
+                             TrustEntry("nofp.example", "21", nullptr) +
+                             TrustEntry("emptyfp.example", "21", "") +
+                             "<dict>" + IntegerKey("Host", "1") + IntegerKey("Port", "21") +
+                             StringKey("Fingerprint", "DD:10") + "</dict>" +  // a host of the wrong kind
+                             "<dict>" + StringKey("Host", "strport.example") + StringKey("Port", "21") +
+                             StringKey("Fingerprint", "DD:11") + "</dict>" +  // a port of the wrong kind
+                             TrustEntry("top.example", "65535", "EE:12") +
+                             // The same host in other letters and the same port: the later counts.
+                             TrustEntry("FTP.Example.ORG", "21", "FF:13") +
+                             "</array></key>";
+    ASSERT_TRUE(LoadSettingsFromMemory(Document(body)));
+    EXPECT_EQ(TrustedCertificatesText(settings.TrustedCertificates),
+              "ftp.example.org 21 FF:13\n"
+              "ftp.example.org 990 BB:02\n"
+              "other.example 21 cc:03\n"
+              "top.example 65535 EE:12\n");
+
+    // What a load keeps, a save writes and the next load reads the same.
+    const std::vector<TrustedServerCertificate> loaded = settings.TrustedCertificates;
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+    settings.TrustedCertificates.clear();
+    ASSERT_TRUE(LoadSettings(Path("Vorlix.xml")));
+    EXPECT_EQ(TrustedCertificatesText(settings.TrustedCertificates), TrustedCertificatesText(loaded));
+}
+
+TEST_F(SettingsFileTest, TrustedCertificatesThatAreNoListReadAsNone) {
+    for (const std::string& body : {std::string(), StringKey("TrustedCertificates", "AA:BB"),
+                                    "<key name=\"TrustedCertificates\"><dict>" + StringKey("Host", "a") +
+                                        "</dict></key>",
+                                    std::string("<key name=\"TrustedCertificates\"><array/></key>")}) {
+        SCOPED_TRACE(body);
+        settings.TrustedCertificates = {{"stale.example", 21, "AA"}};
+        ASSERT_TRUE(LoadSettingsFromMemory(Document(body)));
+        EXPECT_TRUE(settings.TrustedCertificates.empty());
     }
 }
 

@@ -56,6 +56,9 @@ Settings EveryFieldSet() {
     s.PubScreen = "Second";
     s.PassiveMode = true;
     s.MaxListingEntries = 123457;
+    s.TrustedCertificates = {{"ftp.example.org", 21, "AA:BB:CC"},
+                             {"ftp.example.org", 990, "dd:ee:ff"},
+                             {"::1", 2121, "01:23:45"}};
     return s;
 }
 
@@ -135,6 +138,8 @@ TEST_F(SettingsFileTest, SiteListKeepsOrderKindsExpandedStateAndFields) {
     plain.LoginName = "bob";
     plain.SiteAddress = "ftp.example.org 2121";
     plain.DataMode = DATA_MODE_PASSIVE;
+    plain.Encryption = ENCRYPTION_IMPLICIT;
+    plain.TrustedCertificate = "0a:1B:2c";
     AppendSite("open group", SITE_KIND_GROUP, true);
     AppendSite("member one", SITE_KIND_MEMBER);
     AppendSite("member two", SITE_KIND_MEMBER);
@@ -143,6 +148,7 @@ TEST_F(SettingsFileTest, SiteListKeepsOrderKindsExpandedStateAndFields) {
     AppendSite("hidden member", SITE_KIND_MEMBER);
     AppendSite("---", SITE_KIND_MEMBER).BarLabel = true;
     AppendSite("last").DataMode = DATA_MODE_ACTIVE;
+    siteList.rows.back().node->Encryption = ENCRYPTION_OFF;
     UpdateGroupVisibility(siteList);
     // The expanded state is taken from the rows, not from the nodes: the
     // user may have toggled the tree since the list was built.
@@ -192,13 +198,29 @@ TEST_F(SettingsFileTest, SiteListKeepsOrderKindsExpandedStateAndFields) {
     EXPECT_EQ(back.LoginName, "bob");
     EXPECT_EQ(back.SiteAddress, "ftp.example.org 2121");
     EXPECT_EQ(back.DataMode, DATA_MODE_PASSIVE);
+    EXPECT_EQ(back.Encryption, ENCRYPTION_IMPLICIT);
+    EXPECT_EQ(back.TrustedCertificate, "0a:1B:2c");  // kept as written
     EXPECT_EQ(siteList.rows[8].node->DataMode, DATA_MODE_ACTIVE);
+    EXPECT_EQ(siteList.rows[8].node->Encryption, ENCRYPTION_OFF);
+    EXPECT_EQ(siteList.rows[1].node->Encryption, ENCRYPTION_WHEN_OFFERED);
     // Unset site texts are not written and read back unset (LocalDir
     // excepted: its missing-key value is "RAM:").
     const SiteNode& last = *siteList.rows[8].node;
     EXPECT_FALSE(last.RemoteDir);
     EXPECT_FALSE(last.SiteAddress);
+    EXPECT_FALSE(last.TrustedCertificate);
     EXPECT_EQ(last.LocalDir, "RAM:");
+}
+
+// Most files never hold a trusted certificate; they get no empty list.
+TEST_F(SettingsFileTest, TrustedCertificatesAreWrittenOnlyWhenThereAreAny) {
+    settings = EveryFieldSet();
+    settings.TrustedCertificates.clear();
+    AppendSite("no fingerprint");
+    ASSERT_TRUE(SaveSettings(Path("Vorlix.xml")));
+    const std::string text = ReadText(Path("Vorlix.xml"));
+    EXPECT_EQ(text.find("TrustedCertificate"), std::string::npos);
+    EXPECT_NE(text.find("\"Encryption\""), std::string::npos);  // a number: always written
 }
 
 TEST_F(SettingsFileTest, PasswordsGoToTheStoreNeverIntoTheFile) {
