@@ -53,6 +53,22 @@ TlsContext::TlsContext() {
     // A send may take part of the bytes, as send does; a retry after EAGAIN
     // may come from another buffer holding the same bytes.
     SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    // AES-128-GCM first: as safe as the others, and the least work per
+    // byte. 1 GiB from vsftpd over TLS 1.3 on loopback (median of 3, ratio to
+    // curl --ssl-reqd, which gets AES-256-GCM): 0.90 with OpenSSL's own order,
+    // 0.83 with this one; uploads stayed at 0.93. Reading ahead 64 KiB of
+    // records per recv gave 0.79, within the noise of this machine, and is
+    // left out: SSL_pending does not count records read ahead, and a wait
+    // that trusts it could sleep on bytes already taken from the socket.
+    // Kernel TLS (SSL_OP_ENABLE_KTLS) needs OpenSSL's own socket BIO and a
+    // kernel with the TLS module; the kernel here has none (TCP_ULP "tls"
+    // fails with ENOENT), so the copy loop is what there is to measure.
+    constexpr const char* kSuites = "TLS_AES_128_GCM_SHA256:TLS_AES_256_GCM_SHA384:TLS_CHACHA20_POLY1305_SHA256";
+    if (SSL_CTX_set_ciphersuites(ctx, kSuites) != 1) {
+        error_ = TakeTlsError("cannot set up the TLS context");
+        SSL_CTX_free(ctx);
+        return;
+    }
     ctx_ = ctx;
 }
 
