@@ -154,6 +154,10 @@ class UserSession(VorlixCase, DesktopUser):
         config = "Vorlix Site Configuration"
         self.ui("set_text", window=config, name="Name", text="Added by hand")
         self.ui("set_text", window=config, name="Site", text="ftp.example.org")
+        # A new site takes TLS when the server offers it. Qt names a drop-down
+        # on this desktop by its choice (its label is a relation of its own).
+        choosers = [c[0] for c in self.ui("extents", window=config, role="combo box")["controls"]]
+        self.assertIn("TLS when the server offers it", choosers)
         self.ui("press", window=config, role="push button", name="OK")
         self.wait_until(lambda: "Added by hand" in self.saved_site_names(saved), "the new site saved")
         self.ui("press", window=sitelist, role="push button", name="OK")
