@@ -25,6 +25,7 @@
 #include "ui/Requesters.h"
 #include "ui/ShowHelp.h"
 #include "ui/TransferWindow.h"
+#include "ui/TrustRequester.h"
 
 namespace vorlix {
 
@@ -73,6 +74,13 @@ std::optional<std::string> AskPasswordUnlessQuiet(std::string_view user) {
     return PasswordRequest(user);
 }
 
+// Quiet mode waits for nobody: the connect fails, and the log has the
+// fingerprint for whoever wants to trust it in the settings file.
+TrustAnswer AskTrustUnlessQuiet(const TlsPeer& peer, std::string_view host, std::string_view why) {
+    if (quiet) return TrustAnswer::Cancel;
+    return AskTrustRequester(peer, host, why);
+}
+
 // The transfers' questions and the main window's part in a batch.
 void InstallTransferWindowHooks() {
     SetTransferWindowHooks({.mainWindow = &MainWindowId,
@@ -102,7 +110,8 @@ void InstallSessionHooks() {
                     .askPassword = &AskPasswordUnlessQuiet,
                     .endSession = &Disconnect,
                     .showSession = &ShowSessionNames,
-                    .reportError = &ErrorRequestText});
+                    .reportError = &ErrorRequestText,
+                    .askTrust = &AskTrustUnlessQuiet});
     SetSessionWindowHooks({.mainWindowOpen = &MainWindowOpen,
                            .showMainWindow = &ShowIconifiedMainWindow,
                            .hideMainWindow = &IconifyOpenMainWindow,

@@ -6,8 +6,8 @@ namespace vorlix {
 // Log lines go to the main window's log list; a server leaving an idle
 // connection logs "Disconnected (timeout)." (with the window open) and ends
 // the session; the protocol engine gets the main window served while it
-// connects, the password requester (not in quiet mode), the session's
-// Disconnect and the error requester.
+// connects, the password requester and the certificate trust requester
+// (neither in quiet mode), the session's Disconnect and the error requester.
 void InstallSessionHooks();
 
 }  // namespace vorlix

@@ -5,6 +5,7 @@
 #include "core/SessionQuery.h"
 #include "core/SessionState.h"
 #include "core/StartupOptions.h"
+#include "ftp/ControlConnection.h"
 #include "ftp/RemoteSession.h"
 #include "listing/FileListView.h"
 #include "platform/Assign.h"
@@ -19,6 +20,7 @@
 #include "ui/SettingsFont.h"
 #include "ui/Toolbar.h"
 #include "ui/WelcomeList.h"
+#include "ui/toolkit/Images.h"
 #include "ui/toolkit/ListView.h"
 #include "ui/toolkit/Window.h"
 
@@ -35,6 +37,10 @@ constexpr int kDrawerMaxChars = 119;
 constexpr int kFileListMinLines = 6;
 constexpr int kFileListOpeningLines = 25;
 constexpr int kLogMinLines = 5;
+// The lock beside "Encrypted (TLS)": the icon theme's, else U+1F512 LOCK
+// in the text.
+constexpr const char* kLockIcons[] = {"security-high", "emblem-locked"};
+constexpr const char* kLockSymbol = "\U0001F512";
 
 tk::WindowId mainWindow = tk::kNoWindow;
 MainState mainWindowState = MainState::Unset;
@@ -42,6 +48,8 @@ MainState mainWindowState = MainState::Unset;
 tk::Geometry lastGeometry;
 // Height below the splitter at the last close in this run; 0: none.
 int lastLogPaneHeight = 0;
+// The theme's lock while the window is open; kNoImage when it has none.
+tk::ImageId lockImage = tk::kNoImage;
 
 // The screen named by PUBSCREEN, else the default one or the PubScreen
 // setting; an empty or unknown name means the primary screen.
@@ -57,6 +65,29 @@ std::string LocalDirPath() {
     if (!sessionState.localDir.empty()) return ResolvePath(sessionState.localDir).value_or(std::string());
     if (!settings.LocalDir) return {};
     return ResolvePath(*settings.LocalDir).value_or(std::string());
+}
+
+// What the label beside the Site field says while the session's control
+// connection is protected, else nothing (which hides its icon too).
+std::string EncryptionText() {
+    if (!SessionConnected() || !SessionConnection().tls.control) return {};
+    if (lockImage != tk::kNoImage) return GetString(MSG_SESSION_ENCRYPTED);
+    return std::string(kLockSymbol) + " " + GetString(MSG_SESSION_ENCRYPTED);
+}
+
+tk::ImageId LoadLockImage() {
+    for (const char* name : kLockIcons)
+        if (const tk::ImageId image = tk::LoadThemeImage(name, false); image != tk::kNoImage) return image;
+    return tk::kNoImage;
+}
+
+void FreeLockImage() {
+    if (lockImage != tk::kNoImage) tk::FreeImage(lockImage);
+    lockImage = tk::kNoImage;
+}
+
+void ShowEncryption() {
+    if (mainWindow != tk::kNoWindow) tk::SetGadgetText(mainWindow, GID_ENCRYPTION, EncryptionText());
 }
 
 tk::Geometry OpeningGeometry() {
@@ -76,8 +107,14 @@ tk::Layout BuildLayout() {
     layout.font = interfaceFont;
     // A window rebuilt during a session (new preferences) shows that
     // session's site and directory again; before the first one both are empty.
-    layout.children.push_back(
-        tk::Child(tk::TextField(GID_SITE, SessionRemote().siteName, kSiteMaxChars), GetString(MSG_SITE_KEYED)));
+    tk::Layout siteRow;
+    siteRow.orientation = tk::Orientation::Horizontal;
+    siteRow.children.push_back(tk::Child(tk::TextField(GID_SITE, SessionRemote().siteName, kSiteMaxChars), {}, 1));
+    tk::GadgetSpec encryption = tk::Label(EncryptionText());
+    encryption.id = GID_ENCRYPTION;
+    encryption.image = lockImage;
+    siteRow.children.push_back(tk::Child(std::move(encryption)));
+    layout.children.push_back(tk::Child(std::move(siteRow), GetString(MSG_SITE_KEYED)));
 
     tk::Layout drawerRow;
     drawerRow.orientation = tk::Orientation::Horizontal;
@@ -149,6 +186,7 @@ int OpenMainWindow(bool iconified) {
     BuildWelcomeList();
     lastClickedRow = -1;
 
+    lockImage = LoadLockImage();
     tk::WindowSpec spec;
     spec.title = GetString(MSG_VORLIX_TITLE);
     spec.screen = ScreenName();
@@ -160,6 +198,7 @@ int OpenMainWindow(bool iconified) {
     mainWindow = tk::OpenWindow(spec);
     if (mainWindow == tk::kNoWindow) {
         FreeWelcomeList();
+        FreeLockImage();
         return 0;
     }
     InstallFileListView(mainWindow, GID_FILELIST);
@@ -199,6 +238,7 @@ void CloseMainWindow() {
     RemoveFileListView();
     FreeToolbar();
     FreeWelcomeList();
+    FreeLockImage();
 }
 
 bool MainWindowOpen() { return mainWindow != tk::kNoWindow && !tk::WindowIconified(mainWindow); }
@@ -232,6 +272,7 @@ void BusyPointerOff() {
 
 void SetMainWindowState(MainState state) {
     UpdateMainTitle();
+    ShowEncryption();
     if (state == mainWindowState) return;
     if (state == MainState::NotConnected || state == MainState::Connected) lastClickedRow = -1;
     if (mainWindow != tk::kNoWindow) {
@@ -282,6 +323,7 @@ void SetLocalDrawer() {
 
 void ShowSessionNames() {
     ShowHost(SessionRemote().siteName);
+    ShowEncryption();
     ShowRemoteDir(SessionRemote().remoteDir);
     if (mainWindow != tk::kNoWindow) tk::SetGadgetText(mainWindow, GID_LOCALDRAWER, LocalDirPath());
 }

@@ -20,6 +20,7 @@ enum MainGadget : int {
     GID_TOOLBAR = 5,
     GID_LOCALDRAWER = 6,
     GID_SPLIT = 7,  // the splitter between the file list and the log
+    GID_ENCRYPTION = 8,  // beside the Site field: a lock and "Encrypted (TLS)", or nothing
 };
 
 // Returns 2 when the window is open, 1 when it was created iconified,
@@ -38,12 +39,14 @@ void BusyPointerOff();
 
 // Not connected, connected with nothing tagged, or connected with rows
 // tagged; Unset before the first SetMainWindowState of a newly built window.
+// Each call also shows afresh whether the session is encrypted.
 void SetMainWindowState(MainState state);
 MainState MainWindowState();
 // The state that fits the session: not connected, or connected with or
 // without tagged rows in the shown list.
 void RefreshMainWindowState();
-// The site name, the remote directory and the local drawer of the session.
+// The site name, the remote directory and the local drawer of the session,
+// and whether its control connection is encrypted.
 void ShowSessionNames();
 
 // Each copies its text into the session and the matching field.

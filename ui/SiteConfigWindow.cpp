@@ -28,8 +28,14 @@ constexpr const char* kHelpNode = "SITECONFIGURATION";
 constexpr int64_t kPortMaximum = 999999;  // six digits
 constexpr int kPortDigits = 6;
 constexpr int kFieldWidthDigits = 30;
+// The ports a change of encryption moves between: plain FTP's and implicit
+// TLS's defaults.
+constexpr int64_t kPlainPort = 21;
+constexpr int64_t kImplicitTlsPort = 990;
 
 tk::WindowId configWindow = tk::kNoWindow;
+// The encryption the chooser showed before its latest pick.
+int64_t shownEncryption = ENCRYPTION_WHEN_OFFERED;
 
 std::string Shown(const OptText& text) { return tk::CutToChars(text.value_or(std::string()), kSiteFieldMaxChars); }
 
@@ -103,6 +109,11 @@ tk::Layout SiteLayout(const SiteNode& node, bool passwordsKept) {
             {GetString(MSG_DATA_MODE_DEFAULT), GetString(MSG_DATA_MODE_ACTIVE), GetString(MSG_DATA_MODE_PASSIVE)},
             node.DataMode),
         &MSG_SITECONFIG_DATA_MODE);
+    add(tk::Chooser(GID_SC_ENCRYPTION,
+                    {GetString(MSG_ENCRYPTION_WHEN_OFFERED), GetString(MSG_ENCRYPTION_REQUIRED),
+                     GetString(MSG_ENCRYPTION_IMPLICIT), GetString(MSG_ENCRYPTION_OFF)},
+                    node.Encryption),
+        &MSG_SITECONFIG_ENCRYPTION);
     add(tk::Checkbox(GID_SC_PROXY, GetString(MSG_SITECONFIG_PROXY), node.Proxy));
     add(tk::Checkbox(GID_SC_HOTLIST, GetString(MSG_SITECONFIG_HOTLIST), node.HotList));
     add(tk::Checkbox(GID_SC_AMINET, GetString(MSG_SITECONFIG_AMINET), node.ADT));
@@ -165,11 +176,23 @@ void Apply(SiteNode& node, bool passwordKnown) {
         node.Port = static_cast<int32_t>(tk::GadgetValue(configWindow, GID_SC_PORT));
         node.VMSDIR = static_cast<uint8_t>(tk::GadgetValue(configWindow, GID_SC_OS));
         node.DataMode = static_cast<uint8_t>(tk::GadgetValue(configWindow, GID_SC_DATAMODE));
+        node.Encryption = static_cast<uint8_t>(tk::GadgetValue(configWindow, GID_SC_ENCRYPTION));
     }
     node.HotList = Checked(GID_SC_HOTLIST);
 }
 
 bool HandleRawInput(const tk::RawInput& input) { return HandleDialogKeys(configWindow, kHelpNode, input); }
+
+// Implicit TLS listens on a port of its own: the port follows a change to
+// or from it while it is the other mode's default.
+void FollowEncryptionPort(int64_t picked) {
+    const int64_t port = tk::GadgetValue(configWindow, GID_SC_PORT);
+    const bool toImplicit = picked == ENCRYPTION_IMPLICIT && shownEncryption != ENCRYPTION_IMPLICIT;
+    const bool fromImplicit = picked != ENCRYPTION_IMPLICIT && shownEncryption == ENCRYPTION_IMPLICIT;
+    shownEncryption = picked;
+    if (toImplicit && port == kPlainPort) tk::SetGadgetValue(configWindow, GID_SC_PORT, kImplicitTlsPort);
+    if (fromImplicit && port == kImplicitTlsPort) tk::SetGadgetValue(configWindow, GID_SC_PORT, kPlainPort);
+}
 
 enum class Outcome { Open, Confirmed, Cancelled };
 
@@ -187,6 +210,9 @@ Outcome HandleEvent(const tk::InputEvent& event) {
         case GID_SC_ANONYMOUS:
             tk::SetGadgetDisabled(configWindow, GID_SC_LOGIN, event.code != 0);
             tk::SetGadgetDisabled(configWindow, GID_SC_PASSWORD, event.code != 0);
+            return Outcome::Open;
+        case GID_SC_ENCRYPTION:
+            FollowEncryptionPort(tk::GadgetValue(configWindow, GID_SC_ENCRYPTION));
             return Outcome::Open;
         default: return Outcome::Open;
     }
@@ -228,6 +254,7 @@ SiteEditResult EditSite(SiteNode& node, tk::WindowId parent) {
     spec.layout = group ? GroupLayout(node) : SiteLayout(node, passwordsKept);
     configWindow = tk::OpenWindow(spec);
     if (configWindow == tk::kNoWindow) return result;
+    if (!group) shownEncryption = tk::GadgetValue(configWindow, GID_SC_ENCRYPTION);
     tk::SetRawInputHook(configWindow, HandleRawInput);
     tk::WindowToFront(configWindow);
     tk::SetBusyPointer(parent, true);

@@ -26,6 +26,7 @@ enum SiteConfigGadget : int {
     GID_SC_AMINET = 14,
     GID_SC_DATAMODE = 15,
     GID_SC_KEYRING_NOTE = 16,  // shown only when no keyring keeps passwords
+    GID_SC_ENCRYPTION = 17,
 };
 
 // The longest text a field keeps, in characters.
@@ -43,8 +44,10 @@ struct SiteEditResult {
 // store: the window shows it, and when the name, address or login name
 // change the stored item moves with them. Without a keyring the window
 // says under the password field that a password lasts for this run only,
-// and a password entered there is logged as kept for the run. A window that
-// cannot be opened counts as cancelled.
+// and a password entered there is logged as kept for the run. Choosing
+// implicit TLS moves a port of 21 to 990, and leaving it moves 990 back to
+// 21; any other port is the user's and stays. A window that cannot be
+// opened counts as cancelled.
 SiteEditResult EditSite(SiteNode& node, toolkit::WindowId parent);
 
 // The open window; kNoWindow when none.

@@ -4,6 +4,7 @@ AT-SPI shows them, against a vsftpd on loopback."""
 import os
 import shutil
 import stat
+import subprocess
 import tempfile
 import unittest
 from xml.etree import ElementTree
@@ -117,6 +118,42 @@ class UserSession(VorlixCase, DesktopUser):
         status, _, err = self.finish(self.program)
         self.assertEqual(status, 0, err)
 
+    def test_a_self_signed_server_is_asked_about_and_the_window_shows_the_lock(self):
+        cert, key = os.path.join(self.home, "server.crt"), os.path.join(self.home, "server.key")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                        "-days", "1", "-subj", "/CN=vorlix desktop test", "-addext", "subjectAltName=IP:127.0.0.1"],
+                       check=True, capture_output=True)
+        fingerprint = subprocess.run(["openssl", "x509", "-in", cert, "-noout", "-fingerprint", "-sha256"],
+                                     check=True, capture_output=True, text=True).stdout.strip().split("=", 1)[1]
+        # The same files served again, by a vsftpd that insists on TLS.
+        self.server.stop()
+        work = tempfile.mkdtemp(prefix="vorlix-vsftpd-tls-")
+        self.addCleanup(shutil.rmtree, work, True)
+        self.server = vsftpd_server.PrivateVsftpd(work, self.served, extra=[
+            "ssl_enable=YES", "allow_anon_ssl=YES", "force_anon_logins_ssl=YES", "force_anon_data_ssl=YES",
+            "require_ssl_reuse=YES", "rsa_cert_file=" + cert, "rsa_private_key_file=" + key])
+        self.server.start()
+        self.addCleanup(self.server.stop)
+        self.launch()
+
+        def lock_shown():
+            return any(t.endswith("Encrypted (TLS)") for t in self.ui("texts")["texts"])
+
+        self.menu(SITE)
+        title = "Vorlix Certificate"
+        texts = self.ui("texts", window=title)["texts"]
+        self.assertTrue(any(fingerprint in t and "self-signed" in t for t in texts), texts)
+        self.ui("press", window=title, role="push button", name="Once")
+        self.wait_for_names(lambda n: "pub" in n, "after connecting")
+        self.wait_until(lock_shown, "the lock beside the Site field")
+
+        self.menu("Disconnect")
+        self.wait_for_names(lambda n: "pub" not in n, "after Disconnect")
+        self.wait_until(lambda: not lock_shown(), "the lock going")
+        self.menu("Quit")
+        status, _, err = self.finish(self.program)
+        self.assertEqual(status, 0, err)
+
     def test_preferences_edited_in_their_window_are_saved(self):
         self.launch()
         self.menu("Global...")
@@ -154,6 +191,10 @@ class UserSession(VorlixCase, DesktopUser):
         config = "Vorlix Site Configuration"
         self.ui("set_text", window=config, name="Name", text="Added by hand")
         self.ui("set_text", window=config, name="Site", text="ftp.example.org")
+        # A new site takes TLS when the server offers it. Qt names a drop-down
+        # on this desktop by its choice (its label is a relation of its own).
+        choosers = [c[0] for c in self.ui("extents", window=config, role="combo box")["controls"]]
+        self.assertIn("TLS when the server offers it", choosers)
         self.ui("press", window=config, role="push button", name="OK")
         self.wait_until(lambda: "Added by hand" in self.saved_site_names(saved), "the new site saved")
         self.ui("press", window=sitelist, role="push button", name="OK")

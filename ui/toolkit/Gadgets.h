@@ -61,7 +61,9 @@ struct GadgetSpec {
     std::vector<ListColumn> columns;   // ListView (at least one)
     bool readOnly = false;             // ListView: rows cannot be selected
     bool multiSelect = false;          // ListView: several rows can be tagged
-    ImageId image = kNoImage;          // Image
+    // Image; a Label with an id shows it before its text, and is hidden,
+    // picture and all, while its text is empty.
+    ImageId image = kNoImage;
     // TextField: the window opens with the keyboard here and the text
     // selected, so typing replaces it.
     bool focusSelected = false;

@@ -433,6 +433,24 @@ TEST_F(QtRequesterTest, ButtonsAnswerWithTheirNumbers) {
     }
 }
 
+// Return presses the button at the default position, and that button has
+// the keyboard when the requester opens.
+TEST_F(QtRequesterTest, ReturnPressesTheDefaultButton) {
+    RequestSpec spec;
+    spec.body = "Overwrite?";
+    spec.buttons = "Yes|No|Cancel";
+    for (const auto& [position, number] : {std::pair{size_t{0}, 1}, std::pair{size_t{1}, 2}, std::pair{size_t{2}, 0}}) {
+        spec.defaultPosition = position;
+        QString focused;
+        Later(50, [&focused] {
+            if (auto* b = qobject_cast<QPushButton*>(Modal()->focusWidget())) focused = b->text();
+            QTest::keyClick(Modal(), Qt::Key_Return);
+        });
+        EXPECT_EQ(ShowRequest(kNoWindow, spec), number) << position;
+        EXPECT_EQ(focused.toStdString(), SplitButtons(spec.buttons)[position]) << position;
+    }
+}
+
 TEST_F(QtRequesterTest, BreakCCancelsAnOpenRequester) {
     RequestSpec spec;
     spec.body = "waiting";

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -311,6 +313,94 @@ TEST_F(QtMainWindowTest, AClickOnAColumnTitleSortsTheFileList) {
     EXPECT_EQ(titles->sortIndicatorSection(), 0);
     SaveScreenshot(QStringLiteral("main_window_sorted_by_name.png"));
     ftpConnection.connected = false;
+}
+
+// Beside the Site field a label says that the session is encrypted, for
+// the eye and for a screen reader alike; it follows the session's refreshes
+// and a window rebuilt during the session shows it at once. Without an icon
+// theme (as here) the lock is a character of the text.
+TEST_F(QtMainWindowTest, AnEncryptedSessionShowsALockBesideTheSiteField) {
+    const QString encrypted = QStringLiteral("\U0001F512 Encrypted (TLS)");
+    const struct {
+        const char* what;
+        bool connected;
+        bool control;
+        bool shown;
+    } cases[] = {{"encrypted", true, true, true},
+                 {"plain", true, false, false},
+                 {"encrypted again", true, true, true},
+                 {"disconnected", false, true, false}};
+    for (const auto& c : cases) {
+        ftpConnection.connected = c.connected;
+        ftpConnection.tls.control = c.control;
+        RefreshMainWindowState();
+        Wait(0, {}, 0);
+        QLabel* label = Gadget(GID_ENCRYPTION)->label;
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), c.shown ? encrypted : QString()) << c.what;
+        EXPECT_EQ(label->accessibleName(), label->text()) << c.what;
+        if (c.shown) {
+            EXPECT_TRUE(label->isVisible()) << c.what;
+        }
+    }
+
+    ftpConnection.connected = true;
+    CloseMainWindow();
+    ASSERT_EQ(OpenMainWindow(false), 2);
+    Wait(0, {}, 0);
+    EXPECT_EQ(Gadget(GID_ENCRYPTION)->label->text(), encrypted) << "a rebuilt window";
+    ftpConnection.tls = {};
+    ftpConnection.connected = false;
+    SetMainWindowState(MainState::NotConnected);
+    EXPECT_EQ(Gadget(GID_ENCRYPTION)->label->text(), QString());
+}
+
+// With an icon theme the lock is the theme's picture before the words; the
+// two hide together while the session is not encrypted.
+TEST_F(QtMainWindowTest, TheThemesLockIconGoesWithTheWords) {
+    const QString themeBefore = QIcon::themeName();
+    const QStringList pathsBefore = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths(pathsBefore + QStringList{QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    ASSERT_TRUE(QIcon::hasThemeIcon(QStringLiteral("security-high"))) << "the desktop's usual theme is missing";
+    CloseMainWindow();
+    ASSERT_EQ(OpenMainWindow(false), 2);
+
+    for (const bool encrypted : {true, false}) {
+        ftpConnection.connected = true;
+        ftpConnection.tls.control = encrypted;
+        RefreshMainWindowState();
+        Wait(0, {}, 0);
+        const QtGadget* g = Gadget(GID_ENCRYPTION);
+        EXPECT_EQ(g->label->text(), encrypted ? QStringLiteral("Encrypted (TLS)") : QString()) << encrypted;
+        EXPECT_EQ(g->label->accessibleName(), g->label->text()) << encrypted;
+        ASSERT_NE(g->widget, g->label) << "no picture beside the words";
+        EXPECT_EQ(g->widget->isVisible(), encrypted);
+        const QLabel* picture = g->widget->findChildren<QLabel*>().value(0);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap().isNull());
+        if (encrypted) SaveScreenshot(QStringLiteral("main_window_encrypted.png"));
+    }
+
+    ftpConnection.tls = {};
+    ftpConnection.connected = false;
+    SetMainWindowState(MainState::NotConnected);
+    CloseMainWindow();
+    QIcon::setThemeName(themeBefore);
+    QIcon::setThemeSearchPaths(pathsBefore);
+}
+
+// The Site field shares its row with that label: the shortcut of "Site" and
+// the name a screen reader gives still lead to the field.
+TEST_F(QtMainWindowTest, TheSiteLabelLeadsToTheSiteField) {
+    QLineEdit* site = Gadget(GID_SITE)->line;
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->accessibleName(), QStringLiteral("Site"));
+    const QLabel* siteLabel = nullptr;
+    for (const QLabel* label : Window()->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("&Site")) siteLabel = label;
+    ASSERT_NE(siteLabel, nullptr);
+    EXPECT_EQ(siteLabel->buddy(), site);
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ TEST_F(QtSiteWindowsTest, SiteConfigurationNamesItsFieldsAndHidesThePassword) {
                              {GID_SC_PASSWORD, "Password"},
                              {GID_SC_OS, "Operating System"},
                              {GID_SC_DATAMODE, "Data connection"},
+                             {GID_SC_ENCRYPTION, "Encryption"},
                              {GID_SC_PROXY, "Proxy"},
                              {GID_SC_HOTLIST, "HotList"},
                              {GID_SC_AMINET, "Aminet-mode"},
@@ -163,6 +164,41 @@ TEST_F(QtSiteWindowsTest, SiteConfigurationNamesItsFieldsAndHidesThePassword) {
         window->FindGadget(GID_SC_OK)->button->click();
     });
     EXPECT_TRUE(EditSite(group, kNoWindow).confirmed);
+}
+
+// The Encryption chooser on the real widgets: the four choices in the order
+// of their values, the site's shown, and a pick of implicit TLS moves the
+// default port to 990 in the field the user sees before OK stores both.
+TEST_F(QtSiteWindowsTest, EncryptionChooserShowsTheSitesChoiceAndImplicitTlsTakesPort990) {
+    SiteNode& home = *siteList.rows.back().node;
+    home.SiteAddress = "ftp.example.org";
+    home.Port = 21;
+    home.Encryption = ENCRYPTION_REQUIRED;
+    bool picked = false;
+    Later(200, [&picked] {
+        QtWindow* window = Qt().FindWindow(SiteConfigWindowId());
+        ASSERT_NE(window, nullptr);
+        QComboBox* encryption = window->FindGadget(GID_SC_ENCRYPTION)->combo;
+        ASSERT_NE(encryption, nullptr);
+        const QStringList choices = {"TLS when the server offers it", "TLS required (explicit)",
+                                     "Implicit TLS (port 990)", "None (plain FTP)"};
+        ASSERT_EQ(encryption->count(), choices.size());
+        for (int i = 0; i < encryption->count(); ++i) EXPECT_EQ(encryption->itemText(i), choices[i]) << i;
+        EXPECT_EQ(encryption->currentIndex(), ENCRYPTION_REQUIRED);
+        // As a pick from the drop-down reports it.
+        encryption->setCurrentIndex(ENCRYPTION_IMPLICIT);
+        Q_EMIT encryption->activated(ENCRYPTION_IMPLICIT);
+        picked = true;
+        Later(100, [window] {
+            EXPECT_EQ(window->FindGadget(GID_SC_PORT)->line->text(), QStringLiteral("990"));
+            SaveScreenshot(window, QStringLiteral("site_configuration_implicit_tls.png"));
+            window->FindGadget(GID_SC_OK)->button->click();
+        });
+    });
+    EXPECT_TRUE(EditSite(home, kNoWindow).confirmed);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(home.Encryption, ENCRYPTION_IMPLICIT);
+    EXPECT_EQ(home.Port, 990);
 }
 
 // A new site or group opens with "(New)" selected in the name field, so

@@ -1,11 +1,16 @@
 // The requester functions over the headless toolkit: button numbers, text
-// limits, the password prompt, and when error requesters stay silent.
+// limits, the password and certificate prompts, and when error requesters
+// stay silent.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/QuietMode.h"
+#include "ftp/TlsPeer.h"
 #include "settings/Settings.h"
 #include "ui/MainWindow.h"
 #include "ui/Requesters.h"
+#include "ui/TrustRequester.h"
 #include "ui/toolkit/Backend.h"
 #include "ui/toolkit/Window.h"
 #include "ui/toolkit/headless/Headless.h"
@@ -101,6 +106,36 @@ TEST_F(RequestersTest, PasswordPromptIsCutAndNeverAFormat) {
     headless::QueueRequesterAnswer(0);
     PasswordRequest("%s%n%x");
     EXPECT_EQ(headless::TakeShownRequesters()[0].body, "Enter password for user:\n%s%n%x");
+}
+
+// Each button is its answer; one nobody answers (the headless toolkit
+// without a queued answer) is Cancel, which Return presses too.
+TEST_F(RequestersTest, TrustRequesterShowsTheCertificateAndMapsItsButtons) {
+    TlsPeer peer;
+    peer.subject = "CN = ftp.example.org";
+    peer.issuer = "CN = Example CA";
+    peer.notBefore = "2026-01-01 00:00:00 UTC";
+    peer.notAfter = "2027-01-01 00:00:00 UTC";
+    peer.fingerprint = "AB:CD:%s:EF";  // data, never a format
+    const struct {
+        std::optional<int> button;
+        TrustAnswer answer;
+    } cases[] = {{1, TrustAnswer::Always}, {2, TrustAnswer::Once}, {0, TrustAnswer::Cancel}, {{}, TrustAnswer::Cancel}};
+    for (const auto& c : cases) {
+        if (c.button) headless::QueueRequesterAnswer(*c.button);
+        EXPECT_EQ(AskTrustRequester(peer, "ftp.example.org", "self-signed certificate"), c.answer)
+            << c.button.value_or(-1);
+        const auto shown = headless::TakeShownRequesters();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, "Vorlix Certificate");
+        EXPECT_EQ(shown[0].body,
+                  "The certificate of ftp.example.org cannot be trusted without you: self-signed certificate\n\n"
+                  "Subject: CN = ftp.example.org\nIssuer: CN = Example CA\n"
+                  "Valid from: 2026-01-01 00:00:00 UTC\nValid until: 2027-01-01 00:00:00 UTC\n"
+                  "SHA-256 fingerprint:\nAB:CD:%s:EF\n\nConnect to this server anyway?");
+        EXPECT_EQ(shown[0].buttons, "Trust always|Once|Cancel");
+        EXPECT_EQ(shown[0].defaultPosition, 2u) << "Return must not trust";
+    }
 }
 
 TEST_F(RequestersTest, ErrorRequestNeedsAnOpenWindowAndQuietOff) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CapturedLog.h"
 #include "SiteWindowScript.h"
@@ -40,6 +43,7 @@ SiteNode FilledSite() {
     node.passwordKnown = true;
     node.VMSDIR = 1;
     node.DataMode = DATA_MODE_PASSIVE;
+    node.Encryption = ENCRYPTION_REQUIRED;
     node.HotList = true;
     node.Flags = 7;
     return node;
@@ -57,6 +61,7 @@ void ExpectSameFields(const SiteNode& a, const SiteNode& b) {
     EXPECT_EQ(a.Password, b.Password);
     EXPECT_EQ(a.VMSDIR, b.VMSDIR);
     EXPECT_EQ(a.DataMode, b.DataMode);
+    EXPECT_EQ(a.Encryption, b.Encryption);
     EXPECT_EQ(a.Proxy, b.Proxy);
     EXPECT_EQ(a.HotList, b.HotList);
     EXPECT_EQ(a.ADT, b.ADT);
@@ -78,6 +83,7 @@ std::vector<std::function<void()>> ChangeEverything(std::function<void()> close)
         Type(GID_SC_PASSWORD, "other");
         Click(GID_SC_OS, 2);
         Click(GID_SC_DATAMODE, 1);
+        Click(GID_SC_ENCRYPTION, ENCRYPTION_OFF);
         Click(GID_SC_PROXY, 1);
         Click(GID_SC_HOTLIST, 0);
         Click(GID_SC_AMINET, 1);
@@ -126,6 +132,7 @@ TEST_F(SiteConfigWindowTest, OkStoresEveryFieldCancelEscapeAndCloseKeepTheNode) 
     EXPECT_EQ(node.Password, "other");
     EXPECT_EQ(node.VMSDIR, 2);
     EXPECT_EQ(node.DataMode, DATA_MODE_ACTIVE);
+    EXPECT_EQ(node.Encryption, ENCRYPTION_OFF);
     EXPECT_TRUE(node.Proxy);
     EXPECT_FALSE(node.HotList);
     EXPECT_TRUE(node.ADT);
@@ -174,7 +181,7 @@ TEST_F(SiteConfigWindowTest, GroupFormHasOnlyNameAndHotlist) {
     group.HotList = true;
     group.SiteAddress = "kept";
     Script({[] {
-        for (int id = GID_SC_NAME; id <= GID_SC_DATAMODE; ++id) {
+        for (int id = GID_SC_NAME; id <= GID_SC_ENCRYPTION; ++id) {
             const bool inForm = id == GID_SC_NAME || id == GID_SC_HOTLIST || id == GID_SC_OK || id == GID_SC_CANCEL;
             EXPECT_EQ(headless::HasGadget(Win(), id), inForm) << id;
         }
@@ -189,6 +196,55 @@ TEST_F(SiteConfigWindowTest, GroupFormHasOnlyNameAndHotlist) {
     EXPECT_EQ(group.SiteName, std::nullopt);  // an empty name leaves none
     EXPECT_FALSE(group.HotList);
     EXPECT_EQ(group.SiteAddress, "kept");
+}
+
+// The Encryption chooser opens at the site's choice, OK stores the one
+// picked, and the port follows a move to or from implicit TLS while it is
+// the other mode's default; a port the user chose stays.
+TEST_F(SiteConfigWindowTest, EncryptionShowsTheSitesChoiceAndMovesTheDefaultPortWithImplicitTls) {
+    struct Case {
+        const char* label;
+        uint8_t encryption;
+        int32_t port;
+        std::vector<std::pair<uint8_t, int64_t>> picks;  // the choice, then the port shown after it
+    };
+    const std::vector<Case> cases = {
+        {"to implicit from 21", ENCRYPTION_WHEN_OFFERED, 21, {{ENCRYPTION_IMPLICIT, 990}}},
+        {"from implicit on 990", ENCRYPTION_IMPLICIT, 990, {{ENCRYPTION_REQUIRED, 21}}},
+        {"there and back", ENCRYPTION_OFF, 21,
+         {{ENCRYPTION_IMPLICIT, 990}, {ENCRYPTION_IMPLICIT, 990}, {ENCRYPTION_WHEN_OFFERED, 21}}},
+        {"to implicit from a port of the user's", ENCRYPTION_REQUIRED, 2121, {{ENCRYPTION_IMPLICIT, 2121}}},
+        {"from implicit on a port of the user's", ENCRYPTION_IMPLICIT, 9990, {{ENCRYPTION_OFF, 9990}}},
+        // Explicit TLS on 990 was the user's doing, not the implicit default.
+        {"between explicit choices on 990", ENCRYPTION_REQUIRED, 990, {{ENCRYPTION_WHEN_OFFERED, 990}}},
+        {"between explicit choices on 21", ENCRYPTION_WHEN_OFFERED, 21, {{ENCRYPTION_OFF, 21}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SiteNode node = FilledSite();
+        node.Encryption = c.encryption;
+        node.Port = c.port;
+        // A pick is handled after its step: the next step sees the port.
+        std::vector<std::function<void()>> steps = {[&c] {
+            EXPECT_EQ(tk::GadgetValue(Win(), GID_SC_ENCRYPTION), c.encryption);
+            Click(GID_SC_ENCRYPTION, c.picks.front().first);
+        }};
+        for (size_t i = 0; i < c.picks.size(); ++i) {
+            steps.push_back([&c, i] {
+                EXPECT_EQ(tk::GadgetValue(Win(), GID_SC_PORT), c.picks[i].second) << "after pick " << i;
+                if (i + 1 < c.picks.size()) {
+                    Click(GID_SC_ENCRYPTION, c.picks[i + 1].first);
+                } else {
+                    Click(GID_SC_OK);
+                }
+            });
+        }
+        Script(std::move(steps));
+        EXPECT_TRUE(EditSite(node, tk::kNoWindow).confirmed);
+        ExpectScriptDone();
+        EXPECT_EQ(node.Encryption, c.picks.back().first);
+        EXPECT_EQ(node.Port, c.picks.back().second);
+    }
 }
 
 TEST_F(SiteConfigWindowTest, LongStoredTextsShowTheirFirst99CharactersAndOkStoresThose) {

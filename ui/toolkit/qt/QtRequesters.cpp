@@ -51,7 +51,9 @@ QHBoxLayout* ButtonRow(QDialog& dialog, const std::string& buttons, size_t defau
     const std::vector<std::string> labels = SplitButtons(buttons);
     for (size_t i = 0; i < labels.size(); ++i) {
         if (i > 0) row->addStretch(1);
-        auto* b = new QPushButton(PlainLabel(labels[i]));
+        // Made inside the dialog: a button outside one cannot become its
+        // default, nor take its focus.
+        auto* b = new QPushButton(PlainLabel(labels[i]), &dialog);
         b->setAccessibleName(ToQt(labels[i]));
         const int number = ButtonNumber(i, labels.size());
         QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, number] { dialog.done(number); });

@@ -47,6 +47,14 @@ std::vector<std::string> LocalFiles(const QMimeData* mime) {
     return files;
 }
 
+// Where the shortcut key of a label beside a group of controls goes: the
+// group's own widget takes no focus, its first control that does.
+QWidget* FirstInput(QWidget* group) {
+    for (QWidget* inner : group->findChildren<QWidget*>())
+        if (inner->focusPolicy() != Qt::NoFocus) return inner;
+    return group;
+}
+
 }  // namespace
 
 QFont ToQFont(const FontSpec& font, const QFont& fallback) {
@@ -200,7 +208,7 @@ void QtWindow::AddChild(QGridLayout* grid, int row, const LayoutChild& child, co
         return;
     }
     auto* label = new QLabel(MnemonicLabel(child.label));
-    label->setBuddy(widget);
+    label->setBuddy(std::holds_alternative<Layout>(child.content) ? FirstInput(widget) : widget);
     // The control is named by the label beside it, for screen readers too.
     widget->setAccessibleName(AccessibleText(child.label));
     if (field) field->setAccessibleName(AccessibleText(child.label));
@@ -386,8 +394,26 @@ QWidget* QtWindow::BuildWidgets(QtGadget& g, const GadgetSpec& spec) {
             list->onColumnClick = [this, id](int column) { state_.ColumnClicked(id, column); };
             return g.widget = g.list = list;
         }
-        case GadgetKind::Label:
-            return g.widget = g.label = new QLabel;
+        case GadgetKind::Label: {
+            g.label = new QLabel;
+            const auto image = images_.find(spec.image);
+            if (image == images_.end()) return g.widget = g.label;
+            // The picture goes with the text: the outer widget holds both.
+            auto* box = new QWidget;
+            auto* row = new QHBoxLayout(box);
+            row->setContentsMargins(0, 0, 0, 0);
+            // As tall as a line of its text, so that showing it moves nothing.
+            const QPixmap& source = image->second;
+            const qreal ratio = source.devicePixelRatio();
+            QPixmap pixmap = source.scaledToHeight(qRound(g.label->fontMetrics().height() * ratio),
+                                                   Qt::SmoothTransformation);
+            pixmap.setDevicePixelRatio(ratio);
+            auto* picture = new QLabel;
+            picture->setPixmap(pixmap);
+            row->addWidget(picture);
+            row->addWidget(g.label, 1);
+            return g.widget = box;
+        }
         case GadgetKind::Image: {
             auto* label = new QLabel;
             if (const auto it = images_.find(spec.image); it != images_.end()) label->setPixmap(it->second);
@@ -419,6 +445,11 @@ void QtWindow::ShowText(QtGadget& g, const GadgetState& state) {
             g.label->setTextFormat(Qt::PlainText);
             g.label->setText(ToQt(text));
             g.label->setAccessibleName(ToQt(text));
+            // A label with a picture hides while it says nothing. Not yet in
+            // its window, it shows with the window: shown now, it would be a
+            // window of its own.
+            if (g.widget != g.label && (text.empty() || g.widget->parentWidget()))
+                g.widget->setVisible(!text.empty());
             break;
         case GadgetKind::Gauge:
             g.gauge->setFormat(text.empty() ? QStringLiteral("%p%") : ToQt(text));
