@@ -24,7 +24,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 import tls_vsftpd
 
@@ -36,21 +35,6 @@ def write_random(path, size):
     with open(path, "wb") as f:
         for _ in range(size // CHUNK):
             f.write(os.urandom(CHUNK))
-
-
-class Failed(Exception):
-    def __init__(self, status, output):
-        super().__init__("exit status %d" % status)
-        self.output = output
-
-
-def timed(command, env=None):
-    start = time.monotonic()
-    done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    elapsed = time.monotonic() - start
-    if done.returncode != 0:
-        raise Failed(done.returncode, done.stdout.decode(errors="replace"))
-    return elapsed
 
 
 def negotiated(url, certificate):
@@ -114,11 +98,11 @@ def main():
                     # starts, so neither client pays for the other's pages.
                     os.sync()
                     try:
-                        times[who].append(timed(command, environment))
+                        times[who].append(tls_vsftpd.timed(command, environment))
                         size = os.path.getsize(written) if os.path.exists(written) else -1
                         if size != GIB:
-                            raise Failed(0, "wrote %d bytes instead of %d\n" % (size, GIB))
-                    except Failed as failure:
+                            raise tls_vsftpd.Failed(0, "wrote %d bytes instead of %d\n" % (size, GIB))
+                    except tls_vsftpd.Failed as failure:
                         broken.add(who)
                         failed = True
                         print("%s failed (%s) on \"%s\":\n%s" % (who, failure, title, failure.output.rstrip()),

@@ -28,28 +28,11 @@ release build: sanitizers distort the figures."""
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 
 import tls_vsftpd
 import tree_download
-
-
-class Failed(Exception):
-    def __init__(self, status, output):
-        super().__init__("exit status %d" % status)
-        self.output = output
-
-
-def timed(command, env=None):
-    start = time.monotonic()
-    done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    elapsed = time.monotonic() - start
-    if done.returncode != 0:
-        raise Failed(done.returncode, done.stdout.decode(errors="replace"))
-    return elapsed
 
 
 def main():
@@ -91,10 +74,10 @@ def main():
                     continue
                 os.makedirs(local)
                 try:
-                    times[who].append(timed(command, env))
+                    times[who].append(tls_vsftpd.timed(command, env))
                     if not tree_download.same_tree(tree, os.path.join(local, "tree")):
-                        raise Failed(0, "its copy of the tree differs from the server's")
-                except Failed as failure:
+                        raise tls_vsftpd.Failed(0, "its copy of the tree differs from the server's")
+                except tls_vsftpd.Failed as failure:
                     broken.add(who)
                     failed = True
                     print("%s failed (%s):\n%s" % (who, failure, failure.output.rstrip()), file=sys.stderr,

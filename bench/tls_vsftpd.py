@@ -6,9 +6,28 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "integration"))
 import vsftpd_server  # noqa: E402
+
+
+class Failed(Exception):
+    """A client that did not do its job; `output` says what it printed."""
+
+    def __init__(self, status, output):
+        super().__init__("exit status %d" % status)
+        self.output = output
+
+
+def timed(command, env=None):
+    """Wall seconds COMMAND took; Failed when it did not exit 0."""
+    start = time.monotonic()
+    done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    elapsed = time.monotonic() - start
+    if done.returncode != 0:
+        raise Failed(done.returncode, done.stdout.decode(errors="replace"))
+    return elapsed
 
 
 def unavailable():

@@ -75,6 +75,16 @@ TestCertificate MakeSelfSigned(const CertificateSpec& spec, const std::string& p
     return made;
 }
 
+std::string NoiseBytes(size_t n) {
+    std::string bytes(n, '\0');
+    unsigned x = 0x9e3779b9u;
+    for (char& ch : bytes) {
+        x = x * 1664525u + 1013904223u;
+        ch = static_cast<char>(x >> 24);
+    }
+    return bytes;
+}
+
 bool WritePrivateKey(EVP_PKEY* key, const std::string& path, bool append) {
     FILE* file = std::fopen(path.c_str(), append ? "a" : "w");
     if (file == nullptr) return false;

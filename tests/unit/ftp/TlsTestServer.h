@@ -33,6 +33,10 @@ TestCertificate MakeSelfSigned(const CertificateSpec& spec, const std::string& p
 // file), appended when `append`; false when it could not be written.
 bool WritePrivateKey(EVP_PKEY* key, const std::string& path, bool append = false);
 
+// `n` bytes of every value, the same on every call: a file for transfers
+// that must arrive byte for byte.
+std::string NoiseBytes(size_t n);
+
 // SHA-256 over the certificate's DER, written out here without the code
 // under test: "AB:CD:...".
 std::string Sha256OfDer(X509* certificate);

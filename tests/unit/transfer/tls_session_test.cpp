@@ -37,16 +37,6 @@
 namespace vorlix {
 namespace {
 
-std::string Bytes(size_t n) {
-    std::string bytes(n, '\0');
-    unsigned x = 0x2545f491u;
-    for (char& ch : bytes) {
-        x = x * 1664525u + 1013904223u;
-        ch = static_cast<char>(x >> 24);
-    }
-    return bytes;
-}
-
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -183,7 +173,7 @@ protected:
         EXPECT_TRUE(ReadAll(part) == file) << "the resumed download differs from the file";
     }
 
-    const std::string file = Bytes((2 << 20) + 1237);
+    const std::string file = test::NoiseBytes((2 << 20) + 1237);
     test::TempDir temp;
     std::unique_ptr<test::ServerProcess> server;
     ControlConnection connection;
@@ -194,7 +184,7 @@ TEST_F(TlsSessionTest, ExplicitTlsListsDownloadsResumesAndUploadsBothWaysWithVsf
     const std::string fingerprint = MakeCertificate("server", {.subjectAltName = "IP:127.0.0.1"});
     ASSERT_FALSE(fingerprint.empty());
     ASSERT_NO_FATAL_FAILURE(StartVsftpd());
-    const std::string upload = temp.Write("upload", Bytes((1 << 20) + 77));
+    const std::string upload = temp.Write("upload", test::NoiseBytes((1 << 20) + 77));
     for (const bool passive : {true, false}) {
         SCOPED_TRACE(passive ? "passive" : "active");
         test::CapturedLog log;

@@ -27,16 +27,6 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 
-std::string Bytes(size_t n) {
-    std::string bytes(n, '\0');
-    unsigned x = 0x9e3779b9u;
-    for (char& ch : bytes) {
-        x = x * 1664525u + 1013904223u;
-        ch = static_cast<char>(x >> 24);
-    }
-    return bytes;
-}
-
 // What a data connection delivered until it ended.
 struct Received {
     std::string bytes;
@@ -181,7 +171,7 @@ protected:
         EXPECT_EQ(connection.replyCode, 226);
     }
 
-    const std::string file = Bytes((3 << 20) + 4099);
+    const std::string file = test::NoiseBytes((3 << 20) + 4099);
     test::TempDir temp;
     test::TestCertificate certificate;
     TlsContext context;
