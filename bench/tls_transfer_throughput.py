@@ -26,15 +26,7 @@ import sys
 import tempfile
 
 import tls_vsftpd
-
-GIB = 1 << 30
-CHUNK = 16 << 20
-
-
-def write_random(path, size):
-    with open(path, "wb") as f:
-        for _ in range(size // CHUNK):
-            f.write(os.urandom(CHUNK))
+from transfer_throughput import GIB, write_random
 
 
 def negotiated(url, certificate):
