@@ -24,6 +24,7 @@
 #include "platform/LogLine.h"
 #include "platform/Secrets.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "settings/SiteList.h"
 #include "settings/TrustedCertificates.h"
 
@@ -125,17 +126,24 @@ void TakeTrustedCertificate(SiteNode& attempt, SiteId listEntry) {
 }
 
 // "Trust always" during the connect: the fingerprint goes into the site-list
-// entry, or under the host and port for a connection by address.
+// entry, or under the host and port for a connection by address, and into
+// the settings file at once, as a change of the site list does: the user
+// answered for good, not for this run.
 void KeepTrustedCertificate(const SiteNode& attempt, SiteId listEntry) {
     if (!ftpConnection.tls.trustStored || !HasText(attempt.TrustedCertificate)) return;
     if (SiteNode* entry = FindSite(siteList, listEntry)) {
         entry->TrustedCertificate = attempt.TrustedCertificate;
-        settingsChanged = true;
-        return;
+    } else {
+        const auto key = TrustKey(attempt);
+        if (!key || !StoreTrustedCertificate(settings, key->first, key->second, *attempt.TrustedCertificate))
+            return;
     }
-    if (const auto key = TrustKey(attempt);
-        key && StoreTrustedCertificate(settings, key->first, key->second, *attempt.TrustedCertificate))
+    std::string why;
+    if (settingsPath.empty() || !SaveSiteList(settingsPath, &why)) {
+        if (!why.empty()) LogLine(why);
+        // Kept for the save at exit instead.
         settingsChanged = true;
+    }
 }
 
 // Closes the connect window (after disabling "Abort") and shows the

@@ -14,6 +14,7 @@
 #include "MainWindowSessionFixture.h"
 #include "TlsTestServer.h"
 #include "core/QuietMode.h"
+#include "settings/Settings.h"
 #include "settings/SiteNode.h"
 #include "settings/TrustedCertificates.h"
 
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override {
         quiet = false;
+        settingsPath.clear();
         MainWindowSessionFixture::TearDown();
     }
 
@@ -89,6 +91,9 @@ TEST_F(MainWindowTlsTest, TheUsersAnswerDecidesTheConnectAndTheLockShowsWhileEnc
         {"quiet", true, 1, false, false, false},
         {"Trust always", false, 1, true, true, true},
     };
+    // "Trust always" is written at once, like a change of the site list.
+    const std::string settingsFile = temp_ / "vorlix.xml";
+    settingsPath = settingsFile;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ClearLog();
@@ -110,6 +115,9 @@ TEST_F(MainWindowTlsTest, TheUsersAnswerDecidesTheConnectAndTheLockShowsWhileEnc
         // Asked or not, the log names the fingerprint for the settings file.
         EXPECT_TRUE(Logged(fingerprint));
         EXPECT_EQ(FindTrustedCertificate(settings, "127.0.0.1", server_->Port()).has_value(), c.kept);
+        std::ifstream written(settingsFile);
+        const std::string text{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(text.find(fingerprint) != std::string::npos, c.kept) << "the settings file";
 
         EXPECT_EQ(LockText(), c.connected ? kEncrypted : std::string());
         if (ftpConnection.connected) {
