@@ -12,12 +12,12 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CapturedLog.h"
+#include "ReadFile.h"
 #include "ServerProcess.h"
 #include "TempDirectory.h"
 #include "TlsTestServer.h"
@@ -36,11 +36,6 @@
 
 namespace vorlix {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> Lines(const std::string& path) {
     std::vector<std::string> lines;
@@ -115,7 +110,7 @@ protected:
     std::string MakeCertificate(const std::string& name, const test::CertificateSpec& spec) {
         test::TestCertificate made = test::MakeSelfSigned(spec, temp / (name + ".crt"));
         if (!made.key || !made.certificate) return {};
-        std::ofstream(temp / (name + ".pem")) << ReadAll(temp / (name + ".crt"));
+        std::ofstream(temp / (name + ".pem")) << test::ReadFileOrEmpty(temp / (name + ".crt"));
         if (!test::WritePrivateKey(made.key.get(), temp / (name + ".pem"), true)) return {};
         if (!test::WritePrivateKey(made.key.get(), temp / (name + ".key"))) return {};
         return test::Sha256OfDer(made.certificate.get());
@@ -163,14 +158,14 @@ protected:
         const std::string whole = temp / "whole";
         EXPECT_EQ(ReceiveFile(connection, "RETR", whole.c_str(), "file", 0, 0), TransferResult::Done)
             << connection.replyText;
-        EXPECT_TRUE(ReadAll(whole) == file) << "the download differs from the file";
+        EXPECT_TRUE(test::ReadFileOrEmpty(whole) == file) << "the download differs from the file";
 
         const size_t half = file.size() / 2;
         const std::string part = temp.Write("part", file.substr(0, half));
         EXPECT_EQ(ReceiveFile(connection, "RETR", part.c_str(), "file", static_cast<int64_t>(half), 0),
                   TransferResult::Done)
             << connection.replyText;
-        EXPECT_TRUE(ReadAll(part) == file) << "the resumed download differs from the file";
+        EXPECT_TRUE(test::ReadFileOrEmpty(part) == file) << "the resumed download differs from the file";
     }
 
     const std::string file = test::NoiseBytes((2 << 20) + 1237);
@@ -201,7 +196,7 @@ TEST_F(TlsSessionTest, ExplicitTlsListsDownloadsResumesAndUploadsBothWaysWithVsf
         const std::string remote = std::string("incoming/up-") + (passive ? "p" : "a");
         EXPECT_EQ(SendFile(connection, "STOR", upload.c_str(), remote.c_str(), 0), TransferResult::Done)
             << connection.replyText;
-        EXPECT_TRUE(ReadAll(temp / ("root/" + remote)) == ReadAll(upload)) << "the upload differs";
+        EXPECT_TRUE(test::ReadFileOrEmpty(temp / ("root/" + remote)) == test::ReadFileOrEmpty(upload)) << "the upload differs";
         EXPECT_EQ(connection.passive, passive) << "the data connections were made the other way";
         connection.End();
     }

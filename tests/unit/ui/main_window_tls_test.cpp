@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "MainWindowSessionFixture.h"
+#include "ReadFile.h"
 #include "TlsTestServer.h"
 #include "core/QuietMode.h"
 #include "settings/Settings.h"
@@ -44,8 +44,7 @@ protected:
         const std::string pem = temp_ / "server.pem";
         TestCertificate made = MakeSelfSigned({.subjectAltName = "IP:127.0.0.1"}, crt);
         if (!made.key || !made.certificate) return {};
-        std::ifstream in(crt);
-        std::ofstream(pem) << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ofstream(pem) << ReadFileOrEmpty(crt);
         if (!WritePrivateKey(made.key.get(), pem, true)) return {};
         server_.reset(RecordingServer(Root(), temp_ / "commands", {"--tls", pem, "--tls-required"}));
         if (server_->Port() == 0) return {};
@@ -115,9 +114,7 @@ TEST_F(MainWindowTlsTest, TheUsersAnswerDecidesTheConnectAndTheLockShowsWhileEnc
         // Asked or not, the log names the fingerprint for the settings file.
         EXPECT_TRUE(Logged(fingerprint));
         EXPECT_EQ(FindTrustedCertificate(settings, "127.0.0.1", server_->Port()).has_value(), c.kept);
-        std::ifstream written(settingsFile);
-        const std::string text{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(text.find(fingerprint) != std::string::npos, c.kept) << "the settings file";
+        EXPECT_EQ(ReadFileOrEmpty(settingsFile).find(fingerprint) != std::string::npos, c.kept) << "the settings file";
 
         EXPECT_EQ(LockText(), c.connected ? kEncrypted : std::string());
         if (ftpConnection.connected) {
