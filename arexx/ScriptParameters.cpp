@@ -82,10 +82,8 @@ SiteNode ScriptConnectSite(int defaultPort) {
     site.LocalDir = TextOrNone(sessionState.localDir);
     site.Encryption = scriptLogin.encryption;
     site.TrustedCertificate = TextOrNone(scriptLogin.trustedCertificate);
-    if (SessionRemote().currentPort != 0)
-        site.Port = SessionRemote().currentPort;
-    else
-        site.Port = site.Encryption == ENCRYPTION_IMPLICIT ? kImplicitTlsPort : defaultPort;
+    site.Port = SessionRemote().currentPort != 0 ? SessionRemote().currentPort
+                                                  : DefaultPortFor(site.Encryption, defaultPort);
     site.Proxy = scriptLogin.useProxy;
     site.LoginName = TextOrNone(scriptLogin.userName);
     site.Password = TextOrNone(scriptLogin.password);

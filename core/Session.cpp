@@ -122,7 +122,7 @@ std::optional<std::pair<std::string, int>> TrustKey(const SiteNode& site) {
 // port before; a site-list entry brings its own.
 void TakeTrustedCertificate(SiteNode& attempt, SiteId listEntry) {
     if (HasText(attempt.TrustedCertificate) || FindSite(siteList, listEntry) != nullptr) return;
-    if (const auto key = TrustKey(attempt)) attempt.TrustedCertificate = FindTrustedCertificate(settings, key->first, key->second);
+    if (const auto key = TrustKey(attempt)) attempt.TrustedCertificate = FindTrustedCertificate(settings.TrustedCertificates, key->first, key->second);
 }
 
 // "Trust always" during the connect: the fingerprint goes into the site-list
@@ -135,7 +135,7 @@ void KeepTrustedCertificate(const SiteNode& attempt, SiteId listEntry) {
         entry->TrustedCertificate = attempt.TrustedCertificate;
     } else {
         const auto key = TrustKey(attempt);
-        if (!key || !StoreTrustedCertificate(settings, key->first, key->second, *attempt.TrustedCertificate))
+        if (!key || !StoreTrustedCertificate(settings.TrustedCertificates, key->first, key->second, *attempt.TrustedCertificate))
             return;
     }
     std::string why;

@@ -16,10 +16,7 @@ SiteNode SiteFromAddress(std::string_view address, int ftpServicePort) {
     site.Anonymous = url.user.empty();
     site.Proxy = settings.DefaultProxy;
     site.Encryption = url.encryption;
-    if (url.port != 0)
-        site.Port = url.port;
-    else
-        site.Port = url.encryption == ENCRYPTION_IMPLICIT ? kImplicitTlsPort : ftpServicePort;
+    site.Port = url.port != 0 ? url.port : DefaultPortFor(url.encryption, ftpServicePort);
     return site;
 }
 

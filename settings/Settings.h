@@ -21,6 +21,8 @@ struct TrustedServerCertificate {
     std::string fingerprint;  // SHA-256, hex pairs joined by colons
 };
 
+using TrustedCertificateList = std::vector<TrustedServerCertificate>;
+
 struct Settings {
     OptText LocalDir;
     OptText AnonymousPW;
@@ -71,7 +73,7 @@ struct Settings {
     uint32_t MaxListingEntries = 0;
     // Certificates trusted for connections by address (an "ftp://" address,
     // a script's CONNECT); site-list entries keep their own.
-    std::vector<TrustedServerCertificate> TrustedCertificates;
+    TrustedCertificateList TrustedCertificates;
 };
 
 inline constexpr uint32_t kDefaultMaxListingEntries = 5000000;

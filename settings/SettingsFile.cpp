@@ -154,8 +154,8 @@ T LowBits(int32_t value) {
 // The entries of a TrustedCertificates array. An entry without a host, a
 // port or a fingerprint is of no use to any connection and is left out; of
 // two for the same host and port the later counts, as with repeated keys.
-std::vector<TrustedServerCertificate> ReadTrustedCertificates(const PrefsObject& array) {
-    Settings collected;
+TrustedCertificateList ReadTrustedCertificates(const PrefsObject& array) {
+    TrustedCertificateList collected;
     for (size_t i = 0; i < array.Count(); ++i) {
         const PrefsObject* entry = array.At(i);
         if (entry == nullptr || entry->GetType() != PrefsObject::Type::Dictionary) continue;
@@ -164,7 +164,7 @@ std::vector<TrustedServerCertificate> ReadTrustedCertificates(const PrefsObject&
         const int32_t port = entry->IntegerForKey(kTrustPortKey, 0);
         if (host && fingerprint) StoreTrustedCertificate(collected, *host, port, *fingerprint);
     }
-    return std::move(collected.TrustedCertificates);
+    return collected;
 }
 
 // Reads each key into its field; the field's present value is the default

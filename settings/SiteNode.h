@@ -32,6 +32,10 @@ enum EncryptionValue : uint8_t {
 inline constexpr uint8_t kEncryptionMax = ENCRYPTION_OFF;
 // Where implicit TLS is served when the site names no port ("ftps").
 inline constexpr int32_t kImplicitTlsPort = 990;
+// The port of a site that names none: implicit TLS listens on its own.
+[[nodiscard]] constexpr int32_t DefaultPortFor(uint8_t encryption, int32_t plainPort) {
+    return encryption == ENCRYPTION_IMPLICIT ? kImplicitTlsPort : plainPort;
+}
 
 struct SiteNode {
     // Given by the site list when the node joins it (loaded, imported or

@@ -15,12 +15,13 @@ namespace vorlix {
 
 // The fingerprint trusted for `host` and `port` (host compared without
 // letter case); unset when none.
-[[nodiscard]] OptText FindTrustedCertificate(const Settings& s, std::string_view host, int32_t port);
+[[nodiscard]] OptText FindTrustedCertificate(const TrustedCertificateList& list, std::string_view host, int32_t port);
 
 // Trusts `fingerprint` for `host` and `port`, replacing what was trusted for
 // them before. True when the settings changed: not for the fingerprint
 // trusted already (letter case aside), nor for an empty host or
 // fingerprint or a port outside 1..65535, which are not stored.
-bool StoreTrustedCertificate(Settings& s, std::string_view host, int32_t port, std::string_view fingerprint);
+bool StoreTrustedCertificate(TrustedCertificateList& list, std::string_view host, int32_t port,
+                             std::string_view fingerprint);
 
 }  // namespace vorlix

@@ -28,10 +28,9 @@ constexpr const char* kHelpNode = "SITECONFIGURATION";
 constexpr int64_t kPortMaximum = 999999;  // six digits
 constexpr int kPortDigits = 6;
 constexpr int kFieldWidthDigits = 30;
-// The ports a change of encryption moves between: plain FTP's and implicit
-// TLS's defaults.
+// Plain FTP's port, which a change to implicit TLS moves from (to
+// kImplicitTlsPort) and back to.
 constexpr int64_t kPlainPort = 21;
-constexpr int64_t kImplicitTlsPort = 990;
 
 tk::WindowId configWindow = tk::kNoWindow;
 // The encryption the chooser showed before its latest pick.

@@ -57,9 +57,9 @@ TEST(TrustedCertificates, FindMatchesTheHostWithoutLetterCaseAndThePortExactly) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.host) + " " + std::to_string(c.port));
-        EXPECT_EQ(FindTrustedCertificate(s, c.host, c.port), c.found);
+        EXPECT_EQ(FindTrustedCertificate(s.TrustedCertificates, c.host, c.port), c.found);
     }
-    EXPECT_EQ(FindTrustedCertificate(Settings{}, "ftp.example.org", 21), std::nullopt);
+    EXPECT_EQ(FindTrustedCertificate(TrustedCertificateList{}, "ftp.example.org", 21), std::nullopt);
 }
 
 TEST(TrustedCertificates, StoreAddsReplacesAndSaysWhetherAnythingChanged) {
@@ -96,10 +96,10 @@ TEST(TrustedCertificates, StoreAddsReplacesAndSaysWhetherAnythingChanged) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.host) + " " + std::to_string(step.port) + " " + step.fingerprint);
-        EXPECT_EQ(StoreTrustedCertificate(s, step.host, step.port, step.fingerprint), step.changed);
+        EXPECT_EQ(StoreTrustedCertificate(s.TrustedCertificates, step.host, step.port, step.fingerprint), step.changed);
         EXPECT_EQ(TrustedCertificatesText(s.TrustedCertificates), step.after);
     }
-    EXPECT_EQ(FindTrustedCertificate(s, "FTP.example.org", 21), "DD:04");
+    EXPECT_EQ(FindTrustedCertificate(s.TrustedCertificates, "FTP.example.org", 21), "DD:04");
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(MainWindowTlsTest, TheUsersAnswerDecidesTheConnectAndTheLockShowsWhileEnc
         }
         // Asked or not, the log names the fingerprint for the settings file.
         EXPECT_TRUE(Logged(fingerprint));
-        EXPECT_EQ(FindTrustedCertificate(settings, "127.0.0.1", server_->Port()).has_value(), c.kept);
+        EXPECT_EQ(FindTrustedCertificate(settings.TrustedCertificates, "127.0.0.1", server_->Port()).has_value(), c.kept);
         EXPECT_EQ(ReadFileOrEmpty(settingsFile).find(fingerprint) != std::string::npos, c.kept) << "the settings file";
 
         EXPECT_EQ(LockText(), c.connected ? kEncrypted : std::string());
